@@ -1,0 +1,45 @@
+# make test   configure, build and run every test (sanitized build)
+# make bench  build optimised and run the benchmarks
+# Missing Debian packages are installed with apt-get when run as root; otherwise the exact
+# apt-get line is printed and make stops.
+
+BUILD_DIR ?= build
+TEST_DIR := $(BUILD_DIR)/test
+RELEASE_DIR := $(BUILD_DIR)/release
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+PACKAGES := g++ make cmake libgtest-dev libgmock-dev libbenchmark-dev tmux
+
+.PHONY: test bench packages clean
+
+packages:
+	@missing=""; \
+	if command -v dpkg-query >/dev/null 2>&1; then \
+	  for package in $(PACKAGES); do \
+	    dpkg-query -W -f='$${Status}' $$package 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$package"; \
+	  done; \
+	fi; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "Installing:$$missing"; \
+	    apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends$$missing || exit 1; \
+	  else \
+	    echo "textdeck needs these packages:$$missing"; \
+	    echo "Install them with:"; \
+	    echo "  sudo apt-get install -y --no-install-recommends$$missing"; \
+	    exit 1; \
+	  fi; \
+	fi
+
+test: packages
+	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DTEXTDECK_SANITIZE=ON
+	cmake --build $(TEST_DIR) -j $(JOBS)
+	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
+
+bench: packages
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DTEXTDECK_SANITIZE=OFF -DTEXTDECK_TESTS=OFF
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+	@for bench in $(RELEASE_DIR)/bench/*_bench; do [ -x "$$bench" ] && "$$bench"; done
+
+clean:
+	rm -rf $(BUILD_DIR)

@@ -1,0 +1,91 @@
+#include "console/headless_front_end.h"
+
+namespace console {
+
+void HeadlessFrontEnd::type(KeyStroke key, std::uint64_t at_us) { script_.push_back({at_us, false, key}); }
+
+void HeadlessFrontEnd::type_text(std::string_view characters) {
+    for (const char c : characters) type({static_cast<std::uint8_t>(c), 0});
+}
+
+void HeadlessFrontEnd::press_break(std::uint64_t at_us) { script_.push_back({at_us, true, {}}); }
+
+std::string HeadlessFrontEnd::console_characters() const {
+    std::string text;
+    for (const ConsoleByte& written : console_text_) text.push_back(static_cast<char>(written.byte));
+    return text;
+}
+
+void HeadlessFrontEnd::present(Machine& machine) {
+    console_text_.insert(console_text_.end(), machine.console_stream.begin(), machine.console_stream.end());
+    machine.console_stream.clear();
+    standard_output_ += machine.standard_output;
+    machine.standard_output.clear();
+
+    const Frame frame{now_us_,
+                      machine.text_page,
+                      machine.dac,
+                      machine.cursor_column,
+                      machine.cursor_row,
+                      machine.cursor_start,
+                      machine.cursor_end,
+                      machine.bright_background,
+                      machine.page_writes};
+    if (!frames_.empty()) {
+        const Frame& last = frames_.back();
+        if (last.page_writes == frame.page_writes && last.text_page == frame.text_page &&
+            last.dac == frame.dac && last.cursor_column == frame.cursor_column &&
+            last.cursor_row == frame.cursor_row && last.cursor_start == frame.cursor_start &&
+            last.cursor_end == frame.cursor_end && last.bright_background == frame.bright_background) {
+            return;
+        }
+    }
+    frames_.push_back(frame);
+}
+
+void HeadlessFrontEnd::deliver_due(Machine& machine) {
+    while (!script_.empty() && script_.front().at_us <= now_us_) {
+        const Event event = script_.front();
+        script_.pop_front();
+        if (event.is_break) {
+            console::press_break(machine);
+        } else {
+            push_key(machine, event.key);
+        }
+    }
+}
+
+void HeadlessFrontEnd::wait_until(Machine& machine, std::uint64_t deadline_us, bool until_key) {
+    const auto key_arrived = [&] { return until_key && (!machine.keyboard.empty() || machine.break_pressed); };
+    for (;;) {
+        deliver_due(machine);
+        if (key_arrived()) return;
+        if (script_.empty() || script_.front().at_us > deadline_us) break;
+        now_us_ = script_.front().at_us;
+    }
+    if (deadline_us == forever_us) throw ScriptEnded{};
+    if (deadline_us > now_us_) now_us_ = deadline_us;
+}
+
+TimeOfDay HeadlessFrontEnd::time_of_day() {
+    const std::uint64_t hundredths_of_day = 24ULL * 60 * 60 * 100;
+    std::uint64_t hundredths = (((start_of_day_.hours * 60ULL + start_of_day_.minutes) * 60 +
+                                 start_of_day_.seconds) * 100 + start_of_day_.hundredths + now_us_ / 10'000) %
+                               hundredths_of_day;
+    TimeOfDay time;
+    time.hundredths = static_cast<std::uint8_t>(hundredths % 100);
+    hundredths /= 100;
+    time.seconds = static_cast<std::uint8_t>(hundredths % 60);
+    hundredths /= 60;
+    time.minutes = static_cast<std::uint8_t>(hundredths % 60);
+    time.hours = static_cast<std::uint8_t>(hundredths / 60);
+    return time;
+}
+
+void HeadlessFrontEnd::finish(Machine& machine, int status) {
+    present(machine);
+    finished_ = true;
+    exit_status_ = status;
+}
+
+}  // namespace console

@@ -1,0 +1,62 @@
+#include "console/headless_front_end.h"
+
+#include <gtest/gtest.h>
+
+#include "console/console_writer.h"
+#include "testing/test_machine.h"
+
+namespace console {
+namespace {
+
+using testing_support::TestMachine;
+
+TEST(HeadlessFrontEnd, RecordsAFrameOnlyWhenSomethingChanged) {
+    TestMachine t;
+    t.front_end.present(t.machine);
+    t.front_end.present(t.machine);
+    EXPECT_EQ(t.front_end.frames().size(), 1U);
+    t.machine.dac[0] = 5;
+    t.front_end.present(t.machine);
+    EXPECT_EQ(t.front_end.frames().size(), 2U);
+    console_write(t.machine, " ");  // same cell content, but a write all the same
+    t.front_end.present(t.machine);
+    EXPECT_EQ(t.front_end.frames().size(), 3U);
+}
+
+TEST(HeadlessFrontEnd, TimedKeysArriveInScriptOrderWhenTheClockReachesThem) {
+    TestMachine t;
+    t.front_end.type({'a', 30}, 1000);
+    t.front_end.type({'b', 48});  // after 'a', so not before it
+    t.front_end.wait_until(t.machine, 500, false);
+    EXPECT_TRUE(t.machine.keyboard.empty());
+    EXPECT_EQ(t.front_end.now_us(), 500U);
+    t.front_end.wait_until(t.machine, 2000, true);
+    EXPECT_EQ(t.front_end.now_us(), 1000U);
+    ASSERT_EQ(t.machine.keyboard.size(), 2U);
+    EXPECT_EQ(t.machine.keyboard[1].character, 'b');
+}
+
+TEST(HeadlessFrontEnd, TimeOfDayRunsWithTheClock) {
+    TestMachine t;
+    t.front_end.set_time_of_day({23, 59, 59, 99});
+    t.front_end.advance_clock_us(10'000);
+    const TimeOfDay time = t.front_end.time_of_day();
+    EXPECT_EQ(time.hours, 0);
+    EXPECT_EQ(time.minutes, 0);
+    EXPECT_EQ(time.seconds, 0);
+    EXPECT_EQ(time.hundredths, 0);
+}
+
+TEST(HeadlessFrontEnd, CollectsConsoleTextAndStandardOutput) {
+    TestMachine t;
+    console_write(t.machine, "hi");
+    t.machine.standard_output += "out\r\n";
+    t.front_end.finish(t.machine, 3);
+    EXPECT_EQ(t.front_end.console_characters(), "hi");
+    EXPECT_EQ(t.front_end.standard_output(), "out\r\n");
+    EXPECT_TRUE(t.front_end.finished());
+    EXPECT_EQ(t.front_end.exit_status(), 3);
+}
+
+}  // namespace
+}  // namespace console

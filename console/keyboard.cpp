@@ -1,0 +1,33 @@
+#include "console/keyboard.h"
+
+#include "console/console_writer.h"
+
+namespace console {
+
+std::uint8_t read_key(Machine& machine) {
+    if (machine.pending_scan) {
+        const std::uint8_t scan_code = *machine.pending_scan;
+        machine.pending_scan.reset();
+        return scan_code;
+    }
+    machine.front_end->present(machine);
+    for (;;) {
+        stop_on_break(machine);
+        if (!machine.keyboard.empty()) break;
+        machine.front_end->wait_until(machine, forever_us, true);
+    }
+    const KeyStroke key = machine.keyboard.front();
+    machine.keyboard.pop_front();
+    if (key.character == 0) machine.pending_scan = key.scan;
+    return key.character;
+}
+
+bool key_waiting(Machine& machine) {
+    if (machine.pending_scan) return true;
+    FrontEnd& front_end = *machine.front_end;
+    front_end.present(machine);
+    front_end.wait_until(machine, front_end.now_us(), true);
+    return !machine.keyboard.empty();
+}
+
+}  // namespace console

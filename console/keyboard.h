@@ -1,0 +1,30 @@
+#pragma once
+
+// The BIOS keyboard as the program reads it.
+
+#include <cstdint>
+
+#include "console/machine.h"
+
+namespace console {
+
+// Scan codes the program acts on.
+namespace scan {
+inline constexpr std::uint8_t home = 71;
+inline constexpr std::uint8_t up = 72;
+inline constexpr std::uint8_t page_up = 73;
+inline constexpr std::uint8_t left = 75;
+inline constexpr std::uint8_t right = 77;
+inline constexpr std::uint8_t end = 79;
+inline constexpr std::uint8_t down = 80;
+inline constexpr std::uint8_t page_down = 81;
+}  // namespace scan
+
+// Waits for a key and returns its character code; a key without one gives 0, and the next call
+// returns its scan code at once. After the break key it ends the program (stop_on_break).
+std::uint8_t read_key(Machine& machine);
+
+// True while a keystroke or the second half of an extended key waits; takes nothing away.
+bool key_waiting(Machine& machine);
+
+}  // namespace console

@@ -1,0 +1,134 @@
+#include "console/pipe_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "console/random.h"
+#include "console/screen.h"
+#include "testing/test_machine.h"
+
+namespace console {
+namespace {
+
+using testing_support::attribute_at;
+using testing_support::row_text;
+using testing_support::TestMachine;
+
+struct PipeCase {
+    const char* text;
+    const char* shown;                       // what row 1 shows
+    std::vector<std::uint8_t> attributes;    // attribute of each shown character
+};
+
+// Every case starts in attribute 0x17 (light grey on blue) at column 1, row 1.
+const PipeCase pipe_cases[] = {
+    {"plain", "plain", {0x17, 0x17, 0x17, 0x17, 0x17}},
+    {"|14a|07b", "ab", {0x1E, 0x17}},
+    {"|01a|09b|10c|15d", "abcd", {0x11, 0x19, 0x1A, 0x1F}},
+    {"|00|16|19", "|00|16|19", std::vector<std::uint8_t>(9, 0x17)},
+    {"|xy", "|XY", {0x17, 0x17, 0x17}},
+    {"|b9a", "a", {0x17}},                     // background 1 again: |B9 keeps three bits
+    {"|B4a|BFb|bcc", "abc", {0x47, 0x77, 0x47}},
+    {"|B0|BGa", "|BGa", {0x07, 0x07, 0x07, 0x07}},
+    {"|N1x", "|N1x", {0x17, 0x17, 0x17, 0x17}},
+    {"a|RXb|R0c", "abc", {0x17, 0x17, 0x17}},  // unknown R codes vanish
+    {"||05", "||05", {0x17, 0x17, 0x17, 0x17}},
+    {"|1x|0", "|1X|0", {0x17, 0x17, 0x17, 0x17, 0x17}},
+    // A '|' too near the end takes only the letters that are there.
+    {"ab|", "ab|", {0x17, 0x17, 0x17}},
+    {"ab|1", "ab|1", {0x17, 0x17, 0x17, 0x17}},
+    {"ab|n", "ab|N", {0x17, 0x17, 0x17, 0x17}},
+    {"ab|R", "ab", {0x17, 0x17}},
+    {"|0", "|0", {0x17, 0x17}},
+    {"|", "|", {0x17}},
+};
+
+TEST(PipeWriter, Codes) {
+    for (const PipeCase& c : pipe_cases) {
+        TestMachine t;
+        t.machine.text_attribute = 0x17;
+        write_piped(t.machine, c.text);
+        const std::string shown = c.shown;
+        EXPECT_EQ(row_text(t.machine, 1), shown) << c.text;
+        for (std::size_t i = 0; i < c.attributes.size() && i < shown.size(); ++i) {
+            EXPECT_EQ(attribute_at(t.machine, static_cast<int>(i) + 1, 1), c.attributes[i])
+                << c.text << " at " << i;
+        }
+        EXPECT_EQ(t.machine.cursor_column, shown.size() + 1) << c.text;
+        EXPECT_EQ(t.machine.text_attribute, 0x17) << c.text;
+    }
+}
+
+TEST(PipeWriter, TextWithoutPipeLeavesTheAttributeAlone) {
+    TestMachine t;
+    t.machine.text_attribute = 0x2E;
+    write_piped(t.machine, "hello");
+    EXPECT_EQ(attribute_at(t.machine, 1, 1), 0x2E);
+    EXPECT_EQ(t.machine.text_attribute, 0x2E);
+}
+
+TEST(PipeWriter, NewLineCodeGoesToColumnOneOfTheNextRow) {
+    TestMachine t;
+    goto_cell(t.machine, 30, 4);
+    write_piped(t.machine, "ab|nlcd");
+    EXPECT_EQ(row_text(t.machine, 4), std::string(29, ' ') + "ab");
+    EXPECT_EQ(row_text(t.machine, 5), "cd");
+}
+
+TEST(PipeWriter, BackgroundThenNewLineInTheBottomRowScrollsInThatBackground) {
+    TestMachine t;
+    goto_cell(t.machine, 1, 25);
+    write_piped(t.machine, "last|B3|NLnew");
+    EXPECT_EQ(row_text(t.machine, 24), "last");
+    EXPECT_EQ(row_text(t.machine, 25), "new");
+    for (int column = 1; column <= 80; ++column) EXPECT_EQ(attribute_at(t.machine, column, 25), 0x37);
+    EXPECT_EQ(t.machine.text_attribute, 0x07);
+}
+
+// The random codes draw from a generator reseeded from the clock on every call with a '|'.
+TEST(PipeWriter, RandomCodesDrawFromTheClockSeededGenerator) {
+    TestMachine t;
+    t.front_end.set_time_of_day({10, 20, 30, 40});
+    t.machine.text_attribute = 0x07;
+    write_piped(t.machine, "|RCa|RFb|RBc");
+
+    TestMachine expected;
+    expected.front_end.set_time_of_day({10, 20, 30, 40});
+    seed_random_from_clock(expected.machine);
+    const auto whole = static_cast<std::uint8_t>(random_below(expected.machine, 255));
+    const auto foreground = static_cast<std::uint8_t>(random_below(expected.machine, 15));
+    const auto background = static_cast<std::uint8_t>(random_below(expected.machine, 15));
+    EXPECT_EQ(attribute_at(t.machine, 1, 1), whole);
+    EXPECT_EQ(attribute_at(t.machine, 2, 1), (whole & 0x70) | foreground);
+    EXPECT_EQ(attribute_at(t.machine, 3, 1), (whole & 0x70 & 0x8F) | foreground | ((background & 7) << 4));
+    EXPECT_EQ(t.machine.text_attribute, 0x07);
+}
+
+TEST(PipeWriter, TwoCallsWithinOneClockReadingDrawTheSameColours) {
+    TestMachine t;
+    write_piped(t.machine, "|RCx");
+    write_piped(t.machine, "|RCy");
+    EXPECT_EQ(attribute_at(t.machine, 1, 1), attribute_at(t.machine, 2, 1));
+}
+
+TEST(PipeWriter, ReseedsOnEveryCallWithAPipeEvenWithoutARandomCode) {
+    TestMachine t;
+    t.machine.random_seed = 12345;
+    write_piped(t.machine, "|14x");
+    EXPECT_NE(t.machine.random_seed, 12345U);
+    t.machine.random_seed = 12345;
+    write_piped(t.machine, "x");
+    EXPECT_EQ(t.machine.random_seed, 12345U);
+}
+
+TEST(PipeWriter, WriteLineEndsTheLine) {
+    TestMachine t;
+    goto_cell(t.machine, 7, 3);
+    write_line(t.machine);
+    EXPECT_EQ(t.machine.cursor_column, 1);
+    EXPECT_EQ(t.machine.cursor_row, 4);
+}
+
+}  // namespace
+}  // namespace console

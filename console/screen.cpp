@@ -1,0 +1,37 @@
+#include "console/screen.h"
+
+namespace console {
+
+void fill_screen(Machine& machine, std::uint8_t attribute, std::uint8_t character) {
+    auto page = page_from(machine, 0);
+    for (std::size_t offset = 0; offset < page.size(); offset += 2) {
+        page[offset] = character;
+        page[offset + 1] = attribute;
+    }
+    goto_cell(machine, 1, 1);
+}
+
+void clear_screen(Machine& machine) { fill_screen(machine, 0x07, ' '); }
+
+void goto_cell(Machine& machine, std::uint8_t column, std::uint8_t row) {
+    machine.cursor_column = column;
+    machine.cursor_row = row;
+}
+
+std::uint16_t cell_offset(std::uint16_t column, std::uint16_t row) {
+    return static_cast<std::uint16_t>((row - 1U) * 160U + (column - 1U) * 2U);
+}
+
+void hide_cursor(Machine& machine) {
+    machine.cursor_start = 0x26;
+    machine.cursor_end = 0x07;
+}
+
+void show_cursor(Machine& machine) {
+    machine.cursor_start = 0x05;
+    machine.cursor_end = 0x06;
+}
+
+void set_bright_background(Machine& machine, bool on) { machine.bright_background = on; }
+
+}  // namespace console

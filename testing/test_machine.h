@@ -1,0 +1,39 @@
+#pragma once
+
+// A machine on the headless front end, and readers for what its screen shows.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "console/headless_front_end.h"
+#include "console/machine.h"
+
+namespace testing_support {
+
+struct TestMachine {
+    console::HeadlessFrontEnd front_end;
+    console::Machine machine{front_end};
+};
+
+std::uint8_t char_at(const console::Machine& machine, int column, int row);
+std::uint8_t attribute_at(const console::Machine& machine, int column, int row);
+// The characters of cells column .. column + length - 1 of a row.
+std::string text_at(const console::Machine& machine, int column, int row, int length);
+// The whole row with trailing blanks removed.
+std::string row_text(const console::Machine& machine, int row);
+
+// A fresh directory for the test, removed again with everything in it.
+class TemporaryDirectory {
+public:
+    TemporaryDirectory();
+    ~TemporaryDirectory();
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace testing_support
