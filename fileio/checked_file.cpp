@@ -1,0 +1,46 @@
+#include "fileio/checked_file.h"
+
+#include "fileio/io_error.h"
+
+namespace fileio {
+
+namespace {
+
+bool failed(console::Machine& machine) { return check_io(machine, take_io_result(machine), true); }
+
+}  // namespace
+
+void open_read(console::Machine& machine, RecordFile& file, std::string_view name, std::uint16_t record_size) {
+    dos_open_read(machine, file, name, record_size);
+    failed(machine);
+}
+
+void open_write(console::Machine& machine, RecordFile& file, std::string_view name, std::uint16_t record_size) {
+    dos_open_write(machine, file, name, record_size);
+    failed(machine);
+}
+
+void create_text(console::Machine& machine, TextFile& file, std::string_view name) {
+    dos_create_text(machine, file, name);
+    failed(machine);
+}
+
+void close_file(console::Machine& machine, RecordFile& file) {
+    dos_close(machine, file);
+    failed(machine);
+}
+
+void close_text(console::Machine& machine, TextFile& file) {
+    dos_close_text(machine, file);
+    failed(machine);
+}
+
+void read_at(console::Machine& machine, RecordFile& file, std::int32_t position, std::span<std::uint8_t> destination,
+             std::uint16_t count) {
+    dos_seek(machine, file, position);
+    if (failed(machine)) return;
+    dos_block_read(machine, file, destination, count);
+    failed(machine);
+}
+
+}  // namespace fileio
