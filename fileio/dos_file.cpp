@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "fileio/dos_error.h"
+#include "fileio/name_lookup.h"
 
 namespace fileio {
 
@@ -144,7 +145,7 @@ void open_record_file(console::Machine& machine, RecordFile& file, std::string_v
 }  // namespace
 
 void dos_open_read(console::Machine& machine, RecordFile& file, std::string_view name, std::uint16_t record_size) {
-    open_record_file(machine, file, name, record_size, O_RDONLY);
+    open_record_file(machine, file, existing_file_name(name), record_size, O_RDONLY);
 }
 
 void dos_open_write(console::Machine& machine, RecordFile& file, std::string_view name, std::uint16_t record_size) {

@@ -30,7 +30,8 @@ struct TextFile {
     std::string buffer;
 };
 
-// Opens an existing file for reading only, at its start. A file that is already open is closed
+// Opens an existing file for reading only, at its start. Where no file has the exact name, the
+// one whose name differs only in letter case is taken. A file that is already open is closed
 // first.
 void dos_open_read(console::Machine& machine, RecordFile& file, std::string_view name, std::uint16_t record_size);
 // Creates the file or empties it, for reading and writing.

@@ -1,0 +1,61 @@
+#pragma once
+
+// Builds byte-exact presentation files: the header, each menu followed by its items, then the
+// screens, which records refer to by the ranges the builder gives them once laid out.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "player/records.h"
+
+namespace authoring {
+
+using ScreenImage = std::vector<std::uint8_t>;
+using ScreenId = std::size_t;
+
+struct ItemSpec {
+    player::ItemRecord record;
+    std::optional<ScreenId> screen;  // when set, replaces record.screen
+};
+
+struct MenuSpec {
+    player::MenuRecord record;  // item_count is taken from items
+    std::optional<ScreenId> background;
+    std::vector<ItemSpec> items;
+};
+
+class PresentationBuilder {
+public:
+    player::PresentationHeader header;  // menu_count is taken from menus
+    std::optional<ScreenId> intro_screen;
+    std::optional<ScreenId> exit_screen;
+    std::optional<ScreenId> frame_screen;
+    std::vector<MenuSpec> menus;
+    std::uint8_t first_byte = 0;  // byte 0 of the file, which the player never reads
+
+    ScreenId add_screen(ScreenImage image);
+
+    // Where the records end and the first screen begins.
+    std::size_t records_size() const;
+    // The range a screen gets in the built file.
+    player::ScreenRange range_of(ScreenId screen) const;
+
+    // At most 255 menus of at most 255 items each: the counts are single bytes.
+    std::vector<std::uint8_t> build() const;
+
+private:
+    std::vector<ScreenImage> screens_;
+};
+
+// An item record with its labels and position; the rest at their defaults.
+player::ItemRecord make_item(player::ItemAction action, std::string_view normal_label,
+                             std::string_view selected_label, std::uint8_t column, std::uint8_t row);
+
+// A screen of whole lines from text: each line cut or padded to 80 cells in one attribute.
+ScreenImage text_screen(const std::vector<std::string>& lines, std::uint8_t attribute);
+
+}  // namespace authoring

@@ -1,0 +1,67 @@
+#include "testing/presentation_fixture.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "authoring/record_encoder.h"
+#include "player/loader.h"
+
+namespace testing_support {
+
+void write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::uint8_t> read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+CurrentDirectory::CurrentDirectory(const std::filesystem::path& directory)
+    : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(directory);
+}
+
+CurrentDirectory::~CurrentDirectory() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+}
+
+authoring::ScreenImage numbered_screen(int lines) {
+    std::vector<std::string> text;
+    for (int n = 1; n <= lines; ++n) text.push_back("L" + std::to_string(n));
+    return authoring::text_screen(text, 0x1F);
+}
+
+void PresentationFixture::write(const std::vector<std::uint8_t>& file, const std::string& name) {
+    write_file(directory.path() / name, file);
+    player.data_file_name = authoring::bounded<20>(name);
+}
+
+void PresentationFixture::load(const authoring::PresentationBuilder& builder, const std::string& name) {
+    write(builder.build(), name);
+    player::load_presentation(t.machine, player);
+}
+
+std::vector<int> shown_lines(const console::TextPage& page, int first_row, int last_row) {
+    std::vector<int> lines;
+    for (int row = first_row; row <= last_row; ++row) {
+        const std::size_t offset = static_cast<std::size_t>(row - 1) * console::line_bytes;
+        int number = 0;
+        if (page[offset] == 'L') {
+            for (std::size_t cell = offset + 2; cell < offset + console::line_bytes && page[cell] >= '0' && page[cell] <= '9';
+                 cell += 2) {
+                number = number * 10 + (page[cell] - '0');
+            }
+        }
+        lines.push_back(number);
+    }
+    return lines;
+}
+
+std::vector<int> shown_lines(const console::Machine& machine, int first_row, int last_row) {
+    return shown_lines(machine.text_page, first_row, last_row);
+}
+
+}  // namespace testing_support
