@@ -37,7 +37,7 @@ test: packages
 	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
 
 bench: packages
-	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DTEXTDECK_SANITIZE=OFF -DTEXTDECK_TESTS=OFF
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DTEXTDECK_SANITIZE=OFF
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 	@for bench in $(RELEASE_DIR)/bench/*_bench; do [ -x "$$bench" ] && "$$bench"; done
 

@@ -24,7 +24,8 @@ struct DecodedInput {
 
 // Decodes the first key at the start of `input` (which must not be empty). With `complete`
 // set no more bytes will follow soon (the lone-Esc wait has passed), so a prefix is taken as
-// what it stands for, a lone Esc included, and `incomplete` is never returned.
+// what it stands for, a lone Esc included, and `incomplete` is never returned (except for
+// an empty input, which holds nothing to decide).
 DecodedInput decode_key(std::span<const std::uint8_t> input, bool complete);
 
 }  // namespace console

@@ -1,0 +1,27 @@
+#pragma once
+
+// The VGA blinks attribute-bit-7 cells by itself, toggling every 16 frames (about 229 ms at
+// 70 Hz). Terminals blink at their own rate or not at all, so the terminal front end keeps this
+// clock and redraws at each change.
+
+#include <cstdint>
+
+#include "console/timing.h"
+
+namespace console {
+
+inline constexpr std::uint64_t blink_frames = 16;
+
+constexpr std::uint64_t blink_half_period(std::uint64_t now_us) {
+    return now_us * refresh_hz / 1'000'000 / blink_frames;
+}
+
+// True in the half period in which blinking cells show their glyph.
+constexpr bool blink_visible_at(std::uint64_t now_us) { return blink_half_period(now_us) % 2 == 0; }
+
+// The first moment after now_us at which the blink phase turns.
+constexpr std::uint64_t next_blink_change_us(std::uint64_t now_us) {
+    return retrace_start_us((blink_half_period(now_us) + 1) * blink_frames);
+}
+
+}  // namespace console

@@ -1,0 +1,513 @@
+#include "console/key_decoder.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "console/cp437.h"
+
+// Terminals send a key as a byte, a UTF-8 character or an escape sequence. The sequences come
+// in the forms of the VT220, xterm, rxvt and the Linux console:
+//
+//   CSI  ESC [ parameters intermediates final    parameters 0x30-0x3F, intermediates 0x20-0x2F,
+//                                                final 0x40-0x7E
+//   SS3  ESC O parameters final                  (xterm puts an old-style modifier in between)
+//   DCS, OSC, APC  ESC P / ESC ] / ESC _ ... ST  ST is ESC \; BEL ends them too
+//
+// Modifiers ride as a parameter 1 + bits (Shift 1, Alt 2, Ctrl 4, Meta 8), or in rxvt's final
+// byte (^ Ctrl, $ Shift, @ Ctrl-Shift), or in the case of the final letter. Alt alone also
+// arrives as ESC before the key.
+
+namespace console {
+namespace {
+
+using Input = std::span<const std::uint8_t>;
+using Kind = DecodedInput::Kind;
+
+constexpr std::uint8_t esc = 0x1B;
+constexpr std::uint8_t bel = 0x07;
+constexpr std::uint8_t ctrl_c = 0x03;
+constexpr std::uint8_t delete_byte = 0x7F;
+
+constexpr KeyStroke escape_key{27, 1};
+constexpr KeyStroke backspace_key{8, 14};
+constexpr KeyStroke break_stroke{3, 46};
+
+// ---------------------------------------------------------------------------------------------
+// BIOS keystrokes (US keyboard)
+
+// Scan codes of the printable ASCII characters, 20h-7Eh: the key each sits on.
+constexpr std::array<std::uint8_t, 0x5F> printable_scans = {
+    57, 2,  40, 4,  5,  6,  8,  40,  // 20  space ! " # $ % & '
+    10, 11, 9,  13, 51, 12, 52, 53,  // 28  ( ) * + , - . /
+    11, 2,  3,  4,  5,  6,  7,  8,   // 30  0 1 2 3 4 5 6 7
+    9,  10, 39, 39, 51, 13, 52, 53,  // 38  8 9 : ; < = > ?
+    3,  30, 48, 46, 32, 18, 33, 34,  // 40  @ A B C D E F G
+    35, 23, 36, 37, 38, 50, 49, 24,  // 48  H I J K L M N O
+    25, 16, 19, 31, 20, 22, 47, 17,  // 50  P Q R S T U V W
+    45, 21, 44, 26, 43, 27, 7,  12,  // 58  X Y Z [ \ ] ^ _
+    41, 30, 48, 46, 32, 18, 33, 34,  // 60  ` a b c d e f g
+    35, 23, 36, 37, 38, 50, 49, 24,  // 68  h i j k l m n o
+    25, 16, 19, 31, 20, 22, 47, 17,  // 70  p q r s t u v w
+    45, 21, 44, 26, 43, 27, 41,      // 78  x y z { | } ~
+};
+
+// The control bytes 00h-1Fh. The terminal sends Backspace as ^H (or DEL) and some send Enter
+// as LF; both mean the key, not the Ctrl letter. ^C is the break key and never reaches here.
+constexpr std::array<KeyStroke, 0x20> control_keys = {{
+    {0, 3},   {1, 30},  {2, 48},  {3, 46},   // 00  ^@ ^A ^B ^C
+    {4, 32},  {5, 18},  {6, 33},  {7, 34},   // 04  ^D ^E ^F ^G
+    {8, 14},  {9, 15},  {13, 28}, {11, 37},  // 08  Backspace Tab LF(Enter) ^K
+    {12, 38}, {13, 28}, {14, 49}, {15, 24},  // 0C  ^L Enter ^N ^O
+    {16, 25}, {17, 16}, {18, 19}, {19, 31},  // 10  ^P ^Q ^R ^S
+    {20, 20}, {21, 22}, {22, 47}, {23, 17},  // 14  ^T ^U ^V ^W
+    {24, 45}, {25, 21}, {26, 44}, {27, 1},   // 18  ^X ^Y ^Z Esc
+    {28, 43}, {29, 27}, {30, 7},  {31, 12},  // 1C  ^\ ^] ^^ ^_
+}};
+
+// Alt with a key of the number row; Alt with a letter gives the letter's scan code.
+struct AltKey {
+    std::uint8_t character;
+    std::uint8_t scan;
+};
+constexpr std::array<AltKey, 12> alt_number_row = {{
+    {'1', 120}, {'2', 121}, {'3', 122}, {'4', 123}, {'5', 124}, {'6', 125},
+    {'7', 126}, {'8', 127}, {'9', 128}, {'0', 129}, {'-', 130}, {'=', 131},
+}};
+
+// Keys without a character code.
+enum class Extended : std::uint8_t {
+    up, down, right, left, home, end, insert, del, page_up, page_down,
+    f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
+    back_tab,
+    count
+};
+
+// Their scan codes by modifier. Shift leaves the cursor keys as they are, as on the PC.
+struct ExtendedScans {
+    std::uint8_t plain, shift, ctrl, alt;
+};
+constexpr std::array<ExtendedScans, static_cast<std::size_t>(Extended::count)> extended_scans = {{
+    // plain shift ctrl alt
+    {72, 72, 141, 152},  // Up
+    {80, 80, 145, 160},  // Down
+    {77, 77, 116, 157},  // Right
+    {75, 75, 115, 155},  // Left
+    {71, 71, 119, 151},  // Home
+    {79, 79, 117, 159},  // End
+    {82, 82, 146, 162},  // Insert
+    {83, 83, 147, 163},  // Delete
+    {73, 73, 132, 153},  // Page Up
+    {81, 81, 118, 161},  // Page Down
+    {59, 84, 94, 104},   // F1
+    {60, 85, 95, 105},   // F2
+    {61, 86, 96, 106},   // F3
+    {62, 87, 97, 107},   // F4
+    {63, 88, 98, 108},   // F5
+    {64, 89, 99, 109},   // F6
+    {65, 90, 100, 110},  // F7
+    {66, 91, 101, 111},  // F8
+    {67, 92, 102, 112},  // F9
+    {68, 93, 103, 113},  // F10
+    {133, 135, 137, 139},  // F11
+    {134, 136, 138, 140},  // F12
+    {15, 15, 148, 165},  // Shift-Tab
+}};
+
+// ---------------------------------------------------------------------------------------------
+// Terminal sequences
+
+using Modifiers = std::uint8_t;
+constexpr Modifiers no_modifiers = 0;
+constexpr Modifiers shift = 1;
+constexpr Modifiers alt = 2;
+constexpr Modifiers ctrl = 4;
+constexpr Modifiers meta = 8;
+
+struct FinalKey {
+    std::uint8_t final;
+    Extended key;
+    Modifiers implied;
+};
+
+// ESC [ x, also ESC [ 1 ; m x. Lower-case arrows are rxvt's Shift ones.
+constexpr std::array<FinalKey, 15> csi_letter_keys = {{
+    {'A', Extended::up, no_modifiers},    {'B', Extended::down, no_modifiers},
+    {'C', Extended::right, no_modifiers}, {'D', Extended::left, no_modifiers},
+    {'H', Extended::home, no_modifiers},  {'F', Extended::end, no_modifiers},
+    {'P', Extended::f1, no_modifiers},    {'Q', Extended::f2, no_modifiers},
+    {'R', Extended::f3, no_modifiers},    {'S', Extended::f4, no_modifiers},
+    {'Z', Extended::back_tab, no_modifiers},
+    {'a', Extended::up, shift},           {'b', Extended::down, shift},
+    {'c', Extended::right, shift},        {'d', Extended::left, shift},
+}};
+
+// ESC O x, also ESC O m x. Lower-case arrows are rxvt's Ctrl ones.
+constexpr std::array<FinalKey, 14> ss3_letter_keys = {{
+    {'A', Extended::up, no_modifiers},    {'B', Extended::down, no_modifiers},
+    {'C', Extended::right, no_modifiers}, {'D', Extended::left, no_modifiers},
+    {'H', Extended::home, no_modifiers},  {'F', Extended::end, no_modifiers},
+    {'P', Extended::f1, no_modifiers},    {'Q', Extended::f2, no_modifiers},
+    {'R', Extended::f3, no_modifiers},    {'S', Extended::f4, no_modifiers},
+    {'a', Extended::up, ctrl},            {'b', Extended::down, ctrl},
+    {'c', Extended::right, ctrl},         {'d', Extended::left, ctrl},
+}};
+
+// ESC [ [ x: the Linux console's F1-F5.
+constexpr std::array<FinalKey, 5> linux_function_keys = {{
+    {'A', Extended::f1, no_modifiers}, {'B', Extended::f2, no_modifiers},
+    {'C', Extended::f3, no_modifiers}, {'D', Extended::f4, no_modifiers},
+    {'E', Extended::f5, no_modifiers},
+}};
+
+// ESC [ n ~. 1-6 are the VT220 editing keys, 7 and 8 rxvt's Home and End; 25-34 are the
+// VT220's F13-F20, which rxvt and the Linux console send for Shift-F3 to Shift-F10.
+struct NumberedKey {
+    unsigned number;
+    Extended key;
+    Modifiers implied;
+};
+constexpr std::array<NumberedKey, 28> csi_numbered_keys = {{
+    {1, Extended::home, no_modifiers},   {2, Extended::insert, no_modifiers},
+    {3, Extended::del, no_modifiers},    {4, Extended::end, no_modifiers},
+    {5, Extended::page_up, no_modifiers}, {6, Extended::page_down, no_modifiers},
+    {7, Extended::home, no_modifiers},   {8, Extended::end, no_modifiers},
+    {11, Extended::f1, no_modifiers},    {12, Extended::f2, no_modifiers},
+    {13, Extended::f3, no_modifiers},    {14, Extended::f4, no_modifiers},
+    {15, Extended::f5, no_modifiers},    {17, Extended::f6, no_modifiers},
+    {18, Extended::f7, no_modifiers},    {19, Extended::f8, no_modifiers},
+    {20, Extended::f9, no_modifiers},    {21, Extended::f10, no_modifiers},
+    {23, Extended::f11, no_modifiers},   {24, Extended::f12, no_modifiers},
+    {25, Extended::f3, shift},           {26, Extended::f4, shift},
+    {28, Extended::f5, shift},           {29, Extended::f6, shift},
+    {31, Extended::f7, shift},           {32, Extended::f8, shift},
+    {33, Extended::f9, shift},           {34, Extended::f10, shift},
+}};
+
+// The finals of the numbered form; rxvt names its modifiers by them.
+struct NumberedFinal {
+    std::uint8_t final;
+    Modifiers implied;
+};
+constexpr std::array<NumberedFinal, 4> numbered_finals = {{
+    {'~', no_modifiers}, {'^', ctrl}, {'$', shift}, {'@', ctrl | shift},
+}};
+
+// ESC O x from the keypad in application mode.
+struct KeypadKey {
+    std::uint8_t final;
+    KeyStroke key;
+};
+constexpr std::array<KeypadKey, 18> ss3_keypad_keys = {{
+    {'M', {13, 28}},  {'X', {'=', 13}}, {'j', {'*', 55}}, {'k', {'+', 78}},
+    {'l', {',', 51}}, {'m', {'-', 74}}, {'n', {'.', 83}}, {'o', {'/', 53}},
+    {'p', {'0', 82}}, {'q', {'1', 79}}, {'r', {'2', 80}}, {'s', {'3', 81}},
+    {'t', {'4', 75}}, {'u', {'5', 76}}, {'v', {'6', 77}}, {'w', {'7', 71}},
+    {'x', {'8', 72}}, {'y', {'9', 73}},
+}};
+
+// Well-formed UTF-8: the range of the second byte depends on the first, which rules out
+// overlong forms, surrogates and code points past U+10FFFF.
+struct Utf8Lead {
+    std::uint8_t first, last;  // lead bytes
+    std::size_t length;
+    std::uint8_t second_min, second_max;
+};
+constexpr std::array<Utf8Lead, 8> utf8_leads = {{
+    {0xC2, 0xDF, 2, 0x80, 0xBF},
+    {0xE0, 0xE0, 3, 0xA0, 0xBF},
+    {0xE1, 0xEC, 3, 0x80, 0xBF},
+    {0xED, 0xED, 3, 0x80, 0x9F},
+    {0xEE, 0xEF, 3, 0x80, 0xBF},
+    {0xF0, 0xF0, 4, 0x90, 0xBF},
+    {0xF1, 0xF3, 4, 0x80, 0xBF},
+    {0xF4, 0xF4, 4, 0x80, 0x8F},
+}};
+
+// ---------------------------------------------------------------------------------------------
+
+template <typename Table, typename Value, typename Field>
+auto find_entry(const Table& table, Value value, Field field) -> const typename Table::value_type* {
+    const auto found = std::ranges::find(table, value, field);
+    return found == table.end() ? nullptr : &*found;
+}
+
+constexpr bool is_letter(std::uint8_t byte) {
+    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+}
+
+DecodedInput key(KeyStroke stroke, std::size_t consumed) {
+    return {Kind::key, consumed, stroke};
+}
+
+DecodedInput ignored(std::size_t consumed) {
+    return {Kind::ignored, consumed, {}};
+}
+
+DecodedInput incomplete() {
+    return {Kind::incomplete, 0, {}};
+}
+
+KeyStroke extended_stroke(Extended extended, Modifiers modifiers) {
+    const ExtendedScans& scans = extended_scans[static_cast<std::size_t>(extended)];
+    // The BIOS looks at Alt first, then Ctrl, then Shift.
+    if (modifiers & (alt | meta)) return {0, scans.alt};
+    if (modifiers & ctrl) return {0, scans.ctrl};
+    if (modifiers & shift) return {0, scans.shift};
+    return {0, scans.plain};
+}
+
+// A modifier parameter is 1 + bits; empty or 0 means none. Bits past Meta (kitty's locks) do
+// not change the key.
+Modifiers parameter_modifiers(unsigned parameter) {
+    return parameter == 0 ? no_modifiers : static_cast<Modifiers>((parameter - 1) & 0x0F);
+}
+
+std::optional<std::uint8_t> alt_scan(std::uint8_t byte) {
+    if (is_letter(byte)) return printable_scans[byte - 0x20];
+    if (const AltKey* number = find_entry(alt_number_row, byte, &AltKey::character)) {
+        return number->scan;
+    }
+    return std::nullopt;
+}
+
+// ESC and one byte that starts nothing longer: Alt with that key where the PC has it,
+// otherwise Esc, and the byte is a key of its own.
+DecodedInput decode_alt_key(Input input) {
+    if (const auto scan = alt_scan(input[1])) return key({0, *scan}, 2);
+    return key(escape_key, 1);
+}
+
+// A sequence cut short. Once no more bytes are coming, a bare introducer was typed (Alt-O, or
+// Esc and [); anything longer is a key sequence that lost its end, and typing its pieces as
+// keys would surprise more than dropping it.
+DecodedInput unfinished(Input input, bool complete) {
+    if (!complete) return incomplete();
+    if (input.size() == 2) return decode_alt_key(input);
+    return ignored(input.size());
+}
+
+// A byte that cannot continue the sequence ends it just before that byte.
+DecodedInput malformed(Input input, std::size_t length) {
+    return length == 2 ? decode_alt_key(input) : ignored(length);
+}
+
+// The parts of a CSI or SS3 sequence that matter for keys: up to two numeric parameters.
+struct ControlSequence {
+    enum class End { final, unfinished, malformed };
+    End end = End::unfinished;
+    std::size_t length = 0;  // from the ESC through the final, or up to where it stops
+    std::uint8_t final = 0;
+    std::array<unsigned, 2> numbers{};
+    std::size_t fields = 0;  // parameters given, counted up to three
+    bool plain = true;       // only digits and ';', no intermediates
+};
+
+// Numbers saturate here, which no key's parameter reaches.
+constexpr unsigned number_limit = 65535;
+
+ControlSequence scan_control(Input input, bool intermediates_allowed) {
+    ControlSequence sequence;
+    std::size_t i = 2;
+    for (; i < input.size() && input[i] >= 0x30 && input[i] <= 0x3F; ++i) {
+        const std::uint8_t byte = input[i];
+        if (sequence.fields == 0) sequence.fields = 1;
+        if (byte >= '0' && byte <= '9') {
+            if (sequence.fields <= sequence.numbers.size()) {
+                unsigned& number = sequence.numbers[sequence.fields - 1];
+                number = std::min(number * 10 + (byte - '0'), number_limit);
+            }
+        } else if (byte == ';') {
+            if (sequence.fields <= sequence.numbers.size()) ++sequence.fields;
+        } else {
+            sequence.plain = false;
+        }
+    }
+    // rxvt ends Shift keys with '$', an intermediate byte to everyone else. After a lone
+    // number nothing else uses it (DECRPM replies carry two).
+    const bool rxvt_shift = intermediates_allowed && i < input.size() && input[i] == '$' &&
+                            sequence.fields == 1 && sequence.plain;
+    if (!rxvt_shift && intermediates_allowed) {
+        for (; i < input.size() && input[i] >= 0x20 && input[i] <= 0x2F; ++i) {
+            sequence.plain = false;
+        }
+    }
+    if (i == input.size()) {
+        sequence.end = ControlSequence::End::unfinished;
+        sequence.length = i;
+    } else if (rxvt_shift || (input[i] >= 0x40 && input[i] <= 0x7E)) {
+        sequence.end = ControlSequence::End::final;
+        sequence.final = input[i];
+        sequence.length = i + 1;
+    } else {
+        sequence.end = ControlSequence::End::malformed;
+        sequence.length = i;
+    }
+    return sequence;
+}
+
+// Letter forms carry the modifier after a 1 (ESC [ 1 ; 5 A) or, in xterm's older form, as
+// the only parameter (ESC O 5 A). Two parameters with another first one are a report, such as
+// a cursor position, and no key.
+std::optional<Modifiers> letter_modifiers(const ControlSequence& sequence) {
+    if (sequence.fields == 2) {
+        if (sequence.numbers[0] > 1) return std::nullopt;
+        return parameter_modifiers(sequence.numbers[1]);
+    }
+    return parameter_modifiers(sequence.numbers[0]);
+}
+
+template <typename Table>
+std::optional<KeyStroke> letter_key(const Table& table, const ControlSequence& sequence,
+                                    Modifiers extra) {
+    const FinalKey* entry = find_entry(table, sequence.final, &FinalKey::final);
+    if (entry == nullptr) return std::nullopt;
+    const auto modifiers = letter_modifiers(sequence);
+    if (!modifiers) return std::nullopt;
+    return extended_stroke(entry->key, entry->implied | *modifiers | extra);
+}
+
+std::optional<KeyStroke> numbered_key(const ControlSequence& sequence, Modifiers extra) {
+    const NumberedFinal* final = find_entry(numbered_finals, sequence.final, &NumberedFinal::final);
+    if (final == nullptr) return std::nullopt;
+    const NumberedKey* entry =
+        find_entry(csi_numbered_keys, sequence.numbers[0], &NumberedKey::number);
+    if (entry == nullptr) return std::nullopt;
+    Modifiers modifiers = entry->implied | final->implied | extra;
+    if (sequence.fields == 2) modifiers |= parameter_modifiers(sequence.numbers[1]);
+    return extended_stroke(entry->key, modifiers);
+}
+
+DecodedInput decided(std::optional<KeyStroke> stroke, std::size_t length) {
+    return stroke ? key(*stroke, length) : ignored(length);
+}
+
+// One final after ESC [ [, outside the CSI grammar.
+DecodedInput decode_linux_function_key(Input input, bool complete, Modifiers extra) {
+    constexpr std::size_t length = 4;
+    if (input.size() < length) return unfinished(input, complete);
+    const std::uint8_t final = input[3];
+    if (final < 0x40 || final > 0x7E) return ignored(length - 1);
+    const FinalKey* entry = find_entry(linux_function_keys, final, &FinalKey::final);
+    if (entry == nullptr) return ignored(length);
+    return key(extended_stroke(entry->key, extra), length);
+}
+
+// `extra` holds the modifiers of an ESC in front of the sequence.
+DecodedInput decode_csi(Input input, bool complete, Modifiers extra) {
+    if (input.size() > 2 && input[2] == '[') {
+        return decode_linux_function_key(input, complete, extra);
+    }
+    const ControlSequence sequence = scan_control(input, true);
+    if (sequence.end == ControlSequence::End::unfinished) return unfinished(input, complete);
+    if (sequence.end == ControlSequence::End::malformed) return malformed(input, sequence.length);
+
+    // An X10 mouse report puts three raw bytes (button, column, row) after ESC [ M.
+    constexpr std::size_t x10_mouse_length = 6;
+    if (sequence.final == 'M' && sequence.length == 3) {
+        if (input.size() < x10_mouse_length) return unfinished(input, complete);
+        return ignored(x10_mouse_length);
+    }
+
+    if (!sequence.plain || sequence.fields > 2) return ignored(sequence.length);
+    if (const auto stroke = numbered_key(sequence, extra)) return key(*stroke, sequence.length);
+    return decided(letter_key(csi_letter_keys, sequence, extra), sequence.length);
+}
+
+DecodedInput decode_ss3(Input input, bool complete, Modifiers extra) {
+    const ControlSequence sequence = scan_control(input, false);
+    if (sequence.end == ControlSequence::End::unfinished) return unfinished(input, complete);
+    if (sequence.end == ControlSequence::End::malformed) return malformed(input, sequence.length);
+    if (!sequence.plain || sequence.fields > 2) return ignored(sequence.length);
+    if (const KeypadKey* keypad = find_entry(ss3_keypad_keys, sequence.final, &KeypadKey::final)) {
+        return key(keypad->key, sequence.length);
+    }
+    return decided(letter_key(ss3_letter_keys, sequence, extra), sequence.length);
+}
+
+// DCS, OSC and APC strings are replies to queries, never keys; they run to ST or BEL, and any
+// other ESC cuts them short.
+DecodedInput decode_string(Input input, bool complete) {
+    for (std::size_t i = 2; i < input.size(); ++i) {
+        if (input[i] == bel) return ignored(i + 1);
+        if (input[i] != esc) continue;
+        if (i + 1 == input.size()) break;
+        if (input[i + 1] == '\\') return ignored(i + 2);
+        return malformed(input, i);
+    }
+    return unfinished(input, complete);
+}
+
+// rxvt sends Alt with a cursor or function key as ESC before the key's own sequence.
+DecodedInput decode_alt_sequence(Input input, bool complete) {
+    const Input rest = input.subspan(1);
+    if (rest.size() == 1) return complete ? key(escape_key, 1) : incomplete();
+    DecodedInput inner;
+    if (rest[1] == '[') {
+        inner = decode_csi(rest, complete, alt);
+    } else if (rest[1] == 'O') {
+        inner = decode_ss3(rest, complete, alt);
+    } else {
+        return key(escape_key, 1);
+    }
+    if (inner.kind == Kind::incomplete) return inner;
+    // The second ESC went with a bare introducer: two keys, the first of them Esc.
+    if (inner.consumed <= 2) return key(escape_key, 1);
+    ++inner.consumed;
+    return inner;
+}
+
+DecodedInput decode_escape(Input input, bool complete) {
+    if (input.size() == 1) return complete ? key(escape_key, 1) : incomplete();
+    switch (input[1]) {
+        case '[': return decode_csi(input, complete, no_modifiers);
+        case 'O': return decode_ss3(input, complete, no_modifiers);
+        case 'P':
+        case ']':
+        case '_': return decode_string(input, complete);
+        case esc: return decode_alt_sequence(input, complete);
+        default: return decode_alt_key(input);
+    }
+}
+
+std::optional<std::uint8_t> cp437_code(char32_t code_point) {
+    const auto found = std::ranges::find(cp437_to_unicode, code_point);
+    if (found == cp437_to_unicode.end()) return std::nullopt;
+    return static_cast<std::uint8_t>(found - cp437_to_unicode.begin());
+}
+
+DecodedInput decode_utf8(Input input, bool complete) {
+    const std::uint8_t lead_byte = input[0];
+    const auto lead = std::ranges::find_if(utf8_leads, [lead_byte](const Utf8Lead& entry) {
+        return lead_byte >= entry.first && lead_byte <= entry.last;
+    });
+    if (lead == utf8_leads.end()) return ignored(1);
+
+    const std::size_t available = std::min(input.size(), lead->length);
+    char32_t code_point = lead_byte & (0x7F >> lead->length);
+    for (std::size_t i = 1; i < available; ++i) {
+        const std::uint8_t low = i == 1 ? lead->second_min : 0x80;
+        const std::uint8_t high = i == 1 ? lead->second_max : 0xBF;
+        if (input[i] < low || input[i] > high) return ignored(1);
+        code_point = (code_point << 6) | (input[i] & 0x3F);
+    }
+    if (available < lead->length) return complete ? ignored(1) : incomplete();
+    // Code point is at least 80h here, so the blanks and ASCII of the table never match.
+    const auto code = cp437_code(code_point);
+    return code ? key({*code, 0}, lead->length) : ignored(lead->length);
+}
+
+}  // namespace
+
+DecodedInput decode_key(std::span<const std::uint8_t> input, bool complete) {
+    if (input.empty()) return incomplete();
+    const std::uint8_t first = input[0];
+    if (first == esc) return decode_escape(input, complete);
+    if (first == ctrl_c) return {Kind::break_key, 1, break_stroke};
+    if (first == delete_byte) return key(backspace_key, 1);
+    if (first < 0x20) return key(control_keys[first], 1);
+    if (first < 0x7F) return key({first, printable_scans[first - 0x20]}, 1);
+    return decode_utf8(input, complete);
+}
+
+}  // namespace console

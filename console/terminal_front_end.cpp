@@ -1,0 +1,211 @@
+#include "console/terminal_front_end.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+
+#include "console/blink_timing.h"
+#include "console/program_end.h"
+#include "console/terminal_stream.h"
+
+namespace console {
+
+namespace {
+
+std::string_view environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string_view{} : std::string_view{value};
+}
+
+void write_plain(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+bool ends_line(const std::vector<ConsoleByte>& text) { return !text.empty() && text.back().byte == 10; }
+
+}  // namespace
+
+TerminalFrontEnd::TerminalFrontEnd()
+    : TerminalFrontEnd(STDIN_FILENO, STDOUT_FILENO,
+                       choose_colour_mode(environment("COLORTERM"), environment("TERM"))) {}
+
+TerminalFrontEnd::TerminalFrontEnd(int input_fd, int output_fd, ColourMode mode)
+    : input_fd_(input_fd), mode_(mode), session_(input_fd, output_fd) {}
+
+TerminalFrontEnd::~TerminalFrontEnd() { session_.release(); }
+
+void TerminalFrontEnd::stream(Machine& machine) {
+    std::string out = format_console_text(machine.console_stream, machine.bright_background);
+    machine.console_stream.clear();
+    out += machine.standard_output;
+    machine.standard_output.clear();
+    session_.write_all(out);
+}
+
+void TerminalFrontEnd::take(Machine& machine) {
+    if (!session_.take()) {
+        stream(machine);
+        no_terminal_reported_ = true;
+        write_plain(STDERR_FILENO,
+                    "textdeck: the full screen needs a terminal, but standard input and output are not both "
+                    "one.\n");
+        throw ProgramEnd{no_terminal_status};
+    }
+    shown_.reset();
+    notice_for_.reset();
+}
+
+void TerminalFrontEnd::present(Machine& machine) {
+    if (!session_.taken()) {
+        if (!machine.page_drawn || no_terminal_reported_) {
+            stream(machine);
+            return;
+        }
+        take(machine);
+    }
+    for (const ConsoleByte& written : machine.console_stream) {
+        if (written.byte == 7) pending_bells_.push_back('\a');
+    }
+    machine.console_stream.clear();
+    handle_events(machine);
+    draw(machine);
+}
+
+void TerminalFrontEnd::handle_events(Machine& machine) {
+    const TerminalSession::Events events = session_.events();
+    if (events.continued) session_.take_again();
+    if (events.continued || events.resized) {
+        shown_.reset();
+        notice_for_.reset();
+        draw(machine);
+    }
+}
+
+void TerminalFrontEnd::draw(Machine& machine) {
+    const TerminalSize size = session_.size();
+    // A terminal that does not tell its size is taken to be big enough.
+    const bool too_small =
+        size.columns != 0 && size.rows != 0 && (size.columns < screen_columns || size.rows < screen_rows);
+    if (too_small) {
+        if (!notice_for_ || notice_for_->columns != size.columns || notice_for_->rows != size.rows) {
+            session_.write_all(render_size_notice(size.columns, size.rows) + pending_bells_);
+            pending_bells_.clear();
+            notice_for_ = size;
+        }
+        shown_.reset();
+        return;
+    }
+    notice_for_.reset();
+    const DisplayState current = display_state(machine, blink_visible_at(now_us()));
+    std::string bytes = render_frame(shown_ ? &*shown_ : nullptr, current, mode_);
+    bytes += pending_bells_;
+    pending_bells_.clear();
+    session_.write_all(bytes);
+    shown_ = current;
+}
+
+bool TerminalFrontEnd::blinking_shown() const { return shown_ && has_blinking_cells(*shown_); }
+
+void TerminalFrontEnd::read_input(std::uint64_t now) {
+    std::uint8_t buffer[256];
+    const ssize_t count = ::read(input_fd_, buffer, sizeof buffer);
+    if (count > 0) {
+        input_.add(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(count)), now);
+    } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+        input_open_ = false;  // end of input: nothing more will come from it
+    }
+}
+
+void TerminalFrontEnd::wait_until(Machine& machine, std::uint64_t deadline_us, bool until_key) {
+    const auto key_arrived = [&] {
+        return until_key && (!machine.keyboard.empty() || machine.break_pressed);
+    };
+    bool last_look = false;
+    for (;;) {
+        if (session_.taken()) handle_events(machine);
+        std::uint64_t now = now_us();
+        input_.deliver(machine, now);
+        if (key_arrived() || last_look) return;
+        if (session_.taken() && blinking_shown() && shown_->blink_visible != blink_visible_at(now)) {
+            draw(machine);
+        }
+
+        // Sleep until the deadline, the blink's next turn or a waiting Esc's moment, whichever
+        // comes first; past the deadline, one more look at what has arrived.
+        std::uint64_t wake_us = std::min(deadline_us, input_.prefix_deadline_us());
+        if (session_.taken() && blinking_shown()) wake_us = std::min(wake_us, next_blink_change_us(now));
+        if (deadline_us != forever_us && now >= deadline_us) last_look = true;
+        timespec timeout{};
+        const bool forever = wake_us == forever_us;
+        if (!forever && wake_us > now) {
+            const std::uint64_t wait_us = wake_us - now;
+            timeout.tv_sec = static_cast<std::time_t>(wait_us / 1'000'000);
+            timeout.tv_nsec = static_cast<long>(wait_us % 1'000'000 * 1000);
+        }
+
+        pollfd watched[2] = {{input_open_ ? input_fd_ : -1, POLLIN, 0}, {session_.wake_fd(), POLLIN, 0}};
+        const int ready = ::ppoll(watched, 2, forever ? nullptr : &timeout, nullptr);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            return;  // poll itself failing leaves nothing to wait on
+        }
+        if ((watched[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) read_input(now_us());
+        if ((watched[0].revents & POLLNVAL) != 0) input_open_ = false;
+    }
+}
+
+std::uint64_t TerminalFrontEnd::now_us() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000 +
+           static_cast<std::uint64_t>(now.tv_nsec) / 1000;
+}
+
+TimeOfDay TerminalFrontEnd::time_of_day() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    ::localtime_r(&now.tv_sec, &local);
+    TimeOfDay time;
+    time.hours = static_cast<std::uint8_t>(local.tm_hour);
+    time.minutes = static_cast<std::uint8_t>(local.tm_min);
+    time.seconds = static_cast<std::uint8_t>(std::min(local.tm_sec, 59));
+    time.hundredths = static_cast<std::uint8_t>(now.tv_nsec / 10'000'000);
+    return time;
+}
+
+void TerminalFrontEnd::finish(Machine& machine, int) {
+    if (session_.taken()) {
+        if (!pending_bells_.empty()) session_.write_all(pending_bells_);
+        pending_bells_.clear();
+        session_.release();
+        machine.console_stream.clear();
+        std::string line = format_console_text(machine.stop_message, machine.bright_background);
+        if (!machine.stop_message.empty() && !ends_line(machine.stop_message)) line += "\r\n";
+        line += machine.standard_output;
+        machine.standard_output.clear();
+        session_.write_all(line);
+        return;
+    }
+    // On a stream the stop's line went out with the rest of the console text.
+    const bool unended = !machine.stop_message.empty() && !ends_line(machine.stop_message);
+    std::string out = format_console_text(machine.console_stream, machine.bright_background);
+    machine.console_stream.clear();
+    if (unended) out += "\r\n";
+    out += machine.standard_output;
+    machine.standard_output.clear();
+    session_.write_all(out);
+}
+
+}  // namespace console

@@ -1,0 +1,65 @@
+#pragma once
+
+// The machine on the real terminal.
+//
+// Until the program first fills or copies the whole page, console text goes out as a stream of
+// ordinary coloured text (and standard output as it is), so that an error before any screen reads
+// like a shell message. The first present after that takes the terminal and draws the 80x25
+// page at the top-left of the alternate screen; from then on each present sends what changed,
+// console text is not streamed (its bells still ring), and standard output is held until the
+// terminal is given back. Without a terminal on standard input and output, the first full-screen
+// draw ends the program with no_terminal_status after saying so on standard error.
+//
+// finish gives the terminal back, then writes the line of an error stop again on the normal
+// screen, then standard output.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "console/front_end.h"
+#include "console/machine.h"
+#include "console/terminal_input.h"
+#include "console/terminal_renderer.h"
+#include "console/terminal_session.h"
+
+namespace console {
+
+inline constexpr int no_terminal_status = 1;
+
+class TerminalFrontEnd : public FrontEnd {
+public:
+    // On standard input and output, in the colours TERM and COLORTERM promise.
+    TerminalFrontEnd();
+    TerminalFrontEnd(int input_fd, int output_fd, ColourMode mode);
+    ~TerminalFrontEnd() override;
+    TerminalFrontEnd(const TerminalFrontEnd&) = delete;
+    TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
+
+    void present(Machine& machine) override;
+    void wait_until(Machine& machine, std::uint64_t deadline_us, bool until_key) override;
+    std::uint64_t now_us() override;
+    TimeOfDay time_of_day() override;
+    void finish(Machine& machine, int status) override;
+
+private:
+    void stream(Machine& machine);
+    void take(Machine& machine);
+    // Redraws after a resize or a stop and continue.
+    void handle_events(Machine& machine);
+    void draw(Machine& machine);
+    void read_input(std::uint64_t now);
+    bool blinking_shown() const;
+
+    int input_fd_;
+    ColourMode mode_;
+    TerminalSession session_;
+    TerminalInput input_;
+    bool input_open_ = true;
+    bool no_terminal_reported_ = false;
+    std::optional<DisplayState> shown_;       // what the terminal shows; none: unknown
+    std::optional<TerminalSize> notice_for_;  // the size notice is up, for this size
+    std::string pending_bells_;
+};
+
+}  // namespace console

@@ -1,0 +1,102 @@
+#include "console/terminal_front_end.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/console_writer.h"
+#include "console/program_end.h"
+#include "console/screen.h"
+
+namespace console {
+namespace {
+
+struct Pipe {
+    explicit Pipe(int flags) { EXPECT_EQ(::pipe2(fds, flags | O_CLOEXEC), 0); }
+    ~Pipe() {
+        for (const int fd : fds) ::close(fd);
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+    int fds[2] = {-1, -1};
+};
+
+// The front end on two pipes: what it is given to read and what it writes. No terminal, so it
+// stays on the stream.
+struct PipedFrontEnd : ::testing::Test {
+    void type(std::string_view bytes) {
+        EXPECT_EQ(::write(input.fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    std::string written() {
+        std::string out;
+        char buffer[4096];
+        ssize_t count;
+        while ((count = ::read(output.fds[0], buffer, sizeof buffer)) > 0) {
+            out.append(buffer, static_cast<std::size_t>(count));
+        }
+        return out;
+    }
+
+    Pipe input{0};
+    Pipe output{O_NONBLOCK};
+    TerminalFrontEnd front_end{input.fds[0], output.fds[1], ColourMode::true_colour};
+    Machine machine{front_end};
+};
+
+TEST_F(PipedFrontEnd, ConsoleTextAndStandardOutputGoOutAsAStream) {
+    set_foreground(machine, 12);
+    console_write(machine, "Hi\a\r\n");
+    machine.standard_output = "out\n";
+    front_end.present(machine);
+    EXPECT_EQ(written(), "\x1b[0;91mHi\a\x1b[0m\r\nout\n");
+    EXPECT_TRUE(machine.console_stream.empty());
+    EXPECT_TRUE(machine.standard_output.empty());
+}
+
+TEST_F(PipedFrontEnd, FinishEndsAnUnendedStopLineOnce) {
+    begin_stop_message(machine);
+    console_write(machine, "Runtime error");
+    front_end.present(machine);
+    machine.standard_output = "after\n";
+    front_end.finish(machine, 2);
+    EXPECT_EQ(written(), "Runtime error\r\nafter\n");
+}
+
+TEST_F(PipedFrontEnd, FullScreenWithoutATerminalEndsTheProgram) {
+    console_write(machine, "before");
+    clear_screen(machine);
+    try {
+        front_end.present(machine);
+        ADD_FAILURE() << "no ProgramEnd";
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.status, no_terminal_status);
+    }
+    EXPECT_EQ(written(), "before");
+    console_write(machine, "!");
+    front_end.finish(machine, no_terminal_status);
+    EXPECT_EQ(written(), "!");
+}
+
+TEST_F(PipedFrontEnd, APassedDeadlineStillTakesTheKeysThatAreThere) {
+    type("x\x1b[B");
+    front_end.wait_until(machine, 0, false);
+    ASSERT_EQ(machine.keyboard.size(), 2U);
+    EXPECT_EQ(machine.keyboard[0], (KeyStroke{'x', 45}));
+    EXPECT_EQ(machine.keyboard[1], (KeyStroke{0, 80}));
+}
+
+TEST_F(PipedFrontEnd, WaitForAKeyReturnsWithItAndOnTheBreakKey) {
+    type("q");
+    front_end.wait_until(machine, forever_us, true);
+    EXPECT_EQ(machine.keyboard.size(), 1U);
+    machine.keyboard.clear();
+    type("\x03");
+    front_end.wait_until(machine, forever_us, true);
+    EXPECT_TRUE(machine.break_pressed);
+}
+
+}  // namespace
+}  // namespace console

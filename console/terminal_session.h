@@ -1,0 +1,71 @@
+#pragma once
+
+// Holding the real terminal: its modes, its screen and the signals that concern it.
+//
+// Taking it, in this order: the signal handlers go in, the terminal's modes are saved and raw
+// mode set (no echo, no line editing, no signals from keys, so Ctrl-C arrives as a byte and is
+// the machine's break key; no flow control, so Ctrl-S and Ctrl-Q are keys; no output
+// processing, since every move is an explicit cursor position), then the alternate screen, then
+// auto-wrap off (the bottom-right cell must never scroll) and the cursor hidden until the first
+// frame shows it. Giving it back undoes the same steps in the reverse order.
+//
+// Every ending gives it back: release() on a normal end, and the handlers on SIGTERM, SIGHUP,
+// SIGINT, SIGQUIT and the crash signals, which restore the terminal with async-signal-safe calls
+// only and then end the process by the same signal as if no handler had been there. SIGTSTP
+// gives the terminal back and stops; SIGCONT and SIGWINCH are reported to the owner (through
+// events() and the wake descriptor), which takes the terminal again or redraws.
+//
+// There is one terminal, so at most one session may hold it at a time.
+
+#include <string_view>
+
+namespace console {
+
+struct TerminalSize {
+    int columns = 0;
+    int rows = 0;
+};
+
+class TerminalSession {
+public:
+    TerminalSession(int input_fd, int output_fd);
+    ~TerminalSession();
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    // Both descriptors are terminals.
+    bool is_terminal() const;
+
+    // False when there is no terminal to take (or another session holds it).
+    bool take();
+    // Gives the terminal back; does nothing when it is not taken.
+    void release();
+    bool taken() const { return taken_; }
+
+    // After the process was stopped and continued: the terminal may be in anyone's modes, so it
+    // is taken again (raw mode, alternate screen) without saving its modes anew.
+    void take_again();
+
+    // Writes all bytes, retrying short writes, with the catchable signals blocked meanwhile so
+    // that no handler can cut in between two halves of a sequence.
+    void write_all(std::string_view bytes) const;
+
+    // 0 x 0 when the terminal does not say.
+    TerminalSize size() const;
+
+    struct Events {
+        bool resized = false;
+        bool continued = false;
+    };
+    // The events since the last call; empties the wake descriptor.
+    Events events();
+    // Readable while an event waits; -1 when the terminal is not taken.
+    int wake_fd() const;
+
+private:
+    int input_fd_;
+    int output_fd_;
+    bool taken_ = false;
+};
+
+}  // namespace console

@@ -1,0 +1,74 @@
+#include "console/terminal_stream.h"
+
+#include "console/cp437.h"
+#include "console/terminal_renderer.h"
+
+namespace console {
+
+namespace {
+
+constexpr std::uint8_t default_attribute = 0x07;
+
+void append_number(std::string& out, unsigned value) {
+    if (value >= 10) append_number(out, value / 10);
+    out.push_back(static_cast<char>('0' + value % 10));
+}
+
+void append_attribute(std::string& out, std::uint8_t attribute, bool bright_background) {
+    out += "\x1b[0";
+    const unsigned foreground = attribute & 0x0FU;
+    unsigned background = (attribute >> 4) & 0x07U;
+    const bool bit7 = (attribute & 0x80U) != 0;
+    if (bit7 && bright_background) background += 8;
+    // Light grey on black is the terminal's default pair; in any other pairing grey is grey.
+    if (foreground != 7 || background != 0) {
+        const unsigned ansi = ansi_of_text_colour(static_cast<int>(foreground));
+        out.push_back(';');
+        append_number(out, ansi < 8 ? 30 + ansi : 90 + ansi - 8);
+    }
+    if (background != 0) {
+        const unsigned ansi = ansi_of_text_colour(static_cast<int>(background));
+        out.push_back(';');
+        append_number(out, ansi < 8 ? 40 + ansi : 100 + ansi - 8);
+    }
+    if (bit7 && !bright_background) out += ";5";
+    out.push_back('m');
+}
+
+}  // namespace
+
+std::string format_console_text(std::span<const ConsoleByte> text, bool bright_background) {
+    std::string out;
+    std::uint8_t current = default_attribute;
+    const auto reset = [&] {
+        if (current != default_attribute) out += "\x1b[0m";
+        current = default_attribute;
+    };
+    for (const ConsoleByte& written : text) {
+        switch (written.byte) {
+        case 7:
+        case 8:
+            out.push_back(static_cast<char>(written.byte));
+            break;
+        case 10:
+        case 13:
+            reset();
+            out.push_back(static_cast<char>(written.byte));
+            break;
+        default:
+            if (written.attribute != current) {
+                current = written.attribute;
+                if (current == default_attribute) {
+                    out += "\x1b[0m";
+                } else {
+                    append_attribute(out, current, bright_background);
+                }
+            }
+            append_utf8(out, cp437_to_unicode[written.byte]);
+        }
+    }
+    reset();
+    return out;
+}
+
+}  // namespace console

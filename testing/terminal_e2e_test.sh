@@ -1,0 +1,192 @@
+#!/usr/bin/env bash
+# The terminal front end on a real terminal: the probe runs in a shell inside a private tmux
+# server (its own socket, no configuration), and the pane's screen, cursor and modes are read
+# back with capture-pane and display-message. Every wait polls with a bounded timeout.
+#
+# usage: terminal_e2e_test.sh PATH-TO-terminal_probe     (exit 77: no tmux here, skipped)
+
+set -u
+
+probe=${1:?usage: terminal_e2e_test.sh PATH-TO-terminal_probe}
+if ! command -v tmux >/dev/null 2>&1; then
+    echo "tmux is not installed: skipped"
+    exit 77
+fi
+
+dir=$(mktemp -d)
+socket=$dir/socket
+pid_file=$dir/pid
+tm() { tmux -S "$socket" -f /dev/null "$@"; }
+cleanup() {
+    tm kill-server >/dev/null 2>&1
+    rm -rf "$dir"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+export LC_ALL=C.UTF-8
+
+plain() { tm capture-pane -p -t pane; }
+coloured() { tm capture-pane -p -e -t pane; }
+row() { plain | sed -n "$1p"; }
+state() { tm display-message -p -t pane "$1"; }
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- screen (alternate: $(state '#{alternate_on}'), cursor: $(state '#{cursor_x},#{cursor_y}')):"
+    coloured | cat -v
+    exit 1
+}
+
+# Polls until the check (a command line) succeeds: 5 s at most.
+wait_until() {
+    local what=$1
+    shift
+    for ((i = 0; i < 500; i++)); do
+        "$@" && return 0
+        sleep 0.01
+    done
+    fail "timed out waiting for $what"
+}
+shows() { plain | grep -qF -- "$1"; }
+shows_line() { plain | grep -qxF -- "$1"; }
+shows_coloured() { coloured | grep -qF -- "$1"; }
+state_is() { [[ $(state "$1") == "$2" ]]; }
+
+# Types a command line into the pane's shell.
+run() { tm send-keys -t pane -l "$1" && tm send-keys -t pane Enter; }
+start_probe() {
+    rm -f "$pid_file"
+    run "clear; echo before-$1; $probe $1 $pid_file; echo status=\$?"
+    wait_until "the probe page ($1)" shows "textdeck terminal probe"
+    wait_until "the alternate screen ($1)" state_is '#{alternate_on}' 1
+}
+probe_pid() { cat "$pid_file"; }
+
+expect_restored() {
+    local context=$1
+    wait_until "the normal screen after $context" state_is '#{alternate_on}' 0
+    shows "before-" || fail "$context: the shell's screen is not back"
+    state_is '#{cursor_flag}' 1 || fail "$context: cursor hidden"
+    state_is '#{wrap_flag}' 1 || fail "$context: auto-wrap left off"
+    run "clear; stty -a | tr ' ;' '\n\n' | grep -xE -- '-?(icrnl|opost|isig|icanon|echo)' | paste -sd' '"
+    wait_until "terminal modes after $context" shows "icrnl opost isig icanon echo"
+}
+
+tm new-session -d -x 100 -y 30 -s pane \
+    "env -u TMUX TERM=xterm-256color COLORTERM=truecolor PS1='$ ' bash --norc --noprofile" \; \
+    set -g escape-time 0 \; set -g window-size manual
+wait_until "the shell" shows '$'
+
+# --- The page: glyphs, colours, cursor, blink, the bottom-right cell, keys, normal exit ------
+start_probe page
+[[ $(row 3) == "    ╔══╗"* ]] || fail "box top on row 3: '$(row 3)'"
+[[ $(row 4) == "    ║☺♥║"* ]] || fail "face and heart on row 4: '$(row 4)'"
+[[ $(row 6) == "    ░▒▓█é"* ]] || fail "shades on row 6: '$(row 6)'"
+[[ $(row 1) == "textdeck terminal probe"* ]] || fail "title scrolled away from row 1"
+[[ $(row 25) == *Z ]] || fail "bottom-right cell: '$(row 25)'"
+shows_coloured $'\e[38;2;255;255;85m\e[48;2;0;0;170mtextdeck' || fail "title not yellow on blue"
+shows_coloured $'\e[38;2;255;85;85m♥' || fail "heart not light red"
+state_is '#{cursor_x},#{cursor_y},#{cursor_flag}' "9,19,1" || fail "cursor not at column 10, row 20"
+blink_off() { coloured | grep -qF $'\e[38;2;0;0;0m\e[48;2;0;0;0mblink'; }
+blink_on() { coloured | grep -qF $'\e[38;2;255;255;85m\e[48;2;0;0;0mblink'; }
+wait_until "blinking text hidden" blink_off
+wait_until "blinking text shown" blink_on
+
+number=0
+key() {
+    number=$((number + 1))
+    tm send-keys -t pane "$1"
+    wait_until "key $1" shows_line "key $number: char $2 scan $3"
+}
+key Up 0 72
+key F1 0 59
+key C-Home 0 119
+key M-Home 0 151
+key a 97 30
+key Enter 13 28
+tm send-keys -t pane Escape
+wait_until "status 0 after Esc" shows "status=0"
+expect_restored "a normal exit"
+
+# --- Too small a window: a notice, then the page again ---------------------------------------
+start_probe page
+tm resize-window -t pane -x 60 -y 20
+wait_until "the size notice" shows "this one is 60 x 20."
+shows "textdeck needs a terminal of at least 80 x 25" || fail "notice text"
+tm resize-window -t pane -x 100 -y 30
+wait_until "the page after growing" shows "textdeck terminal probe"
+shows "needs a terminal" && fail "notice left behind"
+tm send-keys -t pane Escape
+wait_until "status 0 after the resize" shows "status=0"
+
+# --- A fade reaches the screen through the DAC -----------------------------------------------
+start_probe fade
+tm send-keys -t pane x
+wait_until "the faded-out page" shows_coloured $'\e[38;2;0;0;0m\e[48;2;0;0;0mtextdeck'
+tm send-keys -t pane x
+wait_until "the faded-in page" shows_coloured $'\e[38;2;255;255;85m\e[48;2;0;0;170mtextdeck'
+tm send-keys -t pane x
+wait_until "status 0 after the fade" shows "status=0"
+
+# --- An error stop leaves its coloured line on the normal screen -----------------------------
+start_probe error
+tm send-keys -t pane x
+wait_until "status 2 after the error stop" shows "status=2"
+shows "(2) - File not found!" || fail "error line not on the normal screen"
+shows_coloured $'\e[91m(\e[39m2\e[91m) -\e[39m File not found!' || fail "error line not in its colours"
+state_is '#{alternate_on}' 0 || fail "alternate screen left on after the error stop"
+
+# --- The break key -----------------------------------------------------------------------------
+start_probe page
+tm send-keys -t pane C-c
+wait_until "status 255 after Ctrl-C" shows "status=255"
+shows "^C" || fail "^C line not on the normal screen"
+expect_restored "the break key"
+
+# --- Signals: terminate, hang up, crash, stop and continue -----------------------------------
+for signal in TERM:143 HUP:129; do
+    start_probe wait
+    kill -s "${signal%%:*}" "$(probe_pid)"
+    wait_until "status ${signal##*:} after SIG${signal%%:*}" shows "status=${signal##*:}"
+    expect_restored "SIG${signal%%:*}"
+done
+
+# A crash handler set up by a sanitizer may report and pick its own status: any failure will do.
+start_probe wait
+kill -s SEGV "$(probe_pid)"
+wait_until "the end after SIGSEGV" shows "status="
+shows "status=0" && fail "SIGSEGV ended with status 0"
+expect_restored "SIGSEGV"
+
+# A stopped job ends its command list, so this one is started alone and asked for its status
+# after fg has brought it back and it has ended.
+rm -f "$pid_file"
+run "clear; echo before-wait"
+run "$probe wait $pid_file"
+wait_until "the probe page (stop)" shows "textdeck terminal probe"
+kill -s TSTP "$(probe_pid)"
+wait_until "the normal screen while stopped" state_is '#{alternate_on}' 0
+wait_until "the shell's stopped notice" shows "Stopped"
+run "fg"
+wait_until "the page again after fg" state_is '#{alternate_on}' 1
+wait_until "the page content after fg" shows "textdeck terminal probe"
+kill -s TERM "$(probe_pid)"
+wait_until "the normal screen after SIGTERM" state_is '#{alternate_on}' 0
+run "echo status=\$?"
+wait_until "status 143 after SIGTERM" shows "status=143"
+expect_restored "a stop and continue"
+
+# --- Console text before any screen: a stream, in colour -------------------------------------
+run "clear; $probe stream; echo status=\$?"
+wait_until "status 0 after the stream" shows "status=0"
+shows_coloured $'\e[91mstream \e[39mtext' || fail "stream text not in its colours"
+state_is '#{alternate_on}' 0 || fail "stream mode took the screen"
+
+# --- No terminal: the full screen is refused with a clear message ----------------------------
+"$probe" page </dev/null >"$dir/out" 2>"$dir/err"
+status=$?
+[[ $status == 1 ]] || fail "status $status without a terminal"
+grep -qF "needs a terminal" "$dir/err" || fail "no message without a terminal: $(cat "$dir/err")"
+
+echo "all terminal end-to-end checks passed"
