@@ -44,6 +44,19 @@ void PresentationFixture::load(const authoring::PresentationBuilder& builder, co
     player::load_presentation(t.machine, player);
 }
 
+std::vector<std::uint8_t> program_with_tail(std::vector<std::uint8_t> program, const std::string& name) {
+    const auto tail = authoring::bounded<20>(name);
+    program.push_back(tail.length);
+    program.insert(program.end(), tail.characters.begin(), tail.characters.end());
+    return program;
+}
+
+void PresentationFixture::bind(const std::string& name) {
+    const auto program = directory.path() / "player";
+    write_file(program, program_with_tail(std::vector<std::uint8_t>(64, 0x90), name));
+    t.machine.program_path = program.string();
+}
+
 std::vector<int> shown_lines(const console::TextPage& page, int first_row, int last_row) {
     std::vector<int> lines;
     for (int row = first_row; row <= last_row; ++row) {

@@ -43,7 +43,12 @@ struct PresentationFixture {
     void write(const std::vector<std::uint8_t>& file, const std::string& name = "DECK.DAT");
     // Writes the built presentation and loads it.
     void load(const authoring::PresentationBuilder& builder, const std::string& name = "DECK.DAT");
+    // Makes the machine's program file one whose name tail names the presentation.
+    void bind(const std::string& name = "DECK.DAT");
 };
+
+// A program file's bytes ending in the name tail for `name`.
+std::vector<std::uint8_t> program_with_tail(std::vector<std::uint8_t> program, const std::string& name);
 
 // The numbers of the screen lines ("L<n>") shown in rows first..last; 0 for a row without one.
 std::vector<int> shown_lines(const console::TextPage& page, int first_row, int last_row);

@@ -1,0 +1,17 @@
+#pragma once
+
+// The whole life of the player: start-up, the intro screen, the menu loop, the exit screen and
+// shut-down.
+
+#include "console/machine.h"
+#include "player/player.h"
+
+namespace player {
+
+void run_player(console::Machine& machine, Player& player);
+// The exit screen, then the machine's state given back as it was before the menus.
+void shut_down(console::Machine& machine, Player& player);
+// Frees every item, then its menu.
+void release_presentation(Player& player);
+
+}  // namespace player
