@@ -1,0 +1,14 @@
+#include "console/terminal_run.h"
+#include "player/driver.h"
+
+namespace {
+
+void play(console::Machine& machine) {
+    player::Player player;
+    player::run_player(machine, player);
+}
+
+}  // namespace
+
+// The player takes no arguments: its presentation is named by the tail of its own file.
+int main() { return console::run_in_terminal(play); }

@@ -1,0 +1,35 @@
+#include "tools/name_tail.h"
+
+#include <algorithm>
+
+#include "player/loader.h"
+
+namespace tools {
+
+std::optional<std::string> tail_name_problem(std::string_view name) {
+    if (name.empty()) return "the presentation's name is empty";
+    if (name.size() > player::TailName::capacity) {
+        return "the presentation's name \"" + std::string(name) + "\" is " + std::to_string(name.size()) +
+               " characters long; a player holds at most 20 (rename the file, or copy it to a shorter name)";
+    }
+    if (name.find('\0') != std::string_view::npos) return "the presentation's name holds a NUL character";
+    return std::nullopt;
+}
+
+std::vector<std::uint8_t> with_name_tail(std::vector<std::uint8_t> program, std::string_view name) {
+    const std::size_t block = tail_marker.size() + player::name_tail_size;
+    const bool has_tail = program.size() >= block &&
+                          std::equal(tail_marker.begin(), tail_marker.end(), program.end() - static_cast<std::ptrdiff_t>(block));
+    if (has_tail) {
+        program.resize(program.size() - player::name_tail_size);
+    } else {
+        program.insert(program.end(), tail_marker.begin(), tail_marker.end());
+    }
+    const std::size_t length = std::min(name.size(), player::TailName::capacity);
+    program.push_back(static_cast<std::uint8_t>(length));
+    program.insert(program.end(), name.begin(), name.begin() + static_cast<std::ptrdiff_t>(length));
+    program.resize(program.size() + player::TailName::capacity - length, 0);
+    return program;
+}
+
+}  // namespace tools

@@ -1,0 +1,23 @@
+#pragma once
+
+// The name tail: the last 21 bytes of a player's program file, a length byte and up to 20
+// characters naming the presentation file it plays. Our players end in a marker followed by
+// the tail, so that binding a copy again replaces its tail instead of piling up new ones.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tools {
+
+inline constexpr std::string_view tail_marker = "\ntextdeck presentation name:";
+
+// Why a name cannot be bound, or nothing when it can: 1 to 20 characters, no NUL.
+std::optional<std::string> tail_name_problem(std::string_view name);
+
+// The program's bytes ending in the tail for name; an empty name gives the unbound tail.
+std::vector<std::uint8_t> with_name_tail(std::vector<std::uint8_t> program, std::string_view name);
+
+}  // namespace tools

@@ -1,0 +1,23 @@
+#pragma once
+
+// Reading a player's program file and writing a bound copy of it.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tools {
+
+// The file's bytes, or nothing with the reason in `problem`.
+std::optional<std::vector<std::uint8_t>> read_program(const std::filesystem::path& path, std::string& problem);
+
+// Writes the file whole or not at all (a temporary file beside it, renamed over it), with the
+// run bits. Returns the reason of a failure, or nothing.
+std::optional<std::string> write_program(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+
+// The player beside the running program: "textdeck" in the same directory.
+std::filesystem::path default_player_path();
+
+}  // namespace tools
