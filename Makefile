@@ -1,4 +1,5 @@
 # make test   configure, build and run every test (sanitized build)
+# make demo   build optimised and play the demo presentation in this terminal
 # make bench  build optimised and run the benchmarks
 # Missing Debian packages are installed with apt-get when run as root; otherwise the exact
 # apt-get line is printed and make stops.
@@ -8,9 +9,9 @@ TEST_DIR := $(BUILD_DIR)/test
 RELEASE_DIR := $(BUILD_DIR)/release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-PACKAGES := g++ make cmake libgtest-dev libgmock-dev libbenchmark-dev tmux
+PACKAGES := g++ make cmake libgtest-dev libgmock-dev libbenchmark-dev libtomlplusplus-dev tmux
 
-.PHONY: test bench packages clean
+.PHONY: test demo bench release packages clean
 
 packages:
 	@missing=""; \
@@ -36,9 +37,14 @@ test: packages
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
 
-bench: packages
+release: packages
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DTEXTDECK_SANITIZE=OFF
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+demo: release
+	$(RELEASE_DIR)/textdeck-make play $(RELEASE_DIR)/demo/DEMO.DAT
+
+bench: release
 	@for bench in $(RELEASE_DIR)/bench/*_bench; do [ -x "$$bench" ] && "$$bench"; done
 
 clean:

@@ -16,8 +16,8 @@ void append(std::vector<std::uint8_t>& out, const std::array<std::uint8_t, N>& b
 
 }  // namespace
 
-ScreenId PresentationBuilder::add_screen(ScreenImage image) {
-    screens_.push_back(std::move(image));
+ScreenId PresentationBuilder::add_screen(ScreenImage image, std::optional<std::uint32_t> offset) {
+    screens_.push_back({std::move(image), offset});
     return screens_.size() - 1;
 }
 
@@ -29,17 +29,38 @@ std::size_t PresentationBuilder::records_size() const {
     return size;
 }
 
+// Screens at fixed offsets first; the others follow one another after the last byte so far.
+std::vector<std::size_t> PresentationBuilder::screen_starts() const {
+    std::size_t next = records_size();
+    for (const PlacedScreen& placed : screens_) {
+        if (placed.offset) next = std::max<std::size_t>(next, *placed.offset + placed.image.size());
+    }
+    std::vector<std::size_t> starts;
+    for (const PlacedScreen& placed : screens_) {
+        if (placed.offset) {
+            starts.push_back(*placed.offset);
+        } else {
+            starts.push_back(next);
+            next += placed.image.size();
+        }
+    }
+    return starts;
+}
+
 player::ScreenRange PresentationBuilder::range_of(ScreenId screen) const {
-    std::size_t start = records_size();
-    for (ScreenId earlier = 0; earlier < screen; ++earlier) start += screens_.at(earlier).size();
-    const std::size_t end = start + screens_.at(screen).size();
+    const std::size_t start = screen_starts().at(screen);
+    const std::size_t end = start + screens_.at(screen).image.size();
     return {static_cast<std::int32_t>(start), static_cast<std::int32_t>(end)};
 }
 
 std::vector<std::uint8_t> PresentationBuilder::build() const {
     assert(menus.size() <= 255);
-    const auto resolve = [this](player::ScreenRange given, const std::optional<ScreenId>& screen) {
-        return screen ? range_of(*screen) : given;
+    const std::vector<std::size_t> starts = screen_starts();
+    const auto resolve = [&](player::ScreenRange given, const std::optional<ScreenId>& screen) {
+        if (!screen) return given;
+        const std::size_t start = starts.at(*screen);
+        return player::ScreenRange{static_cast<std::int32_t>(start),
+                                   static_cast<std::int32_t>(start + screens_.at(*screen).image.size())};
     };
 
     player::PresentationHeader built_header = header;
@@ -55,14 +76,23 @@ std::vector<std::uint8_t> PresentationBuilder::build() const {
         player::MenuRecord record = menu.record;
         record.item_count = static_cast<std::uint8_t>(menu.items.size());
         record.background = resolve(menu.record.background, menu.background);
+        const std::size_t menu_start = file.size();
         append(file, encode_menu(record));
+        if (menu.stored_slots) {
+            std::copy(menu.stored_slots->begin(), menu.stored_slots->end(),
+                      file.begin() + static_cast<std::ptrdiff_t>(menu_start + player::MenuRecord::Offsets::item_slots));
+        }
         for (const ItemSpec& item : menu.items) {
             player::ItemRecord item_record = item.record;
             item_record.screen = resolve(item.record.screen, item.screen);
             append(file, encode_item(item_record));
         }
     }
-    for (const ScreenImage& screen : screens_) file.insert(file.end(), screen.begin(), screen.end());
+    for (std::size_t id = 0; id < screens_.size(); ++id) {
+        const ScreenImage& image = screens_[id].image;
+        if (file.size() < starts[id] + image.size()) file.resize(starts[id] + image.size(), 0);
+        std::copy(image.begin(), image.end(), file.begin() + static_cast<std::ptrdiff_t>(starts[id]));
+    }
     return file;
 }
 

@@ -4,6 +4,7 @@
 // screens, which records refer to by the ranges the builder gives them once laid out.
 
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,6 +27,8 @@ struct MenuSpec {
     player::MenuRecord record;  // item_count is taken from items
     std::optional<ScreenId> background;
     std::vector<ItemSpec> items;
+    // The stored bytes of the item slots, which the player never reads; zeros unless given.
+    std::optional<std::array<std::uint8_t, player::MenuRecord::item_slots * 4>> stored_slots;
 };
 
 class PresentationBuilder {
@@ -37,9 +40,13 @@ public:
     std::vector<MenuSpec> menus;
     std::uint8_t first_byte = 0;  // byte 0 of the file, which the player never reads
 
-    ScreenId add_screen(ScreenImage image);
+    // A screen goes after the records and the screens before it, or at a fixed offset, which
+    // must lie past the records and clear of every other screen.
+    ScreenId add_screen(ScreenImage image, std::optional<std::uint32_t> offset = std::nullopt);
+    const ScreenImage& screen(ScreenId id) const { return screens_.at(id).image; }
+    std::size_t screen_count() const { return screens_.size(); }
 
-    // Where the records end and the first screen begins.
+    // Where the records end and the screens begin.
     std::size_t records_size() const;
     // The range a screen gets in the built file.
     player::ScreenRange range_of(ScreenId screen) const;
@@ -48,7 +55,13 @@ public:
     std::vector<std::uint8_t> build() const;
 
 private:
-    std::vector<ScreenImage> screens_;
+    struct PlacedScreen {
+        ScreenImage image;
+        std::optional<std::uint32_t> offset;
+    };
+    std::vector<std::size_t> screen_starts() const;
+
+    std::vector<PlacedScreen> screens_;
 };
 
 // An item record with its labels and position; the rest at their defaults.

@@ -11,6 +11,16 @@
 
 namespace tools {
 
+namespace {
+
+mode_t creation_mask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+}  // namespace
+
 std::optional<std::vector<std::uint8_t>> read_program(const std::filesystem::path& path, std::string& problem) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
@@ -26,7 +36,8 @@ std::optional<std::vector<std::uint8_t>> read_program(const std::filesystem::pat
     return bytes;
 }
 
-std::optional<std::string> write_program(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+std::optional<std::string> write_file_whole(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
+                                            unsigned mode) {
     const std::filesystem::path directory = path.has_parent_path() ? path.parent_path() : ".";
     std::string temporary = (directory / ("." + path.filename().string() + ".XXXXXX")).string();
     const int descriptor = ::mkstemp(temporary.data());
@@ -39,7 +50,7 @@ std::optional<std::string> write_program(const std::filesystem::path& path, cons
         written += static_cast<std::size_t>(result);
     }
     const int saved_errno = errno;
-    const bool complete = written == bytes.size() && ::fchmod(descriptor, 0755) == 0;
+    const bool complete = written == bytes.size() && ::fchmod(descriptor, static_cast<mode_t>(mode) & ~creation_mask()) == 0;
     const bool closed = ::close(descriptor) == 0;
     if (!complete || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
         const std::string reason = std::strerror(complete && closed ? errno : saved_errno);

@@ -5,9 +5,12 @@
 #include <map>
 #include <optional>
 
+#include "authoring/manifest.h"
+#include "tools/inspect.h"
 #include "tools/name_tail.h"
 #include "tools/play.h"
 #include "tools/program_file.h"
+#include "tools/unpack.h"
 
 namespace tools {
 
@@ -24,6 +27,16 @@ constexpr const char* usage_text =
     "  textdeck-make bind NAME -o OUTPUT [--player PATH]\n"
     "      Write OUTPUT, a copy of the player that plays the presentation file NAME (1 to 20\n"
     "      characters, looked up in the directory it is started from).\n"
+    "  textdeck-make build MANIFEST -o FILE\n"
+    "      Build the presentation FILE from a manifest and the screen files beside it;\n"
+    "      nothing is written when the manifest has mistakes.\n"
+    "  textdeck-make unpack FILE -o DIRECTORY\n"
+    "      Write DIRECTORY/presentation.toml and one .bin file per screen of the presentation\n"
+    "      FILE, so that building that manifest gives back the same records.\n"
+    "  textdeck-make inspect FILE\n"
+    "      Show what the presentation FILE holds and warn about every value outside the\n"
+    "      limits the player relies on. Exit status 0 without warnings, 1 with warnings,\n"
+    "      2 when FILE cannot be read.\n"
     "  textdeck-make unbind PLAYER -o OUTPUT\n"
     "      Write OUTPUT, a copy of PLAYER with no presentation bound.\n"
     "  textdeck-make --help\n"
@@ -124,6 +137,33 @@ int unbind(const CommandLine& line, std::ostream& err) {
     return write_copy(line.operands[0], line.options.at("output"), "", err);
 }
 
+int build(const CommandLine& line, std::ostream& err) {
+    if (!expect(line, 1, {"output"}, {"output"}, err)) return usage_status;
+    const authoring::ManifestBuild result = authoring::read_manifest(line.operands[0]);
+    for (const std::string& warning : result.warnings) err << "warning: " << warning << "\n";
+    for (const std::string& error : result.errors) err << error << "\n";
+    if (!result.presentation) {
+        err << "textdeck-make: " << line.operands[0] << " has " << result.errors.size()
+            << (result.errors.size() == 1 ? " mistake" : " mistakes") << "; nothing was written\n";
+        return 1;
+    }
+    if (const auto problem = write_file_whole(line.options.at("output"), result.presentation->build(), 0644)) {
+        err << "textdeck-make: " << *problem << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int unpack(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    if (!expect(line, 1, {"output"}, {"output"}, err)) return usage_status;
+    return unpack_command(line.operands[0], line.options.at("output"), out, err);
+}
+
+int inspect(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    if (!expect(line, 1, {}, {}, err)) return usage_status;
+    return inspect_file(line.operands[0], out, err);
+}
+
 int play(const CommandLine& line, std::ostream& err) {
     if (!expect(line, 1, {"player"}, {}, err)) return usage_status;
     return play_presentation(line.operands[0], player_of(line), err);
@@ -144,8 +184,11 @@ int textdeck_make(const std::vector<std::string>& arguments, std::ostream& out, 
     const auto line = parse(arguments, err);
     if (!line) return usage_status;
     if (command == "bind") return bind(*line, err);
+    if (command == "build") return build(*line, err);
+    if (command == "unpack") return unpack(*line, out, err);
     if (command == "unbind") return unbind(*line, err);
     if (command == "play") return play(*line, err);
+    if (command == "inspect") return inspect(*line, out, err);
     err << "textdeck-make: unknown command \"" << command << "\"; try textdeck-make --help\n";
     return usage_status;
 }

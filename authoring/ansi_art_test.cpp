@@ -1,0 +1,334 @@
+#include "authoring/ansi_art.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string_view>
+
+namespace authoring {
+namespace {
+
+std::vector<std::uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
+
+AnsiImport import(std::string_view art, std::optional<bool> ice_colours = std::nullopt) {
+    return import_ansi(bytes_of(art), ice_colours);
+}
+
+// Cells first..last of one line (1-based) holding one character in one attribute.
+struct Cells {
+    std::size_t row, first, last;
+    char character;
+    std::uint8_t attribute;
+};
+Cells cell(std::size_t column, std::size_t row, char character, std::uint8_t attribute = 0x07) {
+    return {row, column, column, character, attribute};
+}
+
+ScreenImage expected_image(std::size_t lines, const std::vector<Cells>& runs) {
+    ScreenImage image;
+    for (std::size_t cell = 0; cell < lines * 80; ++cell) {
+        image.push_back(' ');
+        image.push_back(0x07);
+    }
+    for (const Cells& run : runs) {
+        for (std::size_t column = run.first; column <= run.last; ++column) {
+            const std::size_t at = (run.row - 1) * 160 + (column - 1) * 2;
+            image.at(at) = static_cast<std::uint8_t>(run.character);
+            image.at(at + 1) = run.attribute;
+        }
+    }
+    return image;
+}
+
+// The first cell where two images differ, for a readable failure.
+std::string first_difference(const ScreenImage& expected, const ScreenImage& actual) {
+    if (expected.size() != actual.size()) {
+        return std::to_string(expected.size() / 160) + " lines expected, " + std::to_string(actual.size() / 160) +
+               " drawn";
+    }
+    for (std::size_t at = 0; at < expected.size(); at += 2) {
+        if (expected[at] != actual[at] || expected[at + 1] != actual[at + 1]) {
+            return "column " + std::to_string(at % 160 / 2 + 1) + ", row " + std::to_string(at / 160 + 1) +
+                   ": expected " + std::to_string(expected[at]) + "/" + std::to_string(expected[at + 1]) + ", got " +
+                   std::to_string(actual[at]) + "/" + std::to_string(actual[at + 1]);
+        }
+    }
+    return {};
+}
+
+struct DrawCase {
+    const char* name;
+    std::string_view art;
+    std::size_t lines;
+    std::vector<Cells> cells;  // every other cell of the lines is a blank in attribute 7
+    std::optional<bool> ice_colours = std::nullopt;
+};
+
+const std::vector<DrawCase> draw_cases = {
+    // Graphic rendition.
+    {"plain text starts at the home cell in light grey", "Hi", 1, {cell(1, 1, 'H'), cell(2, 1, 'i')}},
+    {"colours follow the ANSI order",
+     "\x1b[30mA\x1b[31mB\x1b[32mC\x1b[33mD\x1b[34mE\x1b[35mF\x1b[36mG\x1b[37mH",
+     1,
+     {cell(1, 1, 'A', 0x00), cell(2, 1, 'B', 0x04), cell(3, 1, 'C', 0x02), cell(4, 1, 'D', 0x06),
+      cell(5, 1, 'E', 0x01), cell(6, 1, 'F', 0x05), cell(7, 1, 'G', 0x03), cell(8, 1, 'H', 0x07)}},
+    {"backgrounds", "\x1b[41mA\x1b[44mB\x1b[43mC", 1, {cell(1, 1, 'A', 0x47), cell(2, 1, 'B', 0x17), cell(3, 1, 'C', 0x67)}},
+    {"several parameters in one sequence", "\x1b[1;33;44mA", 1, {cell(1, 1, 'A', 0x1E)}},
+    {"reset, with and without its parameter", "\x1b[1;31;42mA\x1b[0mB\x1b[1;31;42m\x1b[mC", 1,
+     {cell(1, 1, 'A', 0x2C), cell(2, 1, 'B'), cell(3, 1, 'C')}},
+    {"an empty parameter resets", "\x1b[1;31m\x1b[;32mA", 1, {cell(1, 1, 'A', 0x02)}},
+    {"bold on and off", "\x1b[1;32mA\x1b[22mB", 1, {cell(1, 1, 'A', 0x0A), cell(2, 1, 'B', 0x02)}},
+    {"blink sets bit 7", "\x1b[5;44mA\x1b[25mB", 1, {cell(1, 1, 'A', 0x97), cell(2, 1, 'B', 0x17)}},
+    {"blink means the same byte with iCE colours", "\x1b[5;44mA", 1, {cell(1, 1, 'A', 0x97)}, true},
+    {"inverse swaps the colours, not the intensities", "\x1b[1;31;44m\x1b[7mA\x1b[27mB", 1,
+     {cell(1, 1, 'A', 0x49), cell(2, 1, 'B', 0x1C)}},
+    {"inverse keeps blink in bit 7", "\x1b[5;32;7mA", 1, {cell(1, 1, 'A', 0xA0)}},
+    {"default colours", "\x1b[1;31;44m\x1b[39mA\x1b[49mB", 1, {cell(1, 1, 'A', 0x1F), cell(2, 1, 'B', 0x0F)}},
+    {"bright colours", "\x1b[91;104mA", 1, {cell(1, 1, 'A', 0x9C)}},
+    {"unknown renditions change nothing", "\x1b[31;4;2;8mA", 1, {cell(1, 1, 'A', 0x04)}},
+    {"an overlong parameter saturates instead of wrapping to 31", "\x1b[4294967327mA\x1b[99999999999999999999;31mB", 1,
+     {cell(1, 1, 'A'), cell(2, 1, 'B', 0x04)}},
+
+    // Cursor moves.
+    {"back and forward", "AB\x1b[DC\x1b[3CD\x1b[CE\x1b[0CF", 1,
+     {cell(1, 1, 'A'), cell(2, 1, 'C'), cell(6, 1, 'D'), cell(8, 1, 'E'), cell(10, 1, 'F')}},
+    {"down and up", "\x1b[3BX\x1b[2AY", 4, {cell(1, 4, 'X'), cell(2, 2, 'Y')}},
+    {"moves stop at the edges", "\x1b[5AA\x1b[9DB\x1b[200CC", 1, {cell(1, 1, 'B'), cell(80, 1, 'C')}},
+    {"position with H and f", "\x1b[3;5HA\x1b[2;7fB\x1b[HC\x1b[;9HD\x1b[4HE\x1b[0;0fF\x1b[2;200HG", 4,
+     {cell(5, 3, 'A'), cell(7, 2, 'B'), cell(1, 1, 'F'), cell(9, 1, 'D'), cell(1, 4, 'E'), cell(80, 2, 'G')}},
+    {"save and restore", "AB\x1b[s\x1b[3;10HX\x1b[uY", 3, {cell(1, 1, 'A'), cell(2, 1, 'B'), cell(10, 3, 'X'), cell(3, 1, 'Y')}},
+    {"restore without a save goes home", "\x1b[2;3H\x1b[uX", 1, {cell(1, 1, 'X')}},
+    {"moves alone draw nothing", "\x1b[10B\x1b[5C", 0, {}},
+
+    // Line ends and tabs.
+    {"CR goes back to column 1", "AB\rC", 1, {cell(1, 1, 'C'), cell(2, 1, 'B')}},
+    {"LF, CR LF and LF CR LF", "A\nB\r\nC\n\r\nD", 5, {cell(1, 1, 'A'), cell(1, 2, 'B'), cell(1, 3, 'C'), cell(1, 5, 'D')}},
+    {"tabs go to multiples of 8", "\tA\n12345678\tB\n\x1b[78C\tC", 3,
+     {cell(9, 1, 'A'), {2, 1, 1, '1', 7}, cell(2, 2, '2'), cell(3, 2, '3'), cell(4, 2, '4'), cell(5, 2, '5'),
+      cell(6, 2, '6'), cell(7, 2, '7'), cell(8, 2, '8'), cell(17, 2, 'B'), cell(80, 3, 'C')}},
+    {"SUB ends the art", "A\x1a" "B", 1, {cell(1, 1, 'A')}},
+    {"other control bytes are glyphs", "\x01\x07\x08", 1, {cell(1, 1, '\x01'), cell(2, 1, '\x07'), cell(3, 1, '\x08')}},
+
+    // Erasing.
+    {"erase to the end of the line", "ABCDE\x1b[3D\x1b[44m\x1b[K", 1,
+     {cell(1, 1, 'A'), cell(2, 1, 'B'), {1, 3, 80, ' ', 0x17}}},
+    {"erase to the start of the line", "ABCDE\x1b[2D\x1b[44m\x1b[1K", 1, {{1, 1, 4, ' ', 0x17}, cell(5, 1, 'E')}},
+    {"erase the whole line", "ABC\x1b[44m\x1b[2K", 1, {{1, 1, 80, ' ', 0x17}}},
+    {"an erase without iCE colours drops blink", "\x1b[5;44m\x1b[2K", 1, {{1, 1, 80, ' ', 0x17}}},
+    {"an erase with iCE colours keeps the bright background", "\x1b[5;44m\x1b[2K", 1, {{1, 1, 80, ' ', 0x97}}, true},
+    {"an erased line counts as drawn", "\x1b[5;1H\x1b[K", 5, {}},
+    {"2J clears everything and homes", "AB\nCD\x1b[2JX", 1, {cell(1, 1, 'X')}},
+    {"2J at the end leaves nothing", "AB\x1b[2J", 0, {}},
+    {"0J drops what lies below", "L1\nL2\nL3\x1b[2;2H\x1b[J", 2, {cell(1, 1, 'L'), cell(2, 1, '1'), cell(1, 2, 'L')}},
+    {"1J blanks what lies above", "L1\nL2\nL3\x1b[2;1H\x1b[44m\x1b[1J", 3,
+     {{1, 1, 80, ' ', 0x17}, cell(1, 2, ' ', 0x17), cell(2, 2, '2'), cell(1, 3, 'L'), cell(2, 3, '3')}},
+
+    // Sequences that are not understood or broken.
+    {"private modes are consumed", "\x1b[?7hA\x1b[=5hB\x1b[?33lC", 1, {cell(1, 1, 'A'), cell(2, 1, 'B'), cell(3, 1, 'C')}},
+    {"unknown commands are consumed", "\x1b[5nA\x1b[1;2;3tB\x1b[6J\x1b[3KC", 1,
+     {cell(1, 1, 'A'), cell(2, 1, 'B'), cell(3, 1, 'C')}},
+    {"intermediates and sub-parameters make a sequence ignored", "\x1b[ 1mA\x1b[38:5:1mB", 1,
+     {cell(1, 1, 'A'), cell(2, 1, 'B')}},
+    {"a stray ESC is skipped", "\x1bXA\x1b", 1, {cell(1, 1, 'X'), cell(2, 1, 'A')}},
+    {"a byte that breaks a sequence is drawn", "\x1b[31\x01" "A", 1, {cell(1, 1, '\x01'), cell(2, 1, 'A')}},
+    {"a sequence broken by SUB still ends the art", "\x1b[1;31\x1a" "B", 0, {}},
+    {"a sequence cut off by the end of the file", "A\x1b[1;3", 1, {cell(1, 1, 'A')}},
+    {"an ESC [ at the very end", "A\x1b[", 1, {cell(1, 1, 'A')}},
+    {"nothing at all", "", 0, {}},
+};
+
+TEST(AnsiArt, DrawsEachCaseCellByCell) {
+    for (const DrawCase& test : draw_cases) {
+        SCOPED_TRACE(test.name);
+        const AnsiImport imported = import(test.art, test.ice_colours);
+        EXPECT_EQ(imported.lines, test.lines);
+        EXPECT_EQ(first_difference(expected_image(test.lines, test.cells), imported.image), "");
+    }
+}
+
+TEST(AnsiArt, OddSequencesAreCountedInWarnings) {
+    EXPECT_TRUE(import("\x1b[1;31mA\x1b[K\x1b[?7h").warnings.empty());
+    const AnsiImport imported = import("\x1b[5n\x1b[6n\x1b[31\x01\x1bX\x1b[12");
+    ASSERT_EQ(imported.warnings.size(), 3U);
+    EXPECT_EQ(imported.warnings[0], "2 escape sequences not understood are ignored (the first: ESC[5n)");
+    EXPECT_EQ(imported.warnings[1], "2 broken escape sequences are dropped (the first: ESC[31)");
+    EXPECT_EQ(imported.warnings[2], "1 ESC bytes that start no ESC [ sequence are skipped");
+    // A long broken sequence is shown shortened.
+    const AnsiImport long_one = import("\x1b[" + std::string(1000, '1'));
+    ASSERT_EQ(long_one.warnings.size(), 1U);
+    EXPECT_LT(long_one.warnings[0].size(), 100U);
+}
+
+TEST(AnsiArt, WrapsWhenTheNextCharacterComes) {
+    const std::string full(80, 'a');
+    const Cells first_line{1, 1, 80, 'a', 0x07};
+    struct Case {
+        std::string art;
+        std::size_t lines;
+        std::vector<Cells> cells;
+    };
+    const std::vector<Case> cases = {
+        {full, 1, {first_line}},
+        {full + "b", 2, {first_line, cell(1, 2, 'b')}},
+        {full + "\r\nb", 2, {first_line, cell(1, 2, 'b')}},
+        {full + "\nb", 2, {first_line, cell(1, 2, 'b')}},
+        {full + "\rb", 1, {first_line, cell(1, 1, 'b')}},
+        {full + "\x1b[Db", 1, {first_line, cell(79, 1, 'b')}},
+        {full + "\x1b[31mb", 2, {first_line, cell(1, 2, 'b', 0x04)}},
+        {full + full + full, 3, {first_line, {2, 1, 80, 'a', 0x07}, {3, 1, 80, 'a', 0x07}}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.art.substr(80));
+        const AnsiImport imported = import(test.art);
+        EXPECT_EQ(imported.lines, test.lines);
+        EXPECT_EQ(first_difference(expected_image(test.lines, test.cells), imported.image), "");
+    }
+}
+
+TEST(AnsiArt, NothingIsDrawnBelowTheLongestScreen) {
+    const AnsiImport imported = import("\x1b[65535;1HXY\nZ");
+    ASSERT_EQ(imported.lines, 65535U);
+    ASSERT_EQ(imported.image.size(), 65535U * 160);
+    EXPECT_EQ(imported.image[65534 * 160], 'X');
+    EXPECT_EQ(imported.image[65534 * 160 + 2], 'Y');
+    ASSERT_EQ(imported.warnings.size(), 1U);
+    EXPECT_EQ(imported.warnings[0], "the art runs past line 65535; what lies below is dropped");
+    EXPECT_EQ(import("\x1b[65535B\x1b[65535B\x1b[KX").lines, 0U);
+}
+
+// A SAUCE record, with a COMNT block of `comments` before it when there are any.
+std::string sauce(std::uint16_t width, std::uint8_t flags, const std::vector<std::string>& comments = {},
+                  std::uint8_t data_type = 1) {
+    std::string block;
+    if (!comments.empty()) {
+        block = "COMNT";
+        for (const std::string& comment : comments) block += (comment + std::string(64, ' ')).substr(0, 64);
+    }
+    std::string record = "SAUCE00";
+    record += (std::string("Title") + std::string(35, ' ')).substr(0, 35);
+    record += (std::string("Artist") + std::string(20, '\0')).substr(0, 20);
+    record += std::string(20, ' ');  // no group
+    record += "20240101";
+    record += std::string(4, '\0');  // file size
+    record += static_cast<char>(data_type);
+    record += '\x01';  // ANSi
+    record += static_cast<char>(width & 0xFF);
+    record += static_cast<char>(width >> 8);
+    record += "\x19";  // 25 lines
+    record += '\0';
+    record += std::string(4, '\0');
+    record += static_cast<char>(comments.size());
+    record += static_cast<char>(flags);
+    record += std::string(22, '\0');
+    return block + record;
+}
+
+TEST(AnsiArt, ReadsTheSauceRecord) {
+    const auto file = bytes_of("ART\x1a" + sauce(132, 0x01));
+    const auto record = read_sauce(file);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->title, "Title");
+    EXPECT_EQ(record->author, "Artist");
+    EXPECT_EQ(record->group, "");
+    EXPECT_EQ(record->data_type, 1);
+    EXPECT_EQ(record->file_type, 1);
+    EXPECT_EQ(record->width, 132);
+    EXPECT_EQ(record->height, 25);
+    EXPECT_TRUE(record->ice_colours);
+    EXPECT_TRUE(record->comments.empty());
+    EXPECT_EQ(record->data_size, 4U);
+
+    // Width and iCE flag mean something else for other data types.
+    const auto bitmap = read_sauce(bytes_of(sauce(640, 0x01, {}, 2)));
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->width, 0);
+    EXPECT_FALSE(bitmap->ice_colours);
+}
+
+TEST(AnsiArt, ReadsTheCommentBlock) {
+    const auto file = bytes_of("ART\x1a" + sauce(80, 0, {"first comment", "second"}));
+    const auto record = read_sauce(file);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->comment_lines, 2);
+    EXPECT_EQ(record->comments, (std::vector<std::string>{"first comment", "second"}));
+    EXPECT_EQ(record->data_size, 4U);
+    EXPECT_TRUE(import_ansi(file).warnings.empty());
+
+    // A count without its block, or more lines than the file holds: the record alone.
+    std::string missing = sauce(80, 0);
+    missing[104] = 2;
+    const auto without = import("AB" + missing);
+    ASSERT_TRUE(without.sauce);
+    EXPECT_TRUE(without.sauce->comments.empty());
+    EXPECT_EQ(without.sauce->data_size, 2U);
+    EXPECT_EQ(without.warnings,
+              std::vector<std::string>{"the SAUCE record counts comment lines, but no COMNT block comes before it"});
+    missing[104] = static_cast<char>(255);
+    EXPECT_EQ(read_sauce(bytes_of("COMNT" + missing))->data_size, 5U);
+}
+
+TEST(AnsiArt, FilesWithoutASauceRecord) {
+    EXPECT_FALSE(read_sauce({}));
+    const std::string record = sauce(80, 0);
+    EXPECT_FALSE(read_sauce(bytes_of(record.substr(1))));           // too short to hold one
+    EXPECT_FALSE(read_sauce(bytes_of(record + "x")));               // not at the very end
+    EXPECT_FALSE(read_sauce(bytes_of("SAUCE01" + record.substr(7))));  // another version
+    const auto alone = read_sauce(bytes_of(record));
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(alone->data_size, 0U);
+}
+
+TEST(AnsiArt, TheSauceRecordIsNeverDrawn) {
+    // No SUB before the record: it still ends the art.
+    const AnsiImport imported = import("AB" + sauce(80, 0, {"note"}));
+    EXPECT_EQ(imported.lines, 1U);
+    EXPECT_EQ(first_difference(expected_image(1, {cell(1, 1, 'A'), cell(2, 1, 'B')}), imported.image), "");
+}
+
+TEST(AnsiArt, TheSauceWidthSetsWhereLinesWrap) {
+    const AnsiImport narrow = import(std::string(41, 'n') + "\x1b[99C\x1b[44m\x1b[K" + sauce(40, 0));
+    EXPECT_EQ(first_difference(expected_image(2, {{1, 1, 40, 'n', 7}, cell(1, 2, 'n'), {2, 40, 40, ' ', 0x17}}),
+                               narrow.image),
+              "");
+    EXPECT_TRUE(narrow.warnings.empty());
+
+    const AnsiImport wide = import(std::string(132, 'w') + "Z\x1b[110CY" + sauce(132, 0));
+    EXPECT_EQ(first_difference(expected_image(2, {{1, 1, 80, 'w', 7}, cell(1, 2, 'Z')}), wide.image), "");
+    EXPECT_EQ(wide.warnings,
+              std::vector<std::string>{"the art is 132 columns wide; what lies past column 80 is dropped"});
+
+    EXPECT_EQ(import(std::string(81, 'z') + sauce(0, 0)).lines, 2U);  // no width: 80
+}
+
+TEST(AnsiArt, TheSauceFlagOrTheOverrideChoosesIceColours) {
+    const std::string art = "\x1b[5;44m\x1b[K";
+    EXPECT_EQ(import(art + sauce(80, 0x01)).image[1], 0x97);
+    EXPECT_EQ(import(art + sauce(80, 0x01), false).image[1], 0x17);
+    EXPECT_EQ(import(art + sauce(80, 0x00), true).image[1], 0x97);
+    EXPECT_TRUE(import(art + sauce(80, 0x01)).ice_colours);
+    EXPECT_FALSE(import(art).ice_colours);
+}
+
+TEST(AnsiArt, SurvivesRandomInput) {
+    std::mt19937 random(20240601);
+    constexpr std::string_view alphabet = "\x1b[;0123456789mABCDHfsuJK?\r\n\t\x1a" "a";
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::uint8_t> file(random() % 300);
+        const bool ansi_like = round % 2 == 0;
+        for (std::uint8_t& byte : file) {
+            byte = ansi_like ? static_cast<std::uint8_t>(alphabet[random() % alphabet.size()])
+                             : static_cast<std::uint8_t>(random());
+        }
+        if (round % 5 == 0) {
+            const std::string record = sauce(static_cast<std::uint16_t>(random() % 200), 1, {"c"});
+            file.insert(file.end(), record.begin(), record.end());
+            file[file.size() - 128 + 104] = static_cast<std::uint8_t>(random());
+        }
+        const AnsiImport imported = import_ansi(file);
+        ASSERT_EQ(imported.image.size(), imported.lines * 160) << round;
+        ASSERT_LE(imported.lines, 65535U) << round;
+    }
+}
+
+}  // namespace
+}  // namespace authoring

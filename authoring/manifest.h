@@ -1,0 +1,29 @@
+#pragma once
+
+// Presentation manifests: a TOML file that describes a whole presentation (the header
+// settings, the frame, the intro and exit screens, the menus and their items) with its screens
+// in files beside it (.bin raw screen images, .ans ANSI art, .txt plain text) or inline.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "authoring/presentation_builder.h"
+
+namespace authoring {
+
+struct ManifestBuild {
+    std::optional<PresentationBuilder> presentation;  // only when there are no errors
+    std::vector<std::string> errors;                  // "FILE:LINE: FIELD: what is wrong"
+    std::vector<std::string> warnings;                // values the player copes with, but oddly
+};
+
+ManifestBuild read_manifest(const std::filesystem::path& manifest);
+
+// The manifest's text, as if read from `manifest` (which names it in messages and whose
+// directory holds its screen files).
+ManifestBuild read_manifest_text(std::string_view text, const std::filesystem::path& manifest);
+
+}  // namespace authoring

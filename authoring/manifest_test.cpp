@@ -1,0 +1,208 @@
+#include "authoring/manifest.h"
+
+#include <gtest/gtest.h>
+
+#include "player/records.h"
+#include "testing/presentation_fixture.h"
+
+namespace authoring {
+namespace {
+
+using player::ItemAction;
+using testing_support::TemporaryDirectory;
+using testing_support::write_file;
+
+struct ManifestTest : ::testing::Test {
+    TemporaryDirectory directory;
+    std::filesystem::path manifest = directory.path() / "deck.toml";
+
+    void SetUp() override {
+        write_file(directory.path() / "page.bin", ScreenImage(4000, 'p'));
+        write_file(directory.path() / "long.bin", ScreenImage(4160, 'l'));
+        const std::string text = "first line\nsecond line\n";
+        write_file(directory.path() / "notes.txt", std::vector<std::uint8_t>(text.begin(), text.end()));
+        const std::string art = "\x1b[1;31mA\x1b[0mB";
+        write_file(directory.path() / "art.ans", std::vector<std::uint8_t>(art.begin(), art.end()));
+    }
+    ManifestBuild read(const std::string& text) { return read_manifest_text(text, manifest); }
+};
+
+constexpr const char* good_manifest = R"(
+bright_background = true
+menu_wrap = 1
+fade_delay = 6
+reveal_delay = 40
+
+[frame]
+screen = "page.bin"
+first_text_row = 4
+title_column = 3
+title_row = 2
+bar_length = 20
+bar_filled = "|14█"
+bar_empty = "|08░"
+
+[intro]
+screen = { text = "Welcome", attribute = 0x1F }
+fade_after = true
+
+[[menus]]
+name = "main"
+background = "page.bin"
+fade_on_enter = true
+
+[[menus.items]]
+label = "|07 Notes"
+selected_label = "|B1|15»Notes"
+column = 10
+row = 8
+screen = "notes.txt"
+title = "The notes"
+framed = true
+
+[[menus.items]]
+label = "Art"
+column = 10
+row = 9
+action = "view"
+screen = { file = "art.ans", ice_colours = true }
+
+[[menus.items]]
+label = "More"
+action = "open_menu"
+target = "more"
+
+[[menus]]
+name = "more"
+parent = "main"
+
+[[menus.items]]
+label = "Back"
+action = "back"
+)";
+
+TEST_F(ManifestTest, AGoodManifestDescribesTheWholePresentation) {
+    const ManifestBuild result = read(good_manifest);
+    ASSERT_TRUE(result.errors.empty()) << result.errors.front();
+    ASSERT_TRUE(result.presentation);
+    const PresentationBuilder& deck = *result.presentation;
+    EXPECT_EQ(deck.header.bright_background, 1);
+    EXPECT_EQ(deck.header.menu_wrap, 1);
+    EXPECT_EQ(deck.header.fade_delay, 6);
+    EXPECT_EQ(deck.header.reveal_delay, 40);
+    EXPECT_EQ(deck.header.frame.first_text_row, 4);
+    EXPECT_EQ(deck.header.frame.bar_filled.text(), "|14\xDB");  // CP437 full block
+    EXPECT_EQ(deck.header.frame.bar_empty.text(), "|08\xB0");
+    EXPECT_EQ(deck.header.intro_item.fade_after, 1);
+    ASSERT_TRUE(deck.intro_screen);
+    EXPECT_EQ(deck.screen(*deck.intro_screen)[0], 'W');
+    EXPECT_EQ(deck.screen(*deck.intro_screen)[1], 0x1F);
+
+    ASSERT_EQ(deck.menus.size(), 2U);
+    const MenuSpec& main = deck.menus[0];
+    EXPECT_EQ(main.record.menu_number, 1);
+    EXPECT_EQ(main.record.parent_menu, 1);
+    EXPECT_EQ(main.record.fade_on_enter, 1);
+    ASSERT_EQ(main.items.size(), 3U);
+    EXPECT_EQ(main.items[0].record.normal_label.text(), "|07 Notes");
+    EXPECT_EQ(main.items[0].record.selected_label.text(), "|B1|15\xAFNotes");
+    EXPECT_EQ(main.items[0].record.framed, 1);
+    EXPECT_EQ(main.items[0].record.title.text(), "The notes");
+    EXPECT_EQ(deck.screen(*main.items[0].screen).size(), 320U);
+    EXPECT_EQ(main.items[1].record.selected_label.text(), "Art");  // the label when no other is given
+    EXPECT_EQ(main.items[2].record.action, ItemAction::open_menu);
+    EXPECT_EQ(main.items[2].record.target_menu(), 2);
+    EXPECT_EQ(deck.menus[1].record.parent_menu, 1);
+    EXPECT_EQ(deck.menus[1].items[0].record.action, ItemAction::back);
+    // One file used twice is stored once.
+    EXPECT_EQ(deck.frame_screen, std::optional<ScreenId>(0));
+    EXPECT_EQ(main.background, std::optional<ScreenId>(0));
+    EXPECT_EQ(deck.screen_count(), 4U);
+}
+
+TEST_F(ManifestTest, MistakesNameTheFileTheLineAndTheField) {
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const std::string file = manifest.string();
+    const Case cases[] = {
+        {"colour = 3\n", file + ":1: colour: unknown key"},
+        {"[frame]\nbar_colour = 3\n", file + ":2: frame.bar_colour: unknown key"},
+        {"fade_delay = 300\n", ":1: fade_delay: must lie in 0..255"},
+        {"menu_wrap = \"yes\"\n", ":1: menu_wrap: must be true, false or a number"},
+        {"[[menus]]\n[[menus.items]]\nlabel = \"" + std::string(41, 'x') + "\"\n",
+         ":3: menus[1].items[1].label: is 41 characters long; it holds at most 40"},
+        {"[frame]\nbar_filled = \"12345678901\"\n", ":2: frame.bar_filled: is 11 characters long; it holds at most 10"},
+        {"[[menus]]\nbackground = \"missing.bin\"\n", ":2: menus[1].background: cannot read the screen file"},
+        {"[[menus]]\nbackground = \"long.bin\"\n", ":2: menus[1].background: is 26 lines (4160 bytes) long; it covers one page"},
+        {"[frame]\nscreen = \"long.bin\"\n", ":2: frame.screen: is 26 lines"},
+        {"[[menus]]\nbackground = \"picture.png\"\n", "menus[1].background: \"picture.png\" is no screen file"},
+        {"[[menus]]\n[[menus.items]]\naction = \"open_menu\"\ntarget = \"nowhere\"\n",
+         ":4: menus[1].items[1].target: \"nowhere\" names no menu"},
+        {"[[menus]]\n[[menus.items]]\naction = \"open_menu\"\ntarget = 2\n", ":4: menus[1].items[1].target: 2 names no menu"},
+        {"[[menus]]\nparent = \"up\"\n", ":2: menus[1].parent: \"up\" names no menu"},
+        {"[[menus]]\n[[menus.items]]\naction = \"open_menu\"\n", "menus[1].items[1].target: an open_menu item needs"},
+        {"[[menus]]\n[[menus.items]]\ntarget = 1\n", ":3: menus[1].items[1].target: only an open_menu item"},
+        {"[[menus]]\n[[menus.items]]\naction = \"jump\"\n", ":3: menus[1].items[1].action: \"jump\" is none of"},
+        {"[[menus]]\nname = \"a\"\n[[menus]]\nname = \"a\"\n", ":4: menus[2].name: \"a\" names two menus"},
+        {"[[menus]]\n[[menus.items]]\nlabel = \"smile \xF0\x9F\x98\x80\"\n", ":3: menus[1].items[1].label:"},
+        {"[[menus]]\n[[menus.items]]\nscreen = { file = \"notes.txt\", text = \"x\" }\n",
+         "menus[1].items[1].screen: give the screen as a file or as text"},
+        {"[[menus]]\n[[menus.items]]\nscreen = { file = \"page.bin\", attribute = 7 }\n",
+         "attribute is for .txt screens"},
+        {"[[menus]]\n[[menus.items]]\nscreen = { file = \"page.bin\", offset = 10 }\n",
+         "menus[1].items[1].screen.offset: lies inside the records"},
+        {"fade_delay = \n", ":1: TOML syntax:"},
+        {"menus = 3\n", ":1: menus: must be an array of tables"},
+    };
+    for (const Case& c : cases) {
+        const ManifestBuild result = read(c.text);
+        EXPECT_FALSE(result.presentation) << c.text;
+        ASSERT_FALSE(result.errors.empty()) << c.text;
+        EXPECT_NE(result.errors.front().find(c.message), std::string::npos)
+            << "manifest:\n" << c.text << "gave: " << result.errors.front() << "\nwanted: " << c.message;
+    }
+}
+
+TEST_F(ManifestTest, TooManyMenusOrItems) {
+    std::string menus;
+    for (int m = 0; m < 256; ++m) menus += "[[menus]]\n";
+    EXPECT_NE(read(menus).errors.at(0).find("256 menus; a presentation holds at most 255"), std::string::npos);
+    std::string items = "[[menus]]\n";
+    for (int k = 0; k < 256; ++k) items += "[[menus.items]]\n";
+    EXPECT_NE(read(items).errors.at(0).find("256 items; a menu holds at most 255"), std::string::npos);
+}
+
+TEST_F(ManifestTest, EveryMistakeIsReportedNotOnlyTheFirst) {
+    const ManifestBuild result = read("colour = 1\n[[menus]]\nbackground = \"missing.bin\"\nsize = 2\n");
+    EXPECT_EQ(result.errors.size(), 3U);
+}
+
+TEST_F(ManifestTest, StoredFormsKeepEveryByte) {
+    const std::string raw_label = "{ raw = \"05" + std::string(80, 'a') + "\" }";
+    const ManifestBuild result = read("first_byte = 171\nheader_unused = \"" + std::string(162, '0') + "ee\"\n" +
+                                      "[frame]\nfirst_text_row = 0\n"
+                                      "[[menus]]\nnumber = 9\nslots = \"" + std::string(2038, '0') + "ff\"\n"
+                                      "[[menus.items]]\nlabel = " + raw_label + "\naction = 7\nunused = 3\n"
+                                      "screen = { start = -5, end = 70000 }\n");
+    ASSERT_TRUE(result.errors.empty()) << result.errors.front();
+    ASSERT_EQ(result.warnings.size(), 1U);  // first_text_row outside 1..24
+    const PresentationBuilder& deck = *result.presentation;
+    EXPECT_EQ(deck.first_byte, 171);
+    EXPECT_EQ(deck.header.unused[81], 0xEE);
+    EXPECT_EQ(deck.menus[0].record.menu_number, 9);
+    EXPECT_EQ(deck.menus[0].record.parent_menu, 9);
+    EXPECT_EQ((*deck.menus[0].stored_slots)[1019], 0xFF);
+    const player::ItemRecord& item = deck.menus[0].items[0].record;
+    EXPECT_EQ(item.normal_label.length, 5);
+    EXPECT_EQ(item.normal_label.characters[39], static_cast<char>(0xAA));
+    EXPECT_EQ(static_cast<int>(item.action), 7);
+    EXPECT_EQ(item.unused, 3);
+    EXPECT_EQ(item.screen, (player::ScreenRange{-5, 70000}));
+    const auto file = deck.build();
+    EXPECT_EQ(file[485 + 12 + 1019], 0xFF);
+}
+
+}  // namespace
+}  // namespace authoring

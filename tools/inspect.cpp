@@ -1,0 +1,442 @@
+#include "tools/inspect.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "console/cp437.h"
+#include "player/records.h"
+
+namespace tools {
+
+namespace {
+
+using player::FrameLayout;
+using player::ItemAction;
+using player::ItemRecord;
+using player::MenuRecord;
+using player::PresentationHeader;
+using player::ScreenRange;
+
+constexpr std::int64_t line_bytes = 160;
+constexpr std::int64_t page_bytes = 4000;
+constexpr std::int64_t max_line_count = 65535;
+constexpr std::size_t name_width = 19;
+
+// Unlike a space, these do not show as what they are.
+bool escaped(std::uint8_t byte) {
+    return byte == 0x00 || byte == 0x07 || byte == 0x08 || byte == 0x0A || byte == 0x0D || byte == 0xFF;
+}
+
+void append_shown_byte(std::string& out, char character) {
+    const auto byte = static_cast<std::uint8_t>(character);
+    if (!escaped(byte)) {
+        console::append_utf8(out, console::cp437_to_unicode[byte]);
+        return;
+    }
+    constexpr const char* digits = "0123456789ABCDEF";
+    console::append_utf8(out, U'\u27E8');
+    out += digits[byte >> 4];
+    out += digits[byte & 0x0F];
+    console::append_utf8(out, U'\u27E9');
+}
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Whether the writer takes the code for a colour or a line end instead of writing it back.
+bool known_code(char first, char second) {
+    switch (first) {
+    case '0': return second >= '1' && second <= '9';
+    case '1': return second >= '0' && second <= '5';
+    case 'B': return (second >= '0' && second <= '9') || (second >= 'A' && second <= 'F');
+    case 'N': return second == 'L';
+    default: return false;
+    }
+}
+
+std::string plural(std::int64_t count, const char* word) {
+    return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
+}
+
+std::string flag(std::uint8_t value) {
+    if (value == 0) return "no";
+    if (value == 1) return "yes";
+    return "yes (stored " + std::to_string(value) + ")";
+}
+
+std::string bytes_of(std::size_t first, std::size_t size) {
+    return "(bytes " + std::to_string(first) + ".." + std::to_string(first + size - 1) + ")";
+}
+
+std::string bounds(ScreenRange range) { return std::to_string(range.start) + ".." + std::to_string(range.end); }
+
+std::int64_t range_size(ScreenRange range) { return std::int64_t{range.end} - range.start; }
+
+std::string describe(ScreenRange range) {
+    const std::int64_t size = range_size(range);
+    if (size == 0) return bounds(range) + " (empty)";
+    if (size < 0) return bounds(range) + " (ends before it starts)";
+    std::string text = bounds(range) + " (" + plural(size, "byte") + ", " + plural(size / line_bytes, "line");
+    if (size % line_bytes != 0) text += " and a partial line of " + plural(size % line_bytes, "byte");
+    return text + ")";
+}
+
+std::string position(std::uint8_t column, std::uint8_t row) {
+    return "column " + std::to_string(column) + ", row " + std::to_string(row);
+}
+
+std::string action_name(ItemAction action) {
+    switch (action) {
+    case ItemAction::view: return "view";
+    case ItemAction::open_menu: return "open_menu";
+    case ItemAction::back: return "back";
+    case ItemAction::quit: return "quit";
+    }
+    return "unknown (" + std::to_string(static_cast<int>(action)) + ")";
+}
+
+bool known_action(ItemAction action) {
+    return action == ItemAction::view || action == ItemAction::open_menu || action == ItemAction::back ||
+           action == ItemAction::quit;
+}
+
+// The records as far as the file holds them.
+struct MenuRead {
+    std::size_t offset = 0;
+    MenuRecord record;
+    std::vector<ItemRecord> items;
+};
+
+struct CutRecord {
+    std::string name;
+    std::size_t first = 0;
+    std::size_t size = 0;
+};
+
+struct FileRead {
+    std::size_t header_bytes = 0;  // how many of the header's bytes the file holds
+    PresentationHeader header;     // missing bytes read as zeros
+    std::vector<MenuRead> menus;
+    std::optional<CutRecord> cut;  // the record the file ends inside or before
+    std::size_t records_end = 0;
+
+    bool has_header_field(std::size_t offset, std::size_t size) const { return offset + size <= header_bytes; }
+    bool whole_header() const { return header_bytes == PresentationHeader::stored_size; }
+};
+
+FileRead read_records(std::span<const std::uint8_t> file) {
+    FileRead read;
+    constexpr std::size_t header_start = PresentationHeader::file_offset;
+    std::array<std::uint8_t, PresentationHeader::stored_size> header_bytes{};
+    if (file.size() > header_start) {
+        const auto present = file.subspan(header_start, std::min(file.size() - header_start, header_bytes.size()));
+        std::copy(present.begin(), present.end(), header_bytes.begin());
+        read.header_bytes = present.size();
+    }
+    read.header = player::decode_header(header_bytes);
+    if (!read.whole_header()) {
+        read.cut = CutRecord{"the header", header_start, PresentationHeader::stored_size};
+        return read;
+    }
+    const auto fits = [&](std::size_t offset, std::size_t size) { return offset <= file.size() && size <= file.size() - offset; };
+    std::size_t offset = header_start + PresentationHeader::stored_size;
+    for (int m = 1; m <= read.header.menu_count; ++m) {
+        if (!fits(offset, MenuRecord::stored_size)) {
+            read.cut = CutRecord{"menu " + std::to_string(m), offset, MenuRecord::stored_size};
+            return read;
+        }
+        MenuRead& menu = read.menus.emplace_back();
+        menu.offset = offset;
+        menu.record = player::decode_menu(file.subspan(offset).first<MenuRecord::stored_size>());
+        offset += MenuRecord::stored_size;
+        for (int k = 1; k <= menu.record.item_count; ++k) {
+            if (!fits(offset, ItemRecord::stored_size)) {
+                read.cut = CutRecord{"item " + std::to_string(k) + " of menu " + std::to_string(m), offset,
+                                     ItemRecord::stored_size};
+                return read;
+            }
+            menu.items.push_back(player::decode_item(file.subspan(offset).first<ItemRecord::stored_size>()));
+            offset += ItemRecord::stored_size;
+        }
+    }
+    read.records_end = offset;
+    return read;
+}
+
+// Checks matter only where the player uses a value: the frame only when some screen is framed.
+bool frame_used(const FileRead& read) {
+    const auto framed_screen = [](const ItemRecord& item) {
+        return item.framed != 0 && item.screen.start != item.screen.end;
+    };
+    using O = PresentationHeader::Offsets;
+    if (read.has_header_field(O::intro_item, ItemRecord::stored_size) && framed_screen(read.header.intro_item)) return true;
+    if (read.has_header_field(O::exit_item, ItemRecord::stored_size) && framed_screen(read.header.exit_item)) return true;
+    for (const MenuRead& menu : read.menus) {
+        for (const ItemRecord& item : menu.items) {
+            if (item.action == ItemAction::view && item.framed != 0) return true;
+        }
+    }
+    return false;
+}
+
+enum class RangeUse { page, screen };
+
+struct Printer {
+    std::ostream& out;
+    std::int64_t file_size = 0;
+    int warnings = 0;
+
+    void heading(int indent, const std::string& text) { out << std::string(indent, ' ') << text << '\n'; }
+
+    void field(int indent, std::string_view name, const std::string& value) {
+        std::string line(indent, ' ');
+        line += name;
+        line.resize(std::max(line.size() + 1, indent + name_width), ' ');
+        out << line << value << '\n';
+    }
+
+    template <std::size_t Capacity>
+    void string_field(int indent, std::string_view name, const player::BoundedString<Capacity>& string) {
+        field(indent, name, "stored \"" + text_as_stored(string.text()) + "\"");
+        field(indent, "", "shown  \"" + text_as_shown(string.text()) + "\"");
+    }
+
+    void warn(int indent, const std::string& text) {
+        out << std::string(indent, ' ') << "warning: " << text << '\n';
+        ++warnings;
+    }
+
+    void note(int indent, const std::string& text) { out << std::string(indent, ' ') << "note: " << text << '\n'; }
+
+    void check_range(int indent, const std::string& what, ScreenRange range, RangeUse use) {
+        const std::int64_t size = range_size(range);
+        if (size < 0) {
+            warn(indent, what + " ends before it starts (" + bounds(range) + ")");
+            return;
+        }
+        if (size == 0) return;
+        if (range.start < 0 || range.end > file_size) {
+            const bool wholly = range.start >= file_size || range.end <= 0;
+            warn(indent, what + " " + bounds(range) + " lies " + (wholly ? "" : "partly ") + "outside the file (" +
+                             plural(file_size, "byte") + ")");
+        }
+        if (use == RangeUse::page && size > page_bytes)
+            warn(indent, what + " is " + plural(size, "byte") + ", longer than one page (4000 bytes)");
+        if (use == RangeUse::screen && size / line_bytes > max_line_count)
+            warn(indent, what + " has " + plural(size / line_bytes, "line") + ", more than the viewer counts (65535)");
+    }
+
+    template <std::size_t Capacity>
+    void check_length(int indent, const std::string& what, const player::BoundedString<Capacity>& string) {
+        if (string.length <= Capacity) return;
+        warn(indent, what + " has the length byte " + std::to_string(string.length) + ", above its capacity of " +
+                         std::to_string(Capacity));
+    }
+
+    void check_menu_number(int indent, const std::string& what, std::uint8_t number, std::uint8_t menu_count) {
+        if (number >= 1 && number <= menu_count) return;
+        warn(indent, what + " " + std::to_string(number) + " is outside 1.." + std::to_string(menu_count));
+    }
+};
+
+void print_settings(Printer& p, const FileRead& read) {
+    using O = PresentationHeader::Offsets;
+    const PresentationHeader& h = read.header;
+    p.heading(0, "header " + bytes_of(PresentationHeader::file_offset, PresentationHeader::stored_size));
+    const auto setting = [&](std::size_t offset, std::string_view name, const std::string& value) {
+        p.field(2, name, read.has_header_field(offset, 1) ? value : "(missing)");
+    };
+    setting(O::bright_background, "bright_background", flag(h.bright_background));
+    setting(O::menu_wrap, "menu_wrap", flag(h.menu_wrap));
+    setting(O::keep_cursor, "keep_cursor", flag(h.keep_cursor));
+    setting(O::fade_delay, "fade_delay", std::to_string(h.fade_delay) + " ms");
+    setting(O::reveal_delay, "reveal_delay", std::to_string(h.reveal_delay) + " ms");
+    setting(O::menu_count, "menu_count", std::to_string(h.menu_count));
+    if (read.whole_header() && h.menu_count == 0) p.warn(2, "menu_count is 0: the player starts at menu 1, which is not there");
+}
+
+// Returns false when the part is cut off.
+bool header_part(Printer& p, const FileRead& read, const std::string& name, std::size_t offset, std::size_t size) {
+    p.heading(0, name + " " + bytes_of(PresentationHeader::file_offset + offset, size));
+    if (read.has_header_field(offset, size)) return true;
+    p.heading(2, "(cut off by the end of the file)");
+    return false;
+}
+
+void print_frame(Printer& p, const FileRead& read) {
+    if (!header_part(p, read, "frame", PresentationHeader::Offsets::frame, FrameLayout::stored_size)) return;
+    const FrameLayout& f = read.header.frame;
+    const bool used = frame_used(read);
+    if (!used) p.heading(2, "(no screen is framed: the frame is not used, and not checked)");
+    p.field(2, "frame_screen", describe(f.frame_screen));
+    if (used) p.check_range(2, "frame: frame_screen", f.frame_screen, RangeUse::page);
+    const bool row_valid = f.first_text_row >= 1 && f.first_text_row <= 24;
+    p.field(2, "first_text_row",
+            std::to_string(f.first_text_row) +
+                (row_valid ? " (text window rows " + std::to_string(f.first_text_row) + "..24)" : ""));
+    if (used && !row_valid)
+        p.warn(2, "frame: first_text_row " + std::to_string(f.first_text_row) + " is outside 1..24");
+    p.field(2, "title_at", position(f.title_column, f.title_row));
+    p.field(2, "subtitle_at", position(f.subtitle_column, f.subtitle_row));
+    p.field(2, "bar_at", position(f.bar_column, f.bar_row));
+    p.field(2, "bar_length", plural(f.bar_length, "segment"));
+    p.string_field(2, "bar_filled", f.bar_filled);
+    if (used) p.check_length(2, "frame: bar_filled", f.bar_filled);
+    p.string_field(2, "bar_empty", f.bar_empty);
+    if (used) p.check_length(2, "frame: bar_empty", f.bar_empty);
+}
+
+void print_flags(Printer& p, int indent, const ItemRecord& item) {
+    p.field(indent, "framed", flag(item.framed));
+    p.field(indent, "auto_scroll", flag(item.auto_scroll));
+    p.field(indent, "fade_after", flag(item.fade_after));
+}
+
+// Only the screen and the flags of these two are read.
+void print_header_item(Printer& p, const FileRead& read, const std::string& name, std::size_t offset,
+                       const ItemRecord& item) {
+    if (!header_part(p, read, name, offset, ItemRecord::stored_size)) return;
+    p.field(2, "screen", describe(item.screen) + (item.screen.start == item.screen.end ? ": not shown" : ""));
+    p.check_range(2, name + ": screen", item.screen, RangeUse::screen);
+    print_flags(p, 2, item);
+}
+
+void print_item(Printer& p, const FileRead& read, const std::string& menu, std::size_t number, std::size_t offset,
+                const ItemRecord& item) {
+    const std::uint8_t menu_count = read.header.menu_count;
+    const std::string where = menu + " item " + std::to_string(number);
+    p.heading(2, "item " + std::to_string(number) + " " + bytes_of(offset, ItemRecord::stored_size));
+    p.field(4, "action", action_name(item.action));
+    p.field(4, "position", position(item.column, item.row));
+    p.string_field(4, "normal_label", item.normal_label);
+    p.check_length(4, where + ": normal_label", item.normal_label);
+    p.string_field(4, "selected_label", item.selected_label);
+    p.check_length(4, where + ": selected_label", item.selected_label);
+    switch (item.action) {
+    case ItemAction::view:
+        p.field(4, "screen", describe(item.screen));
+        p.check_range(4, where + ": screen", item.screen, RangeUse::screen);
+        if (item.screen.start == item.screen.end) p.note(4, where + ": the screen range is empty");
+        print_flags(p, 4, item);
+        p.string_field(4, "title", item.title);
+        p.check_length(4, where + ": title", item.title);
+        p.string_field(4, "subtitle", item.subtitle);
+        p.check_length(4, where + ": subtitle", item.subtitle);
+        break;
+    case ItemAction::open_menu:
+        p.field(4, "target_menu", std::to_string(item.target_menu()));
+        p.check_menu_number(4, where + ": target_menu", item.target_menu(), menu_count);
+        break;
+    default:
+        if (!known_action(item.action)) p.note(4, where + ": Enter on this item does nothing");
+        break;
+    }
+}
+
+void print_menu(Printer& p, const FileRead& read, std::size_t index) {
+    const MenuRead& menu = read.menus[index];
+    const MenuRecord& r = menu.record;
+    const std::string where = "menu " + std::to_string(index + 1);
+    p.heading(0, where + " " + bytes_of(menu.offset, MenuRecord::stored_size));
+    p.field(2, "menu_number", std::to_string(r.menu_number));
+    p.field(2, "parent_menu",
+            std::to_string(r.parent_menu) + (r.parent_menu == r.menu_number ? " (a top menu: Esc quits)" : ""));
+    p.check_menu_number(2, where + ": parent_menu", r.parent_menu, read.header.menu_count);
+    p.field(2, "item_count", std::to_string(r.item_count));
+    if (r.item_count == 0) p.warn(2, where + " has no items");
+    p.field(2, "background", describe(r.background));
+    p.check_range(2, where + ": background", r.background, RangeUse::page);
+    p.field(2, "fade_on_enter", flag(r.fade_on_enter));
+    std::size_t offset = menu.offset + MenuRecord::stored_size;
+    for (std::size_t k = 0; k < menu.items.size(); ++k) {
+        print_item(p, read, where, k + 1, offset, menu.items[k]);
+        offset += ItemRecord::stored_size;
+    }
+}
+
+}  // namespace
+
+std::string text_as_stored(std::string_view text) {
+    std::string out;
+    for (char character : text) append_shown_byte(out, character);
+    return out;
+}
+
+std::string text_as_shown(std::string_view text) {
+    std::string out;
+    std::size_t position = 0;
+    while (position < text.size()) {
+        if (text[position] != '|') {
+            append_shown_byte(out, text[position++]);
+            continue;
+        }
+        // A '|' near the end takes only the letters that are there.
+        const std::string_view letters = text.substr(position + 1, 2);
+        position += 3;
+        const char first = letters.empty() ? '\0' : upper(letters[0]);
+        const char second = letters.size() < 2 ? '\0' : upper(letters[1]);
+        if (letters.size() == 2 && known_code(first, second)) {
+            if (first == 'N') console::append_utf8(out, U'\u23CE');
+            continue;
+        }
+        if (first == 'R') continue;
+        out += '|';
+        for (char letter : letters) append_shown_byte(out, upper(letter));
+    }
+    return out;
+}
+
+int inspect_presentation(std::span<const std::uint8_t> file, std::ostream& out) {
+    const FileRead read = read_records(file);
+    Printer p{out, static_cast<std::int64_t>(file.size())};
+    p.heading(0, "presentation file of " + plural(p.file_size, "byte"));
+    print_settings(p, read);
+    print_frame(p, read);
+    print_header_item(p, read, "intro_item", PresentationHeader::Offsets::intro_item, read.header.intro_item);
+    print_header_item(p, read, "exit_item", PresentationHeader::Offsets::exit_item, read.header.exit_item);
+    for (std::size_t m = 0; m < read.menus.size(); ++m) print_menu(p, read, m);
+    if (read.cut) {
+        const CutRecord& cut = *read.cut;
+        p.warn(0, "the file ends at byte " + std::to_string(file.size()) + (file.size() > cut.first ? ", inside " : ", before ") +
+                      cut.name + " " + bytes_of(cut.first, cut.size));
+    } else if (read.records_end < file.size()) {
+        p.heading(0, "records end at byte " + std::to_string(read.records_end) + "; " +
+                         plural(static_cast<std::int64_t>(file.size() - read.records_end), "byte") + " of screens follow");
+    } else {
+        p.heading(0, "records end at byte " + std::to_string(read.records_end) + ", the end of the file");
+    }
+    p.heading(0, plural(p.warnings, "warning"));
+    return p.warnings;
+}
+
+int inspect_file(const std::filesystem::path& path, std::ostream& out, std::ostream& err) {
+    const auto cannot_read = [&](int error) {
+        err << "textdeck-make: cannot read " << path.string() << ": " << std::strerror(error) << "\n";
+        return 2;
+    };
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return cannot_read(errno);
+    std::vector<std::uint8_t> bytes;
+    std::array<std::uint8_t, 65536> block{};
+    for (;;) {
+        const ssize_t count = ::read(descriptor, block.data(), block.size());
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) {
+            const int error = errno;
+            ::close(descriptor);
+            return cannot_read(error);
+        }
+        if (count == 0) break;
+        bytes.insert(bytes.end(), block.begin(), block.begin() + count);
+    }
+    ::close(descriptor);
+    return inspect_presentation(bytes, out) == 0 ? 0 : 1;
+}
+
+}  // namespace tools

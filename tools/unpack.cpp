@@ -1,0 +1,322 @@
+#include "tools/unpack.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "authoring/text_import.h"
+#include "player/records.h"
+#include "tools/program_file.h"
+
+namespace tools {
+
+namespace {
+
+using player::ItemAction;
+using player::ItemRecord;
+using player::MenuRecord;
+using player::PresentationHeader;
+using player::ScreenRange;
+
+constexpr std::size_t slot_bytes = MenuRecord::item_slots * 4;
+
+std::string hex(std::span<const std::uint8_t> bytes) {
+    std::string text;
+    char digits[3];
+    for (const std::uint8_t byte : bytes) {
+        std::snprintf(digits, sizeof digits, "%02x", byte);
+        text += digits;
+    }
+    return text;
+}
+
+bool all_zero(std::span<const std::uint8_t> bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; });
+}
+
+std::string toml_string(std::string_view utf8) {
+    std::string text = "\"";
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            text += '\\';
+            text += c;
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+            text += escape;
+        } else {
+            text += c;
+        }
+    }
+    return text + "\"";
+}
+
+std::string flag(std::uint8_t value) {
+    if (value == 0) return "false";
+    if (value == 1) return "true";
+    return std::to_string(value);
+}
+
+// A string as text when it reads back to the same stored bytes; otherwise its stored bytes.
+template <std::size_t Capacity>
+std::string string_value(const player::BoundedString<Capacity>& string) {
+    std::vector<std::uint8_t> stored{string.length};
+    stored.insert(stored.end(), string.characters.begin(), string.characters.end());
+    const std::string_view text = string.text();
+    const bool padded_with_zeros = string.length <= Capacity &&
+                                   all_zero(std::span<const std::uint8_t>(stored).subspan(1 + string.length));
+    const bool plain = text.find('\0') == std::string_view::npos && text.find('\xFF') == std::string_view::npos;
+    if (padded_with_zeros && plain) {
+        const std::string utf8 = authoring::cp437_to_utf8(text);
+        std::string problem;
+        const auto back = authoring::utf8_to_cp437(utf8, problem);
+        if (back && *back == text) return toml_string(utf8);
+    }
+    return "{ raw = \"" + hex(stored) + "\" }";
+}
+
+class Unpacker {
+public:
+    explicit Unpacker(std::span<const std::uint8_t> file) : file_(file) {}
+
+    Unpacked run() {
+        Unpacked result;
+        if (file_.size() < PresentationHeader::file_offset + PresentationHeader::stored_size) {
+            result.problem = "the file is too short to hold a presentation header (" + std::to_string(file_.size()) +
+                             " bytes)";
+            return result;
+        }
+        const PresentationHeader header =
+            player::decode_header(file_.subspan<PresentationHeader::file_offset, PresentationHeader::stored_size>());
+        std::size_t position = PresentationHeader::file_offset + PresentationHeader::stored_size;
+        struct Menu {
+            MenuRecord record;
+            std::span<const std::uint8_t> slots;
+            std::vector<ItemRecord> items;
+        };
+        std::vector<Menu> menus;
+        for (int m = 1; m <= header.menu_count; ++m) {
+            if (position + MenuRecord::stored_size > file_.size()) {
+                result.problem = "the file ends inside the record of menu " + std::to_string(m);
+                return result;
+            }
+            Menu menu;
+            const auto bytes = file_.subspan(position).first<MenuRecord::stored_size>();
+            menu.record = player::decode_menu(bytes);
+            menu.slots = bytes.subspan(MenuRecord::Offsets::item_slots, slot_bytes);
+            position += MenuRecord::stored_size;
+            for (int k = 1; k <= menu.record.item_count; ++k) {
+                if (position + ItemRecord::stored_size > file_.size()) {
+                    result.problem = "the file ends inside item " + std::to_string(k) + " of menu " + std::to_string(m);
+                    return result;
+                }
+                menu.items.push_back(player::decode_item(file_.subspan(position).first<ItemRecord::stored_size>()));
+                position += ItemRecord::stored_size;
+            }
+            menus.push_back(std::move(menu));
+        }
+        records_end_ = position;
+
+        // Every range that shows a screen, so that the screens can keep their places.
+        note_range(header.frame.frame_screen);
+        note_range(header.intro_item.screen);
+        note_range(header.exit_item.screen);
+        for (const Menu& menu : menus) {
+            note_range(menu.record.background);
+            for (const ItemRecord& item : menu.items) {
+                if (item.action == ItemAction::view) note_range(item.screen);
+            }
+        }
+        place_screens();
+
+        std::ostringstream out;
+        out << "# Unpacked by textdeck-make unpack. Build it again with\n"
+            << "#   textdeck-make build presentation.toml -o FILE\n\n";
+        out << "bright_background = " << flag(header.bright_background) << "\n"
+            << "menu_wrap = " << flag(header.menu_wrap) << "\n"
+            << "keep_cursor = " << flag(header.keep_cursor) << "\n"
+            << "fade_delay = " << int{header.fade_delay} << "\n"
+            << "reveal_delay = " << int{header.reveal_delay} << "\n";
+        if (file_[0] != 0) out << "first_byte = " << int{file_[0]} << "\n";
+        if (!all_zero(header.unused)) out << "header_unused = \"" << hex(header.unused) << "\"\n";
+
+        const auto& frame = header.frame;
+        out << "\n[frame]\n";
+        write_screen(out, "screen", frame.frame_screen);
+        out << "first_text_row = " << int{frame.first_text_row} << "\n"
+            << "title_column = " << int{frame.title_column} << "\n"
+            << "title_row = " << int{frame.title_row} << "\n"
+            << "subtitle_column = " << int{frame.subtitle_column} << "\n"
+            << "subtitle_row = " << int{frame.subtitle_row} << "\n"
+            << "bar_column = " << int{frame.bar_column} << "\n"
+            << "bar_row = " << int{frame.bar_row} << "\n"
+            << "bar_length = " << int{frame.bar_length} << "\n"
+            << "bar_filled = " << string_value(frame.bar_filled) << "\n"
+            << "bar_empty = " << string_value(frame.bar_empty) << "\n";
+
+        out << "\n[intro]\n";
+        write_item(out, header.intro_item, header.menu_count, false);
+        out << "\n[exit]\n";
+        write_item(out, header.exit_item, header.menu_count, false);
+
+        for (std::size_t m = 0; m < menus.size(); ++m) {
+            const Menu& menu = menus[m];
+            out << "\n[[menus]]\n";
+            if (menu.record.menu_number != m + 1) out << "number = " << int{menu.record.menu_number} << "\n";
+            if (menu.record.parent_menu != menu.record.menu_number) {
+                const int parent = menu.record.parent_menu;
+                if (parent >= 1 && parent <= header.menu_count) {
+                    out << "parent = " << parent << "\n";
+                } else {
+                    out << "parent = { stored = " << parent << " }\n";
+                }
+            }
+            write_screen(out, "background", menu.record.background);
+            out << "fade_on_enter = " << flag(menu.record.fade_on_enter) << "\n";
+            if (!all_zero(menu.slots)) out << "slots = \"" << hex(menu.slots) << "\"\n";
+            for (const ItemRecord& item : menu.items) {
+                out << "\n[[menus.items]]\n";
+                write_item(out, item, header.menu_count, true);
+            }
+        }
+        result.manifest = out.str();
+        for (const Screen& screen : screens_) {
+            result.screens.push_back({screen.file_name, std::vector<std::uint8_t>(file_.begin() + screen.range.start,
+                                                                                  file_.begin() + screen.range.end)});
+        }
+        return result;
+    }
+
+private:
+    struct Screen {
+        ScreenRange range;
+        std::string file_name;
+        bool keeps_offset = false;
+    };
+
+    // A range whose bytes can be taken from the file.
+    bool extractable(const ScreenRange& range) const {
+        return range.start < range.end && range.start >= 0 && static_cast<std::size_t>(range.end) <= file_.size();
+    }
+
+    void note_range(const ScreenRange& range) {
+        if (!extractable(range)) return;
+        for (const Screen& screen : screens_) {
+            if (screen.range == range) return;
+        }
+        char name[32];
+        std::snprintf(name, sizeof name, "screen-%03zu.bin", screens_.size() + 1);
+        screens_.push_back({range, name});
+    }
+
+    // A screen keeps its offset unless it overlaps the records or a screen placed before it.
+    void place_screens() {
+        std::vector<Screen*> by_start;
+        for (Screen& screen : screens_) by_start.push_back(&screen);
+        std::stable_sort(by_start.begin(), by_start.end(),
+                         [](const Screen* a, const Screen* b) { return a->range.start < b->range.start; });
+        std::size_t placed_end = records_end_;
+        for (Screen* screen : by_start) {
+            if (static_cast<std::size_t>(screen->range.start) >= placed_end) {
+                screen->keeps_offset = true;
+                placed_end = static_cast<std::size_t>(screen->range.end);
+            }
+        }
+    }
+
+    void write_screen(std::ostream& out, const char* key, const ScreenRange& range) {
+        for (const Screen& screen : screens_) {
+            if (screen.range != range) continue;
+            out << key << " = { file = " << toml_string(screen.file_name);
+            if (screen.keeps_offset) out << ", offset = " << range.start;
+            out << " }\n";
+            return;
+        }
+        if (range != ScreenRange{}) out << key << " = { start = " << range.start << ", end = " << range.end << " }\n";
+    }
+
+    void write_item(std::ostream& out, const ItemRecord& item, int menu_count, bool in_menu) {
+        out << "label = " << string_value(item.normal_label) << "\n"
+            << "selected_label = " << string_value(item.selected_label) << "\n";
+        if (item.title.length != 0 || !all_zero(std::span(reinterpret_cast<const std::uint8_t*>(item.title.characters.data()), 40))) {
+            out << "title = " << string_value(item.title) << "\n";
+        }
+        if (item.subtitle.length != 0 ||
+            !all_zero(std::span(reinterpret_cast<const std::uint8_t*>(item.subtitle.characters.data()), 40))) {
+            out << "subtitle = " << string_value(item.subtitle) << "\n";
+        }
+        out << "column = " << int{item.column} << "\n"
+            << "row = " << int{item.row} << "\n";
+        const int action = static_cast<int>(item.action);
+        static const char* const names[] = {"view", "open_menu", "back", "quit"};
+        if (action <= 3) {
+            out << "action = \"" << names[action] << "\"\n";
+        } else {
+            out << "action = " << action << "\n";
+        }
+        const bool target_form = in_menu && item.action == ItemAction::open_menu && item.screen.end == 0 &&
+                                 item.screen.start >= 1 && item.screen.start <= menu_count;
+        if (target_form) {
+            out << "target = " << item.screen.start << "\n";
+        } else if (item.action == ItemAction::view || !in_menu) {
+            write_screen(out, "screen", item.screen);
+        } else if (item.screen != ScreenRange{} || item.action == ItemAction::open_menu) {
+            out << "screen = { start = " << item.screen.start << ", end = " << item.screen.end << " }\n";
+        }
+        if (item.framed != 0) out << "framed = " << flag(item.framed) << "\n";
+        if (item.auto_scroll != 0) out << "auto_scroll = " << flag(item.auto_scroll) << "\n";
+        if (item.fade_after != 0) out << "fade_after = " << flag(item.fade_after) << "\n";
+        if (item.unused != 0) out << "unused = " << int{item.unused} << "\n";
+    }
+
+    std::span<const std::uint8_t> file_;
+    std::size_t records_end_ = 0;
+    std::vector<Screen> screens_;
+};
+
+}  // namespace
+
+Unpacked unpack_presentation(std::span<const std::uint8_t> file) { return Unpacker(file).run(); }
+
+int unpack_command(const std::filesystem::path& file, const std::filesystem::path& directory, std::ostream& out,
+                   std::ostream& err) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        err << "textdeck-make: cannot read " << file.string() << "\n";
+        return 1;
+    }
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const Unpacked unpacked = unpack_presentation(bytes);
+    if (!unpacked.problem.empty()) {
+        err << "textdeck-make: cannot unpack " << file.string() << ": " << unpacked.problem << "\n";
+        return 1;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    if (error) {
+        err << "textdeck-make: cannot make " << directory.string() << ": " << error.message() << "\n";
+        return 1;
+    }
+    for (const UnpackedScreen& screen : unpacked.screens) {
+        if (const auto problem = write_file_whole(directory / screen.file_name, screen.bytes, 0644)) {
+            err << "textdeck-make: " << *problem << "\n";
+            return 1;
+        }
+    }
+    const std::string& manifest = unpacked.manifest;
+    if (const auto problem = write_file_whole(directory / "presentation.toml",
+                                              std::vector<std::uint8_t>(manifest.begin(), manifest.end()), 0644)) {
+        err << "textdeck-make: " << *problem << "\n";
+        return 1;
+    }
+    out << "wrote " << (directory / "presentation.toml").string() << " and " << unpacked.screens.size()
+        << " screen files\n";
+    return 0;
+}
+
+}  // namespace tools

@@ -1,0 +1,140 @@
+#include "tools/unpack.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "authoring/manifest.h"
+#include "authoring/record_encoder.h"
+#include "player/byte_order.h"
+#include "testing/presentation_fixture.h"
+
+namespace tools {
+namespace {
+
+using authoring::bounded;
+using authoring::make_item;
+using authoring::MenuSpec;
+using authoring::PresentationBuilder;
+using player::ItemAction;
+using testing_support::numbered_screen;
+using testing_support::read_file;
+using testing_support::TemporaryDirectory;
+
+// Unpacks the file into a directory and builds the manifest found there again.
+std::vector<std::uint8_t> unpack_and_build(const std::vector<std::uint8_t>& file, const TemporaryDirectory& directory) {
+    testing_support::write_file(directory.path() / "DECK.DAT", file);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(unpack_command(directory.path() / "DECK.DAT", directory.path() / "unpacked", out, err), 0) << err.str();
+    const authoring::ManifestBuild rebuilt = authoring::read_manifest(directory.path() / "unpacked" / "presentation.toml");
+    EXPECT_TRUE(rebuilt.errors.empty()) << (rebuilt.errors.empty() ? "" : rebuilt.errors.front()) << "\n"
+                                         << std::string(read_file(directory.path() / "unpacked" / "presentation.toml").begin(),
+                                                        read_file(directory.path() / "unpacked" / "presentation.toml").end());
+    return rebuilt.presentation ? rebuilt.presentation->build() : std::vector<std::uint8_t>{};
+}
+
+PresentationBuilder ordinary_presentation() {
+    PresentationBuilder builder;
+    builder.header.bright_background = 1;
+    builder.header.fade_delay = 5;
+    builder.header.frame.first_text_row = 3;
+    builder.header.frame.bar_length = 12;
+    builder.header.frame.bar_filled = bounded<10>("|14\xDB");
+    builder.frame_screen = builder.add_screen(authoring::text_screen({"\xC9\xCD\xBB frame"}, 0x1E));
+    builder.intro_screen = builder.add_screen(numbered_screen(30));
+    builder.header.intro_item.auto_scroll = 1;
+    MenuSpec main;
+    main.record.menu_number = 1;
+    main.record.parent_menu = 1;
+    main.record.fade_on_enter = 1;
+    main.background = builder.add_screen(authoring::text_screen({"Main menu \x01\x02"}, 0x17));
+    const auto shared = builder.add_screen(numbered_screen(60));
+    main.items.push_back({make_item(ItemAction::view, "|07 One \x10", "|B1|15 One", 4, 5), shared});
+    main.items.back().record.title = bounded<40>("Title \"quoted\" \\ back");
+    main.items.back().record.framed = 1;
+    main.items.push_back({make_item(ItemAction::view, "|07 Same", "|15 Same", 4, 6), shared});
+    main.items.push_back({make_item(ItemAction::open_menu, "More", "MORE", 4, 7), {}});
+    main.items.back().record.screen = {2, 0};
+    main.items.push_back({make_item(ItemAction::quit, "Quit", "QUIT", 4, 8), {}});
+    MenuSpec more;
+    more.record.menu_number = 2;
+    more.record.parent_menu = 1;
+    more.items.push_back({make_item(ItemAction::back, "Back", "BACK", 4, 5), {}});
+    builder.menus = {main, more};
+    return builder;
+}
+
+TEST(Unpack, BuildingTheUnpackedManifestGivesBackTheSameFile) {
+    TemporaryDirectory directory;
+    const auto file = ordinary_presentation().build();
+    EXPECT_EQ(unpack_and_build(file, directory), file);
+    // One screen file per distinct range: the shared one once.
+    std::size_t screens = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(directory.path() / "unpacked")) {
+        screens += entry.path().extension() == ".bin";
+    }
+    EXPECT_EQ(screens, 4U);
+}
+
+TEST(Unpack, OddStoredValuesSurviveTheRoundTrip) {
+    PresentationBuilder builder = ordinary_presentation();
+    builder.first_byte = 0xAB;
+    builder.header.unused[3] = 0x55;
+    builder.header.menu_wrap = 7;  // any non-zero flag
+    builder.header.frame.first_text_row = 0;
+    builder.header.exit_item.normal_label = bounded<40>("never shown");
+    builder.header.exit_item.screen = {1000000, 1000400};  // outside the file
+    MenuSpec& main = builder.menus[0];
+    main.stored_slots.emplace();
+    (*main.stored_slots)[17] = 0x99;
+    main.items[0].record.unused = 4;
+    main.items[0].record.normal_label.length = 45;          // above the capacity
+    main.items[1].record.subtitle.characters[39] = 'z';     // a byte past the length
+    main.items[1].record.selected_label = bounded<40>(std::string("\0\xFF", 2));
+    main.items[2].record.screen = {0x7F000002, 9};          // open_menu with stray bytes
+    main.items[3].record.action = static_cast<ItemAction>(9);
+    main.items[3].record.screen = {5, 2};                   // end before start
+    builder.menus[1].record.parent_menu = 200;               // names no menu
+    builder.menus[1].record.menu_number = 77;
+    builder.menus[1].items[0].record.fade_after = 3;
+
+    TemporaryDirectory directory;
+    const auto file = builder.build();
+    const auto rebuilt = unpack_and_build(file, directory);
+    EXPECT_EQ(rebuilt, file);
+}
+
+TEST(Unpack, OverlappingRangesAreLaidOutAgainButTheRestStays) {
+    PresentationBuilder builder = ordinary_presentation();
+    const auto file_without = builder.build();
+    auto file = file_without;
+    // The second item's screen starts inside the first's: lines 11..60 of the same image.
+    const std::size_t first_item = 1 + 484 + 1032;
+    const std::int32_t start = player::read_i32_le(file, first_item);
+    player::write_i32_le(file, first_item + 179, start + 10 * 160);
+
+    TemporaryDirectory directory;
+    const auto rebuilt = unpack_and_build(file, directory);
+    ASSERT_FALSE(rebuilt.empty());
+    const std::size_t records_end = ordinary_presentation().records_size();
+    for (std::size_t offset = 0; offset < records_end; ++offset) {
+        if (offset >= first_item + 179 && offset < first_item + 179 + 8) continue;  // the moved range
+        ASSERT_EQ(rebuilt[offset], file[offset]) << offset;
+    }
+    const std::int32_t moved = player::read_i32_le(rebuilt, first_item + 179);
+    const std::int32_t moved_end = player::read_i32_le(rebuilt, first_item + 179 + 4);
+    ASSERT_EQ(moved_end - moved, 50 * 160);
+    EXPECT_TRUE(std::equal(rebuilt.begin() + moved, rebuilt.begin() + moved_end, file.begin() + start + 1600));
+}
+
+TEST(Unpack, AFileEndingInsideItsRecordsCannotBeUnpacked) {
+    auto file = ordinary_presentation().build();
+    file.resize(2000);
+    EXPECT_NE(unpack_presentation(file).problem.find("ends inside item 3 of menu 1"), std::string::npos);
+    file.resize(100);
+    EXPECT_NE(unpack_presentation(file).problem.find("too short"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tools
