@@ -188,7 +188,8 @@ private:
 };
 
 // A fixed scatter of stars: the same picture on every build.
-void scatter_stars(Canvas& canvas, int first_row, int last_row, std::uint32_t seed) {
+// Up to most_per_row - 1 stars a row.
+void scatter_stars(Canvas& canvas, int first_row, int last_row, std::uint32_t seed, std::uint32_t most_per_row = 3) {
     std::uint32_t state = seed;
     const auto next = [&state](std::uint32_t below) {
         state = state * 1664525u + 1013904223u;
@@ -197,7 +198,7 @@ void scatter_stars(Canvas& canvas, int first_row, int last_row, std::uint32_t se
     constexpr std::array<std::uint8_t, 4> stars{glyph::small_dot, 0xF9, '.', '*'};
     constexpr std::array<std::uint8_t, 4> shades{dark_grey, light_grey, white, light_cyan};
     for (int row = first_row; row <= last_row; ++row) {
-        for (std::uint32_t n = next(3); n > 0; --n) {
+        for (std::uint32_t n = next(most_per_row); n > 0; --n) {
             const int column = 1 + static_cast<int>(next(columns));
             const std::uint8_t background = canvas.attribute_at(column, row) & 0xF0;
             canvas.put(column, row, stars[next(4)], static_cast<std::uint8_t>(background | shades[next(4)]));
@@ -312,9 +313,9 @@ ScreenImage intro_card() {
 ScreenImage goodbye_card() {
     Canvas c(page_rows, colour(blue, black));
     c.fill(1, 1, columns, page_rows, glyph::shade_light, colour(blue, black));
-    c.window(double_box, 11, 4, 60, 17, colour(white, blue), colour(light_grey, blue));
+    c.window(double_box, 10, 4, 62, 17, colour(white, blue), colour(light_grey, blue));
     c.write(36, 4, "\xB5 goodbye \xC6", colour(white, blue));
-    draw_logo(c, 14, 6, {yellow, yellow, brown, red});
+    draw_logo(c, (columns - logo_width) / 2 + 1, 6, {yellow, yellow, brown, red});
     c.centre(11, "|15Thanks for watching!", colour(light_grey, blue), 12, 69);
     c.centre(13, "Make your own: build a presentation file, bind a copy", colour(light_grey, blue), 12, 69);
     c.centre(14, "of the player to it with |14textdeck-make bind|07, and run it.", colour(light_grey, blue), 12,
@@ -382,8 +383,8 @@ ScreenImage frame_page() {
     c.fill(2, 4, columns - 2, 1, glyph::single_h, frame_border);
     c.put(columns, 4, 0xB6, frame_border);
     c.write(62, 1, "\xB5 |15textdeck|-- \xC6", frame_border);
-    c.write(60, 2, "|03Enter/Esc  |07back", frame_text);
-    c.write(60, 3, "|03B / T      |07export", frame_text);
+    c.write(60, 2, "|11Enter Esc  |07back", frame_text);
+    c.write(60, 3, "|11B  T       |07export", frame_text);
     c.write(3, 25, "\xB5 |15\x18\x19 PgUp PgDn Home End|-- \xC6", frame_border);
     c.put(bar_column - 1, 25, 0xB5, frame_border);
     c.fill(bar_column, 25, bar_length, 1, ' ', colour(light_grey, black));
@@ -457,8 +458,13 @@ ScreenImage about_text() {
         "The player reads no options and no configuration: everything it",
         "shows comes from the presentation file.",
         "",
-        "|08Press Enter or Esc to go back to the menu.",
+        "|03Press Enter or Esc to go back to the menu.",
     });
+}
+
+// A key and what it does, in two columns.
+std::string key_row(std::string_view keys, std::string_view effect) {
+    return padded_markup("  |15" + std::string(keys), 20) + "|07" + std::string(effect);
 }
 
 ScreenImage keys_text() {
@@ -466,21 +472,21 @@ ScreenImage keys_text() {
         "",
         "|14In a menu",
         "",
-        "  |15\x18 \x1B|07 or |15\x19 \x1A|07    move the selection; it wraps around at the ends",
-        "  |15Home  End|07       first item, last item",
-        "  |15Enter|07           carry out the selected item",
-        "  |15Esc|07             back to the parent menu; in the main menu: quit",
-        "  |15B|07               export the selected item's screen, raw",
-        "  |15T|07               export the selected item's screen as text",
+        key_row("\x18 \x1B|07 or |15\x19 \x1A", "move the selection; it wraps around at the ends"),
+        key_row("Home  End", "first item, last item"),
+        key_row("Enter", "carry out the selected item"),
+        key_row("Esc", "back to the parent menu; in the main menu: quit"),
+        key_row("B", "export the selected item's screen, raw"),
+        key_row("T", "export the selected item's screen as text"),
         "-",
         "|14In a screen",
         "",
-        "  |15\x18  \x19|07            scroll one line",
-        "  |15PgUp  PgDn|07       scroll one page",
-        "  |15Home  End|07        first page, last page",
-        "  |15B|07               export the whole screen raw, as |15NAME<n>.bin",
-        "  |15T|07               export it as text, as |15NAME<n>.txt",
-        "  |15Enter  Esc|07       close the screen",
+        key_row("\x18  \x19", "scroll one line"),
+        key_row("PgUp  PgDn", "scroll one page"),
+        key_row("Home  End", "first page, last page"),
+        key_row("B", "export the whole screen raw, as |15NAME<n>.bin"),
+        key_row("T", "export it as text, as |15NAME<n>.txt"),
+        key_row("Enter  Esc", "close the screen"),
         "",
         "While a screen scrolls by itself, any key stops it where it is;",
         "Enter or Esc closes it at once.",
@@ -502,7 +508,7 @@ ScreenImage keys_text() {
         "Quit in the main menu, or Esc there, ends textdeck after a short",
         "goodbye. Ctrl+C ends it at once.",
         "",
-        "|08Press Enter or Esc to go back to the menu.",
+        "|03Press Enter or Esc to go back to the menu.",
     });
 }
 
@@ -532,7 +538,7 @@ ScreenImage frame_tour() {
     lines.push_back("-");
     lines.push_back("|14The end of the screen:|07 the bar is full.");
     lines.push_back("");
-    lines.push_back("|08Press Enter or Esc to go back to the menu.");
+    lines.push_back("|03Press Enter or Esc to go back to the menu.");
     return framed_text(lines);
 }
 
@@ -553,13 +559,14 @@ ScreenImage pipe_code_text() {
             const int code = 1 + row + column * 5;
             std::string number = std::to_string(code);
             if (number.size() < 2) number.insert(0, "0");
-            line += padded_markup("|07||" + number + " |" + number + std::string(colour_names[static_cast<std::size_t>(code)]),
+            line += padded_markup("|07||" + number + " |B0|" + number + " " +
+                                      padded(std::string(colour_names[static_cast<std::size_t>(code)]), 14) + "|B1",
                                   24);
         }
         lines.push_back("  " + line);
     }
     lines.push_back("");
-    lines.push_back("|14Background|07  ||B0 .. ||B7");
+    lines.push_back("|14Background|07  ||B0 .. ||B7 (||B8 .. ||BF give the same eight)");
     lines.push_back("");
     std::string backgrounds = "  ";
     for (int code = 0; code < 8; ++code) {
@@ -584,10 +591,10 @@ ScreenImage pipe_code_text() {
     lines.push_back("-");
     lines.push_back("|14Example");
     lines.push_back("");
-    lines.push_back("  The text  |15||B1||15 \x10 Keys");
-    lines.push_back("  writes    |B1|15 \x10 Keys ");
+    lines.push_back("  The label  |15||B3||15\x10 Keys");
+    lines.push_back("  shows      |B3|15\x10 Keys ");
     lines.push_back("");
-    lines.push_back("|08Press Enter or Esc to go back to the menu.");
+    lines.push_back("|03Press Enter or Esc to go back to the menu.");
     return framed_text(lines);
 }
 
@@ -633,20 +640,17 @@ ScreenImage glyph_table() {
     constexpr int showcase_row = first_table_row + 32 + 1;
     Canvas c(showcase_row + 17, colour(light_grey, black));
     title_bar(c, 1, "Code page 437 \xFA all 256 characters", colour(white, light_blue));
-    c.write(2, 3, "Hexadecimal code, the glyph, decimal code; read down the columns. Codes 00h", colour(light_grey, black));
-    c.write(2, 4, "and FFh are blanks, and even the control codes below 20h have glyphs.", colour(light_grey, black));
+    c.write(2, 3, "Each code in hexadecimal beside its glyph; read down the columns. Codes 00h and", colour(light_grey, black));
+    c.write(2, 4, "FFh are blanks, and even the control codes below 20h have glyphs of their own.", colour(light_grey, black));
     const char* const hex_digits = "0123456789ABCDEF";
     for (int code = 0; code < 256; ++code) {
         const int row = first_table_row + code % 32;
         const int column = 1 + (code / 32) * 10;
         const std::string hex{hex_digits[code / 16], hex_digits[code % 16]};
-        c.write(column + 1, row, hex, colour(cyan, black));
-        c.put(column + 4, row, ' ', colour(white, blue));
-        c.put(column + 5, row, static_cast<std::uint8_t>(code), colour(white, blue));
-        c.put(column + 6, row, ' ', colour(white, blue));
-        std::string decimal = std::to_string(code);
-        decimal.insert(0, 3 - decimal.size(), ' ');
-        c.write(column + 7, row, decimal, colour(dark_grey, black));
+        c.write(column + 2, row, hex, colour(cyan, black));
+        c.put(column + 5, row, ' ', colour(white, blue));
+        c.put(column + 6, row, static_cast<std::uint8_t>(code), colour(white, blue));
+        c.put(column + 7, row, ' ', colour(white, blue));
     }
 
     c.write(2, showcase_row, "|14Drawing with boxes, shades and blocks", colour(light_grey, black));
@@ -664,10 +668,14 @@ ScreenImage glyph_table() {
         c.box(*samples[i].style, column, showcase_row + 2, 17, 5, colour(samples[i].hue, black));
         c.centre(showcase_row + 3, std::string(samples[i].name), colour(white, black), column + 1, column + 15);
         const BoxStyle& s = *samples[i].style;
-        const std::string corners{static_cast<char>(s.top_left), static_cast<char>(s.top),
-                                  static_cast<char>(s.top_right), ' ', static_cast<char>(s.side), ' ',
-                                  static_cast<char>(s.bottom_left), static_cast<char>(s.bottom_right)};
-        c.centre(showcase_row + 5, corners, colour(samples[i].hue, black), column + 1, column + 15);
+        const auto hex_of = [hex_digits](std::uint8_t code) {
+            return std::string{hex_digits[code / 16], hex_digits[code % 16]};
+        };
+        c.centre(showcase_row + 4, hex_of(s.top_left) + " " + hex_of(s.top_right) + " " + hex_of(s.bottom_left) + " " +
+                                       hex_of(s.bottom_right),
+                 colour(dark_grey, black), column + 1, column + 15);
+        c.centre(showcase_row + 5, hex_of(s.top) + " " + hex_of(s.side), colour(dark_grey, black), column + 1,
+                 column + 15);
     }
     const int junction_row = showcase_row + 8;
     c.write(3, junction_row, "|07junctions  |11\xDA\xC2\xBF \xC3\xC5\xB4 \xC0\xC1\xD9   |14\xC9\xCB\xBB \xCC\xCE\xB9 \xC8\xCA\xBC"
@@ -715,8 +723,8 @@ ScreenImage credits_roll() {
         {68, "|11NO PIXELS WERE HARMED"},
         {70, "|07in the making of this screen"},
         {86, "|14T H E   E N D"},
-        {90, "|08Enter or Esc: back to the menu"},
-        {91, "|08Home, then \x19: roll it again by hand"},
+        {90, "|07Enter or Esc: back to the menu"},
+        {91, "|08Home and \x19 scroll it by hand"},
         {18, "|08\x19"},
         {19, "|08\x19"},
         {20, "|08\x19"},
@@ -746,7 +754,8 @@ ScreenImage sunset() {
     c.fill(1, row++, columns, 1, ' ', colour(yellow, light_red));
     constexpr int horizon = 18;  // the first row of the sea
     c.fill(1, row, columns, horizon - row, glyph::shade_light, colour(yellow, light_red));
-    scatter_stars(c, 1, 4, 42);
+    scatter_stars(c, 1, 1, 42, 9);
+    scatter_stars(c, 5, 5, 7, 5);
 
     // The sun: a circle of 12 pixels' radius, two pixels a cell, cut by the horizon and by stripes.
     constexpr int centre_column = 40;
@@ -764,7 +773,7 @@ ScreenImage sunset() {
             const bool bottom = lit((r - 1) * 2 + 1);
             if (!top && !bottom) continue;
             const std::uint8_t background = c.attribute_at(col, r) & 0xF0;
-            const int hue = r >= horizon - 3 ? yellow : white;
+            const int hue = yellow;
             const std::uint8_t character = top && bottom ? glyph::block : top ? glyph::upper_half : glyph::lower_half;
             c.put(col, r, character, static_cast<std::uint8_t>(background | hue));
         }
@@ -783,6 +792,7 @@ ScreenImage sunset() {
                   colour(r < horizon + 2 ? yellow : light_red, blue));
         }
     }
+    c.fill(1, 24, columns, 2, ' ', colour(light_grey, blue));
     c.centre(24, "|15Fade to black|07: press Enter and this picture fades out", colour(light_grey, blue));
     c.centre(25, "the menu then fades back in", colour(light_grey, blue));
     return c.image();

@@ -12,50 +12,9 @@ usage="usage: player_e2e_test.sh TEXTDECK TEXTDECK-MAKE E2E-PRESENTATION"
 player=${1:?$usage}
 make=${2:?$usage}
 presentation=${3:?$usage}
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "tmux is not installed: skipped"
-    exit 77
-fi
-
-dir=$(mktemp -d)
-socket=$dir/socket
-tm() { tmux -S "$socket" -f /dev/null "$@"; }
-cleanup() {
-    tm kill-server >/dev/null 2>&1
-    rm -rf "$dir"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-export LC_ALL=C.UTF-8
-
-# The screen with trailing blanks dropped, as text and with its colours.
-plain() { tm capture-pane -p -t pane | sed 's/ *$//'; }
-coloured() { tm capture-pane -p -e -t pane; }
-row() { plain | sed -n "$1p"; }
-state() { tm display-message -p -t pane "$1"; }
-
-fail() {
-    echo "FAIL: $*"
-    echo "--- screen (alternate: $(state '#{alternate_on}'), cursor: $(state '#{cursor_x},#{cursor_y}')):"
-    coloured | cat -v
-    exit 1
-}
-
-# Polls until the check (a command line) succeeds: about 10 s at most, for a loaded machine.
-wait_until() {
-    local what=$1 deadline=$((SECONDS + 10))
-    shift
-    while ((SECONDS < deadline)); do
-        "$@" && return 0
-        sleep 0.01
-    done
-    "$@" || fail "timed out waiting for $what"
-}
-shows() { plain | grep -qF -- "$1"; }
-shows_line() { plain | grep -qxF -- "$1"; }
-shows_coloured() { coloured | grep -qF -- "$1"; }
-state_is() { [[ $(state "$1") == "$2" ]]; }
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=testing/tmux_session.sh
+source "$here/tmux_session.sh"
 row_is() { [[ $(row "$1") == "$2" ]]; }
 # Rows first..last read PREFIX<n>, n counting up from number.
 rows_count() {
@@ -65,19 +24,7 @@ rows_count() {
 }
 has_size() { [[ -f $1 && $(stat -c %s "$1") == "$2" ]]; }
 
-# Types a command line into the pane's shell.
-run() { tm send-keys -t pane -l "$1" && tm send-keys -t pane Enter; }
-key() { tm send-keys -t pane "$1"; }
 q() { printf '%q' "$1"; }
-
-expect_restored() {
-    local context=$1
-    wait_until "the normal screen after $context" state_is '#{alternate_on}' 0
-    shows "before-" || fail "$context: the shell's screen is not back"
-    state_is '#{cursor_flag}' 1 || fail "$context: cursor hidden"
-    run "clear; stty -a | tr ' ;' '\n\n' | grep -xE -- '-?(icrnl|opost|isig|icanon|echo)' | paste -sd' '"
-    wait_until "terminal modes after $context" shows "icrnl opost isig icanon echo"
-}
 
 # The intro on bright red (bright backgrounds on), Enter, the main menu with its first item
 # selected and the cursor hidden.
@@ -105,11 +52,6 @@ quit_from_menu() {
 # text with CR LF line ends.
 for ((n = 1; n <= 60; n++)); do printf '%-80s' "L$n"; done | sed 's/./&\x1f/g' >"$dir/expected.bin"
 for ((n = 1; n <= 60; n++)); do printf '%-80s\r\n' "L$n"; done >"$dir/expected.txt"
-
-tm new-session -d -x 100 -y 30 -s pane \
-    "env -u TMUX TERM=xterm-256color COLORTERM=truecolor PS1='$ ' bash --norc --noprofile" \; \
-    set -g escape-time 0 \; set -g window-size manual
-wait_until "the shell" shows '$'
 
 # --- A whole session with a bound copy ----------------------------------------------------
 session=$dir/session

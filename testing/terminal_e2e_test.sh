@@ -8,53 +8,11 @@
 set -u
 
 probe=${1:?usage: terminal_e2e_test.sh PATH-TO-terminal_probe}
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "tmux is not installed: skipped"
-    exit 77
-fi
-
-dir=$(mktemp -d)
-socket=$dir/socket
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=testing/tmux_session.sh
+source "$here/tmux_session.sh"
 pid_file=$dir/pid
-tm() { tmux -S "$socket" -f /dev/null "$@"; }
-cleanup() {
-    tm kill-server >/dev/null 2>&1
-    rm -rf "$dir"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
 
-export LC_ALL=C.UTF-8
-
-plain() { tm capture-pane -p -t pane; }
-coloured() { tm capture-pane -p -e -t pane; }
-row() { plain | sed -n "$1p"; }
-state() { tm display-message -p -t pane "$1"; }
-
-fail() {
-    echo "FAIL: $*"
-    echo "--- screen (alternate: $(state '#{alternate_on}'), cursor: $(state '#{cursor_x},#{cursor_y}')):"
-    coloured | cat -v
-    exit 1
-}
-
-# Polls until the check (a command line) succeeds: 5 s at most.
-wait_until() {
-    local what=$1
-    shift
-    for ((i = 0; i < 500; i++)); do
-        "$@" && return 0
-        sleep 0.01
-    done
-    fail "timed out waiting for $what"
-}
-shows() { plain | grep -qF -- "$1"; }
-shows_line() { plain | grep -qxF -- "$1"; }
-shows_coloured() { coloured | grep -qF -- "$1"; }
-state_is() { [[ $(state "$1") == "$2" ]]; }
-
-# Types a command line into the pane's shell.
-run() { tm send-keys -t pane -l "$1" && tm send-keys -t pane Enter; }
 start_probe() {
     rm -f "$pid_file"
     run "clear; echo before-$1; $probe $1 $pid_file; echo status=\$?"
@@ -62,21 +20,6 @@ start_probe() {
     wait_until "the alternate screen ($1)" state_is '#{alternate_on}' 1
 }
 probe_pid() { cat "$pid_file"; }
-
-expect_restored() {
-    local context=$1
-    wait_until "the normal screen after $context" state_is '#{alternate_on}' 0
-    shows "before-" || fail "$context: the shell's screen is not back"
-    state_is '#{cursor_flag}' 1 || fail "$context: cursor hidden"
-    state_is '#{wrap_flag}' 1 || fail "$context: auto-wrap left off"
-    run "clear; stty -a | tr ' ;' '\n\n' | grep -xE -- '-?(icrnl|opost|isig|icanon|echo)' | paste -sd' '"
-    wait_until "terminal modes after $context" shows "icrnl opost isig icanon echo"
-}
-
-tm new-session -d -x 100 -y 30 -s pane \
-    "env -u TMUX TERM=xterm-256color COLORTERM=truecolor PS1='$ ' bash --norc --noprofile" \; \
-    set -g escape-time 0 \; set -g window-size manual
-wait_until "the shell" shows '$'
 
 # --- The page: glyphs, colours, cursor, blink, the bottom-right cell, keys, normal exit ------
 start_probe page

@@ -100,7 +100,8 @@ TEST_F(TextdeckMakeTest, MisuseGetsAClearMessage) {
 TEST_F(TextdeckMakeTest, HelpShowsEveryCommand) {
     const Outcome result = run({"--help"});
     EXPECT_EQ(result.status, 0);
-    for (const char* command : {"play FILE", "bind NAME -o OUTPUT", "unbind PLAYER -o OUTPUT"}) {
+    for (const char* command : {"play FILE", "build MANIFEST -o FILE", "inspect FILE", "unpack FILE -o DIRECTORY",
+                                "bind NAME -o OUTPUT", "unbind PLAYER -o OUTPUT"}) {
         EXPECT_NE(result.out.find(command), std::string::npos) << command;
     }
 }
@@ -126,6 +127,28 @@ TEST_F(TextdeckMakeTest, PlayRunsABoundCopyInTheFilesDirectoryAndPassesItsStatus
     const auto played_name = read_file(directory.path() / "decks" / "played_name");
     EXPECT_EQ(std::string(played_name.begin(), played_name.end()), "SHOW.DAT");
     EXPECT_TRUE(std::filesystem::is_empty(directory.path() / "tmp"));  // the copy is gone
+}
+
+TEST_F(TextdeckMakeTest, BuildWritesThePresentationOnlyFromAFlawlessManifest) {
+    const auto manifest = directory.path() / "deck.toml";
+    const auto write_manifest = [&](const std::string& text) {
+        write_file(manifest, std::vector<std::uint8_t>(text.begin(), text.end()));
+    };
+    write_manifest("[[menus]]\n[[menus.items]]\nlabel = \"Quit\"\naction = \"quit\"\n");
+    const Outcome built = run({"build", manifest.string(), "-o", path("DECK.DAT")});
+    EXPECT_EQ(built.status, 0) << built.err;
+    EXPECT_EQ(std::filesystem::file_size(path("DECK.DAT")), 1U + 484 + 1032 + 179);
+
+    // A manifest with mistakes leaves the earlier file as it was.
+    write_manifest("[[menus]]\nbackground = \"missing.bin\"\ncolour = 1\n");
+    const Outcome refused = run({"build", manifest.string(), "-o", path("DECK.DAT")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("deck.toml:3: menus[1].colour: unknown key"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("has 2 mistakes; nothing was written"), std::string::npos) << refused.err;
+    EXPECT_EQ(std::filesystem::file_size(path("DECK.DAT")), 1U + 484 + 1032 + 179);
+    std::size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(directory.path())) entries += entry.is_regular_file();
+    EXPECT_EQ(entries, 3U);  // the player, the manifest and the file: no temporary left behind
 }
 
 TEST_F(TextdeckMakeTest, PlayRefusesANameTooLongForTheTail) {
