@@ -35,7 +35,7 @@ enum Colour : int {
 
 namespace glyph {
 constexpr std::uint8_t shade_light = 0xB0, shade_medium = 0xB1, shade_dark = 0xB2, block = 0xDB,
-                       lower_half = 0xDC, upper_half = 0xDF, single_h = 0xC4, single_v = 0xB3,
+                       lower_half = 0xDC, upper_half = 0xDF, single_h = 0xC4,
                        double_h = 0xCD, double_v = 0xBA, small_dot = 0xFA;
 }  // namespace glyph
 
@@ -358,7 +358,9 @@ ScreenImage menu_page(const MenuTheme& theme) {
     const std::uint8_t border = colour(theme.accent, black);
     c.window(single_box, 39, 9, 39, 15, border, colour(light_grey, black));
     c.write(41, 9, "\xB4 |15What is here |--\xC3", border);
+    assert(theme.info.size() <= 11);
     for (std::size_t i = 0; i < theme.info.size(); ++i) {
+        assert(visible_width(theme.info[i]) <= 36);
         c.write(41, 11 + static_cast<int>(i), theme.info[i], colour(light_grey, black));
     }
 
@@ -802,14 +804,14 @@ ScreenImage sunset() {
 
 // Normal: light grey on the menu box's blue; selected: a white bar on cyan with a pointer. Both
 // are as wide, so that each covers the other entirely. The tail fills the last columns.
-struct LabelSpec {
+struct LabelText {
     std::string name;
     std::string normal_tail;
     std::string selected_tail;
     int tail_width = 0;
 };
 
-player::ItemRecord labelled(ItemAction action, const LabelSpec& label) {
+player::ItemRecord labelled(ItemAction action, const LabelText& label) {
     const int room = label_width - label.tail_width;
     const std::string normal = "|B1" + padded("  " + label.name, room) + label.normal_tail;
     const std::string selected = "|B3|15\x10 " + padded(label.name, room - 2) + label.selected_tail;
@@ -818,9 +820,9 @@ player::ItemRecord labelled(ItemAction action, const LabelSpec& label) {
     return authoring::make_item(action, normal, selected, label_column, 0);
 }
 
-ItemSpec view_item(const LabelSpec& label, ScreenId screen) { return {labelled(ItemAction::view, label), screen}; }
+ItemSpec view_item(const LabelText& label, ScreenId screen) { return {labelled(ItemAction::view, label), screen}; }
 
-ItemSpec framed_item(const LabelSpec& label, ScreenId screen, std::string_view title, std::string_view subtitle) {
+ItemSpec framed_item(const LabelText& label, ScreenId screen, std::string_view title, std::string_view subtitle) {
     ItemSpec item = view_item(label, screen);
     item.record.framed = 1;
     item.record.title = authoring::bounded<40>(std::string("|B1|15") + std::string(title));
@@ -828,7 +830,7 @@ ItemSpec framed_item(const LabelSpec& label, ScreenId screen, std::string_view t
     return item;
 }
 
-ItemSpec open_item(const LabelSpec& label, std::uint8_t target) {
+ItemSpec open_item(const LabelText& label, std::uint8_t target) {
     ItemSpec item{labelled(ItemAction::open_menu, label), std::nullopt};
     item.record.screen.start = target;
     item.record.screen.end = target;
@@ -852,7 +854,7 @@ constexpr std::uint8_t main_menu = 1;
 constexpr std::uint8_t showcase_menu = 2;
 constexpr std::uint8_t reference_menu = 3;
 
-LabelSpec plain(std::string name) { return {std::move(name), "", "", 0}; }
+LabelText plain(std::string name) { return {std::move(name), "", "", 0}; }
 
 }  // namespace
 
@@ -928,7 +930,7 @@ authoring::PresentationBuilder demo_presentation() {
             "",
             "|13\x07|07 a screen that rolls by itself",
             "|13\x07|07 a screen in the frame, with a bar",
-            "|13\x07|07 a picture that fades when it closes",
+            "|13\x07|07 a picture that fades as it closes",
             "|13\x07|07 all three at once",
         },
     }));
@@ -946,8 +948,8 @@ authoring::PresentationBuilder demo_presentation() {
             "|10\x07|07 the 256 characters of CP437",
             "|10\x07|07 the pipe codes of labels",
             "",
-            "Press |15B|07 or |15T|07 on an item to save its",
-            "screen without opening it: the",
+            "Press |15B|07 or |15T|07 on an item to save",
+            "its screen without opening it; the",
             "files go into the current directory.",
         },
     }));
