@@ -1,4 +1,5 @@
-#include "demo/demo_presentation.h"
+// The demo presentation as its manifest describes it: read without a mistake, well formed, and
+// played from end to end.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,11 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "authoring/manifest.h"
 #include "console/program_end.h"
 #include "player/driver.h"
 #include "player/loader.h"
@@ -25,6 +30,8 @@ using player::ScreenRange;
 using testing_support::PresentationFixture;
 namespace keys = console::keys;
 
+// The name the built file carries; the exports are named after it (DEMO1.bin, DEMO2.txt, ...).
+constexpr const char* demo_file_name = "DEMO.DAT";
 constexpr std::size_t page_bytes = 4000;
 constexpr std::size_t line_bytes = 160;
 
@@ -51,8 +58,18 @@ int drawn_width(std::string_view text) {
 }
 
 struct DemoTest : ::testing::Test {
-    authoring::PresentationBuilder builder = demo_presentation();
-    std::vector<std::uint8_t> file = builder.build();
+    authoring::PresentationBuilder builder;
+    std::vector<std::uint8_t> file;
+
+    // A mistake or a warning in the manifest fails every test.
+    void SetUp() override {
+        authoring::ManifestBuild read = authoring::read_manifest(DEMO_MANIFEST);
+        for (const std::string& error : read.errors) ADD_FAILURE() << error;
+        for (const std::string& warning : read.warnings) ADD_FAILURE() << "warning: " << warning;
+        ASSERT_TRUE(read.presentation.has_value());
+        builder = std::move(*read.presentation);
+        file = builder.build();
+    }
 
     bool in_file(const ScreenRange& range) const {
         return range.start >= 0 && range.start <= range.end && static_cast<std::size_t>(range.end) <= file.size();
