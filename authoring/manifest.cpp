@@ -216,12 +216,12 @@ private:
         std::optional<std::uint32_t> offset;
         if (const auto* name = node->as_string()) {
             file = name->get();
-        } else if (const auto* spec = node->as_table()) {
-            check_keys(*spec, screen_keys, field + ".");
-            const toml::node* start = spec->get("start");
-            const toml::node* end = spec->get("end");
+        } else if (const auto* screen_table = node->as_table()) {
+            check_keys(*screen_table, screen_keys, field + ".");
+            const toml::node* start = screen_table->get("start");
+            const toml::node* end = screen_table->get("end");
             if (start || end) {
-                if (!start || !end || spec->size() != 2 || !start->is_integer() || !end->is_integer()) {
+                if (!start || !end || screen_table->size() != 2 || !start->is_integer() || !end->is_integer()) {
                     error(*node, field, "a stored range is { start = N, end = M } alone");
                     return std::nullopt;
                 }
@@ -234,23 +234,23 @@ private:
                 return Screen{std::nullopt, player::ScreenRange{static_cast<std::int32_t>(number(start)),
                                                                 static_cast<std::int32_t>(number(end))}};
             }
-            if (const toml::node* f = spec->get("file")) file = f->is_string() ? f->as_string()->get() : "";
-            if (const toml::node* t = spec->get("text")) {
+            if (const toml::node* f = screen_table->get("file")) file = f->is_string() ? f->as_string()->get() : "";
+            if (const toml::node* t = screen_table->get("text")) {
                 if (t->is_string()) text = t->as_string()->get();
             }
             if ((file.empty() == !text.has_value()) ) {
                 error(*node, field, "give the screen as a file or as text, one of the two");
                 return std::nullopt;
             }
-            attribute = byte_value(*spec, "attribute", field + ".attribute", false);
-            if (const toml::node* ice = spec->get("ice_colours")) {
+            attribute = byte_value(*screen_table, "attribute", field + ".attribute", false);
+            if (const toml::node* ice = screen_table->get("ice_colours")) {
                 if (ice->is_boolean()) {
                     ice_colours = ice->as_boolean()->get();
                 } else {
                     error(*ice, field + ".ice_colours", "must be true or false");
                 }
             }
-            if (const toml::node* at = spec->get("offset")) {
+            if (const toml::node* at = screen_table->get("offset")) {
                 const auto* integer = at->as_integer();
                 if (!integer || integer->get() < 0 || integer->get() > INT32_MAX) {
                     error(*at, field + ".offset", "must be a file offset 0..2147483647");

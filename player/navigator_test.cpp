@@ -37,11 +37,11 @@ PresentationBuilder menus() {
         return make_item(action, "|07" + name, "|14" + name, 10, static_cast<std::uint8_t>(row));
     };
     const auto menu = [&](int number, int parent, const std::string& title) {
-        MenuSpec spec;
-        spec.record.menu_number = static_cast<std::uint8_t>(number);
-        spec.record.parent_menu = static_cast<std::uint8_t>(parent);
-        spec.background = builder.add_screen(authoring::text_screen({title}, 0x17));
-        return spec;
+        MenuSpec entry;
+        entry.record.menu_number = static_cast<std::uint8_t>(number);
+        entry.record.parent_menu = static_cast<std::uint8_t>(parent);
+        entry.background = builder.add_screen(authoring::text_screen({title}, 0x17));
+        return entry;
     };
     MenuSpec one = menu(1, 1, "MENU ONE");
     one.items = {{item(ItemAction::view, "view a", 5), screen_a},
