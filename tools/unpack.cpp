@@ -80,6 +80,13 @@ std::string string_value(const player::BoundedString<Capacity>& string) {
     return "{ raw = \"" + hex(stored) + "\" }";
 }
 
+// A string with no length and no stored characters, as the builder leaves one it was not given.
+template <std::size_t Capacity>
+bool never_set(const player::BoundedString<Capacity>& string) {
+    return string.length == 0 &&
+           std::all_of(string.characters.begin(), string.characters.end(), [](char c) { return c == '\0'; });
+}
+
 class Unpacker {
 public:
     explicit Unpacker(std::span<const std::uint8_t> file) : file_(file) {}
@@ -243,13 +250,8 @@ private:
     void write_item(std::ostream& out, const ItemRecord& item, int menu_count, bool in_menu) {
         out << "label = " << string_value(item.normal_label) << "\n"
             << "selected_label = " << string_value(item.selected_label) << "\n";
-        if (item.title.length != 0 || !all_zero(std::span(reinterpret_cast<const std::uint8_t*>(item.title.characters.data()), 40))) {
-            out << "title = " << string_value(item.title) << "\n";
-        }
-        if (item.subtitle.length != 0 ||
-            !all_zero(std::span(reinterpret_cast<const std::uint8_t*>(item.subtitle.characters.data()), 40))) {
-            out << "subtitle = " << string_value(item.subtitle) << "\n";
-        }
+        if (!never_set(item.title)) out << "title = " << string_value(item.title) << "\n";
+        if (!never_set(item.subtitle)) out << "subtitle = " << string_value(item.subtitle) << "\n";
         out << "column = " << int{item.column} << "\n"
             << "row = " << int{item.row} << "\n";
         const int action = static_cast<int>(item.action);
