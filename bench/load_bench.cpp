@@ -69,7 +69,7 @@ void load_largest(benchmark::State& state) {
         player::load_presentation(fixture.t.machine, player);
         peak = heap_peak.load() - before;
         benchmark::DoNotOptimize(player.menu_table[255].get());
-        fileio::dos_close(fixture.t.machine, player.data_file);
+        fileio::dos_close(fixture.t.machine.dos, player.data_file);
     }
     const double records = player::PresentationHeader::stored_size + 255.0 * player::MenuRecord::stored_size +
                            255.0 * 255.0 * player::ItemRecord::stored_size;

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "console/terminal_renderer.h"
+#include "terminal/terminal_renderer.h"
 
 namespace {
 
-using console::ColourMode;
-using console::DisplayState;
+using terminal::ColourMode;
+using terminal::DisplayState;
 
 // Every cell a different glyph and colour pair from its neighbours.
 DisplayState busy_page() {
@@ -46,12 +46,12 @@ void report(benchmark::State& state, const DisplayState* before, const DisplaySt
     const ColourMode mode = mode_of(state);
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::string frame = console::render_frame(before, after, mode);
+        const std::string frame = terminal::render_frame(before, after, mode);
         bytes = frame.size();
         benchmark::DoNotOptimize(frame.data());
     }
     state.counters["bytes"] = static_cast<double>(bytes);
-    state.counters["cells_changed"] = static_cast<double>(console::changed_cell_count(before, after, mode));
+    state.counters["cells_changed"] = static_cast<double>(terminal::changed_cell_count(before, after, mode));
 }
 
 void BM_FullRepaint(benchmark::State& state) {
@@ -85,11 +85,11 @@ void BM_WholeFade(benchmark::State& state) {
         bytes = 0;
         const DisplayState* shown = &full;
         for (int level = 63; level >= 0; --level) {
-            bytes += console::render_frame(shown, levels[static_cast<std::size_t>(level)], mode).size();
+            bytes += terminal::render_frame(shown, levels[static_cast<std::size_t>(level)], mode).size();
             shown = &levels[static_cast<std::size_t>(level)];
         }
         for (unsigned level = 0; level < 64; ++level) {
-            bytes += console::render_frame(shown, levels[level], mode).size();
+            bytes += terminal::render_frame(shown, levels[level], mode).size();
             shown = &levels[level];
         }
         benchmark::DoNotOptimize(bytes);

@@ -5,29 +5,29 @@
 namespace console {
 
 std::uint8_t read_key(Machine& machine) {
-    if (machine.pending_scan) {
-        const std::uint8_t scan_code = *machine.pending_scan;
-        machine.pending_scan.reset();
+    if (machine.keyboard.pending_scan) {
+        const std::uint8_t scan_code = *machine.keyboard.pending_scan;
+        machine.keyboard.pending_scan.reset();
         return scan_code;
     }
-    machine.front_end->present(machine);
+    machine.front_end->present(machine.display);
     for (;;) {
         stop_on_break(machine);
-        if (!machine.keyboard.empty()) break;
+        if (!machine.keyboard.buffer.empty()) break;
         machine.front_end->wait_until(machine, forever_us, true);
     }
-    const KeyStroke key = machine.keyboard.front();
-    machine.keyboard.pop_front();
-    if (key.character == 0) machine.pending_scan = key.scan;
+    const KeyStroke key = machine.keyboard.buffer.front();
+    machine.keyboard.buffer.pop_front();
+    if (key.character == 0) machine.keyboard.pending_scan = key.scan;
     return key.character;
 }
 
 bool key_waiting(Machine& machine) {
-    if (machine.pending_scan) return true;
+    if (machine.keyboard.pending_scan) return true;
     FrontEnd& front_end = *machine.front_end;
-    front_end.present(machine);
+    front_end.present(machine.display);
     front_end.wait_until(machine, front_end.now_us(), true);
-    return !machine.keyboard.empty();
+    return !machine.keyboard.buffer.empty();
 }
 
 }  // namespace console

@@ -41,19 +41,19 @@ TEST(Keyboard, ReadKeyWaitsForAKeyThatArrivesLater) {
 
 TEST(Keyboard, ReadKeyShowsTheScreenBeforeWaiting) {
     TestMachine t;
-    t.machine.text_page[0] = 'Z';
+    t.machine.display.text_page[0] = 'Z';
     t.front_end.type(keys::escape, 1000);
     read_key(t.machine);
     ASSERT_FALSE(t.front_end.frames().empty());
-    EXPECT_EQ(t.front_end.frames().back().text_page[0], 'Z');
+    EXPECT_EQ(t.front_end.frames().back().display.text_page[0], 'Z');
     EXPECT_EQ(t.front_end.frames().back().time_us, 0U);
 }
 
 TEST(Keyboard, BufferHoldsFifteenKeystrokes) {
     TestMachine t;
     for (int n = 0; n < 20; ++n) push_key(t.machine, {static_cast<std::uint8_t>('a' + n), 0});
-    EXPECT_EQ(t.machine.keyboard.size(), keyboard_buffer_capacity);
-    EXPECT_EQ(t.machine.keyboard.back().character, 'a' + 14);
+    EXPECT_EQ(t.machine.keyboard.buffer.size(), keyboard_buffer_capacity);
+    EXPECT_EQ(t.machine.keyboard.buffer.back().character, 'a' + 14);
 }
 
 TEST(Keyboard, BreakEmptiesTheBufferWritesCaretCAndEndsWith255) {
@@ -69,8 +69,8 @@ TEST(Keyboard, BreakEmptiesTheBufferWritesCaretCAndEndsWith255) {
         EXPECT_EQ(end.status, 255);
     }
     EXPECT_EQ(row_text(t.machine, 1), "^C");
-    EXPECT_EQ(t.machine.cursor_row, 2);
-    EXPECT_TRUE(t.machine.keyboard.empty());
+    EXPECT_EQ(t.machine.display.cursor_row, 2);
+    EXPECT_TRUE(t.machine.keyboard.buffer.empty());
 }
 
 TEST(Keyboard, BreakWhileWaitingEndsTheProgram) {
@@ -82,7 +82,7 @@ TEST(Keyboard, BreakWhileWaitingEndsTheProgram) {
 
 TEST(Keyboard, AnEmptyScriptEndsTheTestInsteadOfHanging) {
     TestMachine t;
-    EXPECT_THROW(read_key(t.machine), ScriptEnded);
+    EXPECT_THROW(read_key(t.machine), headless::ScriptEnded);
 }
 
 }  // namespace

@@ -14,11 +14,11 @@ void fade_step(Machine& machine, const Palette& buffer, std::uint8_t level, std:
 
 }  // namespace
 
-void save_palette(const Machine& machine, Palette& buffer) { buffer = machine.dac; }
+void save_palette(const Machine& machine, Palette& buffer) { buffer = machine.display.dac; }
 
 void set_palette_level(Machine& machine, const Palette& buffer, std::uint8_t level) {
     for (std::size_t index = 0; index < buffer.size(); ++index) {
-        machine.dac[index] = static_cast<std::uint8_t>(level * buffer[index] / full_palette_level);
+        machine.display.dac[index] = static_cast<std::uint8_t>(level * buffer[index] / full_palette_level);
     }
 }
 

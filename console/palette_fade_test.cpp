@@ -18,7 +18,7 @@ Palette ramp_palette() {
 
 TEST(PaletteFade, SaveReadsTheDac) {
     TestMachine t;
-    t.machine.dac = ramp_palette();
+    t.machine.display.dac = ramp_palette();
     Palette saved{};
     save_palette(t.machine, saved);
     EXPECT_EQ(saved, ramp_palette());
@@ -30,17 +30,17 @@ TEST(PaletteFade, EveryLevelScalesEveryComponentRoundingDown) {
     for (int level = 0; level <= 63; ++level) {
         set_palette_level(t.machine, saved, static_cast<std::uint8_t>(level));
         for (std::size_t i = 0; i < saved.size(); ++i) {
-            ASSERT_EQ(t.machine.dac[i], level * saved[i] / 63) << "level " << level << " index " << i;
+            ASSERT_EQ(t.machine.display.dac[i], level * saved[i] / 63) << "level " << level << " index " << i;
         }
     }
     set_palette_level(t.machine, saved, 32);
-    EXPECT_EQ(t.machine.dac[63], 32);  // a component of 63 at level 32
+    EXPECT_EQ(t.machine.display.dac[63], 32);  // a component of 63 at level 32
     for (int level = 0; level < 63; ++level) {
         set_palette_level(t.machine, saved, static_cast<std::uint8_t>(level));
-        ASSERT_EQ(t.machine.dac[1], 0);  // a component of 1 below level 63
+        ASSERT_EQ(t.machine.display.dac[1], 0);  // a component of 1 below level 63
     }
     set_palette_level(t.machine, saved, 63);
-    EXPECT_EQ(t.machine.dac, saved);
+    EXPECT_EQ(t.machine.display.dac, saved);
 }
 
 TEST(PaletteFade, FadeOutEndsBlackAndFadeInRestoresExactly) {
@@ -48,9 +48,9 @@ TEST(PaletteFade, FadeOutEndsBlackAndFadeInRestoresExactly) {
     Palette saved{};
     save_palette(t.machine, saved);
     fade_out(t.machine, saved, 5);
-    EXPECT_EQ(t.machine.dac, Palette{});
+    EXPECT_EQ(t.machine.display.dac, Palette{});
     fade_in(t.machine, saved, 5);
-    EXPECT_EQ(t.machine.dac, standard_palette);
+    EXPECT_EQ(t.machine.display.dac, standard_palette);
 }
 
 TEST(PaletteFade, EachStepWaitsForARetraceThenTheDelay) {
@@ -77,7 +77,7 @@ TEST(PaletteFade, EveryStepIsShownAsItIsWritten) {
     // One frame per level, each presented after its write and before its delay.
     std::vector<int> levels_seen;
     for (const auto& frame : frames) {
-        const int grey = frame.dac[7 * 3];  // entry 7: 42 at full level
+        const int grey = frame.display.dac[7 * 3];  // entry 7: 42 at full level
         if (levels_seen.empty() || levels_seen.back() != grey) levels_seen.push_back(grey);
     }
     ASSERT_GE(levels_seen.size(), 40U);
@@ -87,18 +87,18 @@ TEST(PaletteFade, EveryStepIsShownAsItIsWritten) {
 
 TEST(PaletteFade, FadesDoNotTouchThePageCursorOrAttribute) {
     TestMachine t;
-    t.machine.text_page[0] = 'F';
-    t.machine.text_attribute = 0x4E;
-    t.machine.cursor_column = 9;
-    const std::uint64_t writes = t.machine.page_writes;
+    t.machine.display.text_page[0] = 'F';
+    t.machine.runtime.text_attribute = 0x4E;
+    t.machine.display.cursor_column = 9;
+    const std::uint64_t writes = t.front_end.page_writes();
     Palette saved{};
     save_palette(t.machine, saved);
     fade_out(t.machine, saved, 1);
     fade_in(t.machine, saved, 1);
-    EXPECT_EQ(t.machine.text_page[0], 'F');
-    EXPECT_EQ(t.machine.text_attribute, 0x4E);
-    EXPECT_EQ(t.machine.cursor_column, 9);
-    EXPECT_EQ(t.machine.page_writes, writes);
+    EXPECT_EQ(t.machine.display.text_page[0], 'F');
+    EXPECT_EQ(t.machine.runtime.text_attribute, 0x4E);
+    EXPECT_EQ(t.machine.display.cursor_column, 9);
+    EXPECT_EQ(t.front_end.page_writes(), writes);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ void apply_code(Machine& machine, Letter first, Letter second) {
     case 'R':
         if (second == 'B') return set_background(machine, static_cast<std::uint8_t>(random_below(machine, 15)));
         if (second == 'C') {
-            machine.text_attribute = static_cast<std::uint8_t>(random_below(machine, 255));
+            machine.runtime.text_attribute = static_cast<std::uint8_t>(random_below(machine, 255));
             return;
         }
         if (second == 'F') return set_foreground(machine, static_cast<std::uint8_t>(random_below(machine, 15)));
@@ -67,7 +67,7 @@ void write_piped(Machine& machine, std::string_view text) {
         return;
     }
     seed_random_from_clock(machine);
-    const std::uint8_t saved_attribute = machine.text_attribute;
+    const std::uint8_t saved_attribute = machine.runtime.text_attribute;
     std::size_t position = 0;
     while (position < text.size()) {
         if (text[position] != '|') {
@@ -80,7 +80,7 @@ void write_piped(Machine& machine, std::string_view text) {
         apply_code(machine, letter_at(text, position + 1), letter_at(text, position + 2));
         position += 3;
     }
-    machine.text_attribute = saved_attribute;
+    machine.runtime.text_attribute = saved_attribute;
 }
 
 void write_line(Machine& machine) { console_write(machine, "\r\n"); }

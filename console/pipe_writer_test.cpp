@@ -47,7 +47,7 @@ const PipeCase pipe_cases[] = {
 TEST(PipeWriter, Codes) {
     for (const PipeCase& c : pipe_cases) {
         TestMachine t;
-        t.machine.text_attribute = 0x17;
+        t.machine.runtime.text_attribute = 0x17;
         write_piped(t.machine, c.text);
         const std::string shown = c.shown;
         EXPECT_EQ(row_text(t.machine, 1), shown) << c.text;
@@ -55,17 +55,17 @@ TEST(PipeWriter, Codes) {
             EXPECT_EQ(attribute_at(t.machine, static_cast<int>(i) + 1, 1), c.attributes[i])
                 << c.text << " at " << i;
         }
-        EXPECT_EQ(t.machine.cursor_column, shown.size() + 1) << c.text;
-        EXPECT_EQ(t.machine.text_attribute, 0x17) << c.text;
+        EXPECT_EQ(t.machine.display.cursor_column, shown.size() + 1) << c.text;
+        EXPECT_EQ(t.machine.runtime.text_attribute, 0x17) << c.text;
     }
 }
 
 TEST(PipeWriter, TextWithoutPipeLeavesTheAttributeAlone) {
     TestMachine t;
-    t.machine.text_attribute = 0x2E;
+    t.machine.runtime.text_attribute = 0x2E;
     write_piped(t.machine, "hello");
     EXPECT_EQ(attribute_at(t.machine, 1, 1), 0x2E);
-    EXPECT_EQ(t.machine.text_attribute, 0x2E);
+    EXPECT_EQ(t.machine.runtime.text_attribute, 0x2E);
 }
 
 TEST(PipeWriter, NewLineCodeGoesToColumnOneOfTheNextRow) {
@@ -83,14 +83,14 @@ TEST(PipeWriter, BackgroundThenNewLineInTheBottomRowScrollsInThatBackground) {
     EXPECT_EQ(row_text(t.machine, 24), "last");
     EXPECT_EQ(row_text(t.machine, 25), "new");
     for (int column = 1; column <= 80; ++column) EXPECT_EQ(attribute_at(t.machine, column, 25), 0x37);
-    EXPECT_EQ(t.machine.text_attribute, 0x07);
+    EXPECT_EQ(t.machine.runtime.text_attribute, 0x07);
 }
 
 // The random codes draw from a generator reseeded from the clock on every call with a '|'.
 TEST(PipeWriter, RandomCodesDrawFromTheClockSeededGenerator) {
     TestMachine t;
     t.front_end.set_time_of_day({10, 20, 30, 40});
-    t.machine.text_attribute = 0x07;
+    t.machine.runtime.text_attribute = 0x07;
     write_piped(t.machine, "|RCa|RFb|RBc");
 
     TestMachine expected;
@@ -102,7 +102,7 @@ TEST(PipeWriter, RandomCodesDrawFromTheClockSeededGenerator) {
     EXPECT_EQ(attribute_at(t.machine, 1, 1), whole);
     EXPECT_EQ(attribute_at(t.machine, 2, 1), (whole & 0x70) | foreground);
     EXPECT_EQ(attribute_at(t.machine, 3, 1), (whole & 0x70 & 0x8F) | foreground | ((background & 7) << 4));
-    EXPECT_EQ(t.machine.text_attribute, 0x07);
+    EXPECT_EQ(t.machine.runtime.text_attribute, 0x07);
 }
 
 TEST(PipeWriter, TwoCallsWithinOneClockReadingDrawTheSameColours) {
@@ -114,20 +114,20 @@ TEST(PipeWriter, TwoCallsWithinOneClockReadingDrawTheSameColours) {
 
 TEST(PipeWriter, ReseedsOnEveryCallWithAPipeEvenWithoutARandomCode) {
     TestMachine t;
-    t.machine.random_seed = 12345;
+    t.machine.runtime.random_seed = 12345;
     write_piped(t.machine, "|14x");
-    EXPECT_NE(t.machine.random_seed, 12345U);
-    t.machine.random_seed = 12345;
+    EXPECT_NE(t.machine.runtime.random_seed, 12345U);
+    t.machine.runtime.random_seed = 12345;
     write_piped(t.machine, "x");
-    EXPECT_EQ(t.machine.random_seed, 12345U);
+    EXPECT_EQ(t.machine.runtime.random_seed, 12345U);
 }
 
 TEST(PipeWriter, WriteLineEndsTheLine) {
     TestMachine t;
     goto_cell(t.machine, 7, 3);
     write_line(t.machine);
-    EXPECT_EQ(t.machine.cursor_column, 1);
-    EXPECT_EQ(t.machine.cursor_row, 4);
+    EXPECT_EQ(t.machine.display.cursor_column, 1);
+    EXPECT_EQ(t.machine.display.cursor_row, 4);
 }
 
 }  // namespace

@@ -14,24 +14,24 @@ void fill_screen(Machine& machine, std::uint8_t attribute, std::uint8_t characte
 void clear_screen(Machine& machine) { fill_screen(machine, 0x07, ' '); }
 
 void goto_cell(Machine& machine, std::uint8_t column, std::uint8_t row) {
-    machine.cursor_column = column;
-    machine.cursor_row = row;
+    machine.display.cursor_column = column;
+    machine.display.cursor_row = row;
 }
 
 std::uint16_t cell_offset(std::uint16_t column, std::uint16_t row) {
-    return static_cast<std::uint16_t>((row - 1U) * 160U + (column - 1U) * 2U);
+    return static_cast<std::uint16_t>((row - 1U) * line_bytes + (column - 1U) * cell_bytes);
 }
 
 void hide_cursor(Machine& machine) {
-    machine.cursor_start = 0x26;
-    machine.cursor_end = 0x07;
+    machine.display.cursor_start = 0x26;
+    machine.display.cursor_end = 0x07;
 }
 
 void show_cursor(Machine& machine) {
-    machine.cursor_start = 0x05;
-    machine.cursor_end = 0x06;
+    machine.display.cursor_start = 0x05;
+    machine.display.cursor_end = 0x06;
 }
 
-void set_bright_background(Machine& machine, bool on) { machine.bright_background = on; }
+void set_bright_background(Machine& machine, bool on) { machine.display.bright_background = on; }
 
 }  // namespace console

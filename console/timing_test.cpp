@@ -44,10 +44,10 @@ TEST(Timing, WaitMilliseconds) {
 
 TEST(Timing, WaitsShowTheScreenFirst) {
     TestMachine t;
-    t.machine.text_page[2] = 'W';
+    t.machine.display.text_page[2] = 'W';
     wait_ms(t.machine, 10);
     ASSERT_EQ(t.front_end.frames().size(), 1U);
-    EXPECT_EQ(t.front_end.frames()[0].text_page[2], 'W');
+    EXPECT_EQ(t.front_end.frames()[0].display.text_page[2], 'W');
     EXPECT_EQ(t.front_end.frames()[0].time_us, 0U);
 }
 
@@ -56,8 +56,8 @@ TEST(Timing, KeysPressedDuringAWaitAreBuffered) {
     t.front_end.type({'k', 37}, 3000);
     wait_ms(t.machine, 10);
     EXPECT_EQ(t.front_end.now_us(), 10'000U);
-    ASSERT_EQ(t.machine.keyboard.size(), 1U);
-    EXPECT_EQ(t.machine.keyboard.front().character, 'k');
+    ASSERT_EQ(t.machine.keyboard.buffer.size(), 1U);
+    EXPECT_EQ(t.machine.keyboard.buffer.front().character, 'k');
 }
 
 }  // namespace

@@ -18,12 +18,13 @@
 #include "player/driver.h"
 #include "player/loader.h"
 #include "player/navigator.h"
+#include "console/keyboard.h"
 #include "testing/presentation_fixture.h"
 
 namespace demo {
 namespace {
 
-using console::ScriptEnded;
+using headless::ScriptEnded;
 using player::ItemAction;
 using player::ItemRecord;
 using player::ScreenRange;
@@ -157,7 +158,7 @@ TEST_F(DemoTest, LabelsLieOnTheRoomTheirBackgroundLeavesForThem) {
         f.player.current_menu = m;
         const player::Menu& menu = *player::find_menu(f.player, m);
         for (std::size_t k = 0; k < menu.items.size(); ++k) f.t.front_end.type(keys::down);
-        EXPECT_THROW(player::run_menu(f.t.machine, f.player), ScriptEnded);
+        EXPECT_THROW(player::run_menu(f.t.machine, f.player), headless::ScriptEnded);
 
         std::vector<bool> label_cell(page_bytes / 2, false);
         for (const auto& item : menu.items) {
@@ -167,7 +168,7 @@ TEST_F(DemoTest, LabelsLieOnTheRoomTheirBackgroundLeavesForThem) {
             }
         }
         const std::uint8_t* background = bytes_at(menu.record.background.start);
-        const auto& page = f.t.machine.text_page;
+        const auto& page = f.t.machine.display.text_page;
         for (std::size_t cell = 0; cell < label_cell.size(); ++cell) {
             SCOPED_TRACE("column " + std::to_string(cell % 80 + 1) + ", row " + std::to_string(cell / 80 + 1));
             if (label_cell[cell]) {
@@ -181,11 +182,11 @@ TEST_F(DemoTest, LabelsLieOnTheRoomTheirBackgroundLeavesForThem) {
 }
 
 // Whether some frame showed lines first_line.. of a screen in the rows from window_row on.
-bool shown(const std::vector<console::HeadlessFrontEnd::Frame>& frames, const std::uint8_t* screen,
+bool shown(const std::vector<headless::HeadlessFrontEnd::Frame>& frames, const std::uint8_t* screen,
            std::size_t first_line, int window_row, std::size_t lines) {
     const std::size_t at = static_cast<std::size_t>(window_row - 1) * line_bytes;
     return std::any_of(frames.begin(), frames.end(), [&](const auto& frame) {
-        return std::memcmp(frame.text_page.data() + at, screen + (first_line - 1) * line_bytes, lines * line_bytes) == 0;
+        return std::memcmp(frame.display.text_page.data() + at, screen + (first_line - 1) * line_bytes, lines * line_bytes) == 0;
     });
 }
 
@@ -234,7 +235,7 @@ TEST_F(DemoTest, AHeadlessWalkThroughEveryItemEndsNormally) {
 
     EXPECT_NO_THROW(player::run_player(f.t.machine, f.player));
     EXPECT_EQ(f.t.front_end.pending_keys(), 0u);
-    EXPECT_EQ(f.t.machine.dac, f.player.saved_palette);
+    EXPECT_EQ(f.t.machine.display.dac, f.player.saved_palette);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(testing_support::row_text(f.t.machine, row), "");
     EXPECT_TRUE(std::filesystem::exists(f.directory.path() / "DEMO1.bin"));
     EXPECT_TRUE(std::filesystem::exists(f.directory.path() / ("DEMO" + std::to_string(exports) + ".txt")));

@@ -71,7 +71,7 @@ TEST_F(CheckedFileTest, FailuresWriteTheErrorLineAndStopWithTheCode) {
         {"close_text on a full disk",
          [&](console::Machine& m) {
              create_text(m, text, "/dev/full");
-             dos_write_char(m, text, 'x');
+             dos_write_char(m.dos, text, 'x');
              close_text(m, text);
          },
          101, "(101) - Disk write error!"},
@@ -87,7 +87,7 @@ TEST_F(CheckedFileTest, FailuresWriteTheErrorLineAndStopWithTheCode) {
         }
         EXPECT_EQ(status, c.code);
         EXPECT_EQ(testing_support::row_text(test.machine, 1), c.line);
-        EXPECT_EQ(test.machine.io_result, 0) << "the result was taken";
+        EXPECT_EQ(test.machine.dos.io_result, 0) << "the result was taken";
         // A stop leaves its files open; the test closes them.
         for (int* descriptor : {&file.descriptor, &text.descriptor}) {
             if (*descriptor >= 0) ::close(std::exchange(*descriptor, -1));
@@ -120,11 +120,11 @@ TEST_F(CheckedFileTest, SuccessesReturnWithoutAWord) {
     close_file(machine, written);
     TextFile text;
     create_text(machine, text, path("out.txt"));
-    dos_write_char(machine, text, 'x');
+    dos_write_char(machine.dos, text, 'x');
     close_text(machine, text);
 
-    EXPECT_TRUE(machine.console_stream.empty());
-    EXPECT_TRUE(machine.standard_output.empty());
+    EXPECT_TRUE(test.front_end.console_text().empty());
+    EXPECT_TRUE(test.front_end.standard_output().empty());
     EXPECT_TRUE(std::filesystem::exists(path("out.bin")));
     EXPECT_EQ(std::filesystem::file_size(path("out.txt")), 1u);
 }

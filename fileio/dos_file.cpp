@@ -98,21 +98,21 @@ std::uint8_t flush(TextFile& file) {
     return transfer.bytes < wanted ? disk_write_error : 0;
 }
 
-void put_text(console::Machine& machine, TextFile& file, std::string_view text) {
+void put_text(console::DosState& dos, TextFile& file, std::string_view text) {
     if (file.descriptor < 0) {
-        machine.io_result = file_not_open;
+        dos.io_result = file_not_open;
         return;
     }
     for (const char character : text) {
         file.buffer.push_back(character);
         if (file.buffer.size() >= text_buffer_bytes) {
             if (const std::uint8_t code = flush(file); code != 0) {
-                machine.io_result = code;
+                dos.io_result = code;
                 return;
             }
         }
     }
-    machine.io_result = 0;
+    dos.io_result = 0;
 }
 
 std::int32_t records_in(std::int64_t bytes, std::uint16_t record_size) {
@@ -120,14 +120,14 @@ std::int32_t records_in(std::int64_t bytes, std::uint16_t record_size) {
     return static_cast<std::int32_t>(std::min<std::int64_t>(bytes / record_size, std::numeric_limits<std::int32_t>::max()));
 }
 
-void open_record_file(console::Machine& machine, RecordFile& file, std::string_view name, std::uint16_t record_size,
+void open_record_file(console::DosState& dos, RecordFile& file, std::string_view name, std::uint16_t record_size,
                       int flags) {
     if (file.descriptor >= 0) close_descriptor(file.descriptor);
     file.name = std::string(name);
     file.record_size = record_size;
     const int descriptor = open_retrying(file.name, flags);
     if (descriptor < 0) {
-        machine.io_result = dos_open_error_code(errno, file.name);
+        dos.io_result = dos_open_error_code(errno, file.name);
         return;
     }
     // Linux opens a directory for reading; DOS refuses it.
@@ -135,24 +135,24 @@ void open_record_file(console::Machine& machine, RecordFile& file, std::string_v
     if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
         int rejected = descriptor;
         close_descriptor(rejected);
-        machine.io_result = access_denied;
+        dos.io_result = access_denied;
         return;
     }
     file.descriptor = descriptor;
-    machine.io_result = 0;
+    dos.io_result = 0;
 }
 
 }  // namespace
 
-void dos_open_read(console::Machine& machine, RecordFile& file, std::string_view name, std::uint16_t record_size) {
-    open_record_file(machine, file, existing_file_name(name), record_size, O_RDONLY);
+void dos_open_read(console::DosState& dos, RecordFile& file, std::string_view name, std::uint16_t record_size) {
+    open_record_file(dos, file, existing_file_name(name), record_size, O_RDONLY);
 }
 
-void dos_open_write(console::Machine& machine, RecordFile& file, std::string_view name, std::uint16_t record_size) {
-    open_record_file(machine, file, name, record_size, O_RDWR | O_CREAT | O_TRUNC);
+void dos_open_write(console::DosState& dos, RecordFile& file, std::string_view name, std::uint16_t record_size) {
+    open_record_file(dos, file, name, record_size, O_RDWR | O_CREAT | O_TRUNC);
 }
 
-void dos_create_text(console::Machine& machine, TextFile& file, std::string_view name) {
+void dos_create_text(console::DosState& dos, TextFile& file, std::string_view name) {
     if (file.descriptor >= 0) {
         flush(file);
         close_descriptor(file.descriptor);
@@ -162,44 +162,44 @@ void dos_create_text(console::Machine& machine, TextFile& file, std::string_view
     file.buffer.reserve(text_buffer_bytes);
     const int descriptor = open_retrying(file.name, O_WRONLY | O_CREAT | O_TRUNC);
     if (descriptor < 0) {
-        machine.io_result = dos_open_error_code(errno, file.name);
+        dos.io_result = dos_open_error_code(errno, file.name);
         return;
     }
     file.descriptor = descriptor;
-    machine.io_result = 0;
+    dos.io_result = 0;
 }
 
-void dos_close(console::Machine& machine, RecordFile& file) {
+void dos_close(console::DosState& dos, RecordFile& file) {
     if (file.descriptor < 0) {
-        machine.io_result = file_not_open;
+        dos.io_result = file_not_open;
         return;
     }
-    machine.io_result = close_descriptor(file.descriptor);
+    dos.io_result = close_descriptor(file.descriptor);
 }
 
-void dos_close_text(console::Machine& machine, TextFile& file) {
+void dos_close_text(console::DosState& dos, TextFile& file) {
     if (file.descriptor < 0) {
-        machine.io_result = file_not_open;
+        dos.io_result = file_not_open;
         return;
     }
     const std::uint8_t flushed = flush(file);
     const std::uint8_t closed = close_descriptor(file.descriptor);
-    machine.io_result = flushed != 0 ? flushed : closed;
+    dos.io_result = flushed != 0 ? flushed : closed;
 }
 
-void dos_seek(console::Machine& machine, RecordFile& file, std::int32_t position) {
+void dos_seek(console::DosState& dos, RecordFile& file, std::int32_t position) {
     if (file.descriptor < 0) {
-        machine.io_result = file_not_open;
+        dos.io_result = file_not_open;
         return;
     }
     const std::int64_t offset = std::int64_t{position} * file.record_size;
-    machine.io_result = ::lseek(file.descriptor, static_cast<off_t>(offset), SEEK_SET) < 0 ? dos_error_code(errno) : 0;
+    dos.io_result = ::lseek(file.descriptor, static_cast<off_t>(offset), SEEK_SET) < 0 ? dos_error_code(errno) : 0;
 }
 
-std::uint16_t dos_block_read(console::Machine& machine, RecordFile& file, std::span<std::uint8_t> destination,
+std::uint16_t dos_block_read(console::DosState& dos, RecordFile& file, std::span<std::uint8_t> destination,
                              std::uint16_t count) {
     if (file.descriptor < 0) {
-        machine.io_result = file_not_open;
+        dos.io_result = file_not_open;
         return 0;
     }
     const std::uint64_t wanted = std::uint64_t{count} * file.record_size;
@@ -213,17 +213,17 @@ std::uint16_t dos_block_read(console::Machine& machine, RecordFile& file, std::s
     const std::uint16_t records =
         file.record_size == 0 ? count : static_cast<std::uint16_t>(transfer.bytes / file.record_size);
     if (transfer.error != 0) {
-        machine.io_result = transfer.error == EIO ? disk_read_error : dos_error_code(transfer.error);
+        dos.io_result = transfer.error == EIO ? disk_read_error : dos_error_code(transfer.error);
     } else {
-        machine.io_result = records < count ? disk_read_error : 0;
+        dos.io_result = records < count ? disk_read_error : 0;
     }
     return records;
 }
 
-std::uint16_t dos_block_write(console::Machine& machine, RecordFile& file, std::span<const std::uint8_t> source,
+std::uint16_t dos_block_write(console::DosState& dos, RecordFile& file, std::span<const std::uint8_t> source,
                               std::uint16_t count) {
     if (file.descriptor < 0) {
-        machine.io_result = file_not_open;
+        dos.io_result = file_not_open;
         return 0;
     }
     const std::uint64_t wanted = std::uint64_t{count} * file.record_size;
@@ -232,50 +232,50 @@ std::uint16_t dos_block_write(console::Machine& machine, RecordFile& file, std::
     const std::uint16_t records =
         file.record_size == 0 ? count : static_cast<std::uint16_t>(transfer.bytes / file.record_size);
     if (transfer.error != 0) {
-        machine.io_result = transfer.error == EIO ? disk_write_error : dos_error_code(transfer.error);
+        dos.io_result = transfer.error == EIO ? disk_write_error : dos_error_code(transfer.error);
     } else {
-        machine.io_result = records < count ? disk_write_error : 0;
+        dos.io_result = records < count ? disk_write_error : 0;
     }
     return records;
 }
 
-std::int32_t dos_file_size(console::Machine& machine, RecordFile& file) {
+std::int32_t dos_file_size(console::DosState& dos, RecordFile& file) {
     if (file.descriptor < 0) {
-        machine.io_result = file_not_open;
+        dos.io_result = file_not_open;
         return 0;
     }
     struct stat status {};
     if (::fstat(file.descriptor, &status) != 0) {
-        machine.io_result = dos_error_code(errno);
+        dos.io_result = dos_error_code(errno);
         return 0;
     }
-    machine.io_result = 0;
+    dos.io_result = 0;
     return records_in(status.st_size, file.record_size);
 }
 
-std::int32_t dos_file_position(console::Machine& machine, RecordFile& file) {
+std::int32_t dos_file_position(console::DosState& dos, RecordFile& file) {
     if (file.descriptor < 0) {
-        machine.io_result = file_not_open;
+        dos.io_result = file_not_open;
         return 0;
     }
     const off_t offset = ::lseek(file.descriptor, 0, SEEK_CUR);
     if (offset < 0) {
-        machine.io_result = dos_error_code(errno);
+        dos.io_result = dos_error_code(errno);
         return 0;
     }
-    machine.io_result = 0;
+    dos.io_result = 0;
     return records_in(offset, file.record_size);
 }
 
-void dos_write_char(console::Machine& machine, TextFile& file, char character) {
-    put_text(machine, file, std::string_view(&character, 1));
+void dos_write_char(console::DosState& dos, TextFile& file, char character) {
+    put_text(dos, file, std::string_view(&character, 1));
 }
 
-void dos_write_line_end(console::Machine& machine, TextFile& file) { put_text(machine, file, "\r\n"); }
+void dos_write_line_end(console::DosState& dos, TextFile& file) { put_text(dos, file, "\r\n"); }
 
-std::uint8_t take_io_result(console::Machine& machine) {
-    const std::uint8_t code = machine.io_result;
-    machine.io_result = 0;
+std::uint8_t take_io_result(console::DosState& dos) {
+    const std::uint8_t code = dos.io_result;
+    dos.io_result = 0;
     return code;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // DOS-style file services over POSIX. None of them checks or throws: each leaves its DOS result
-// code (0 on success) in machine.io_result, where it waits until taken.
+// code (0 on success) in dos.io_result, where it waits until taken.
 //
 // A record file counts positions and sizes in records of record_size bytes. A text file is
 // written in order through a buffer of text_buffer_bytes, so its text reaches the file when the
@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/machine.h"
+#include "console/dos_state.h"
 
 namespace fileio {
 
@@ -33,38 +33,38 @@ struct TextFile {
 // Opens an existing file for reading only, at its start. Where no file has the exact name, the
 // one whose name differs only in letter case is taken. A file that is already open is closed
 // first.
-void dos_open_read(console::Machine& machine, RecordFile& file, std::string_view name, std::uint16_t record_size);
+void dos_open_read(console::DosState& dos, RecordFile& file, std::string_view name, std::uint16_t record_size);
 // Creates the file or empties it, for reading and writing.
-void dos_open_write(console::Machine& machine, RecordFile& file, std::string_view name, std::uint16_t record_size);
+void dos_open_write(console::DosState& dos, RecordFile& file, std::string_view name, std::uint16_t record_size);
 // Creates the file or empties it, for writing.
-void dos_create_text(console::Machine& machine, TextFile& file, std::string_view name);
+void dos_create_text(console::DosState& dos, TextFile& file, std::string_view name);
 
-void dos_close(console::Machine& machine, RecordFile& file);
+void dos_close(console::DosState& dos, RecordFile& file);
 // Writes out the buffer, then closes.
-void dos_close_text(console::Machine& machine, TextFile& file);
+void dos_close_text(console::DosState& dos, TextFile& file);
 
 // A position past the end is no failure; the next read there is.
-void dos_seek(console::Machine& machine, RecordFile& file, std::int32_t position);
+void dos_seek(console::DosState& dos, RecordFile& file, std::int32_t position);
 
 // Returns the number of whole records read; fewer than count gives 100. A destination smaller
 // than count records takes what fits and the rest is read and dropped, so the position and the
 // result are those of the whole read.
-std::uint16_t dos_block_read(console::Machine& machine, RecordFile& file, std::span<std::uint8_t> destination,
+std::uint16_t dos_block_read(console::DosState& dos, RecordFile& file, std::span<std::uint8_t> destination,
                              std::uint16_t count);
 // Returns the number of whole records written; fewer than count (a source smaller than count
 // records among the causes) gives 101.
-std::uint16_t dos_block_write(console::Machine& machine, RecordFile& file, std::span<const std::uint8_t> source,
+std::uint16_t dos_block_write(console::DosState& dos, RecordFile& file, std::span<const std::uint8_t> source,
                               std::uint16_t count);
 
 // In whole records; 0 on failure, and capped at the largest i32.
-std::int32_t dos_file_size(console::Machine& machine, RecordFile& file);
-std::int32_t dos_file_position(console::Machine& machine, RecordFile& file);
+std::int32_t dos_file_size(console::DosState& dos, RecordFile& file);
+std::int32_t dos_file_position(console::DosState& dos, RecordFile& file);
 
-void dos_write_char(console::Machine& machine, TextFile& file, char character);
+void dos_write_char(console::DosState& dos, TextFile& file, char character);
 // Carriage return and line feed.
-void dos_write_line_end(console::Machine& machine, TextFile& file);
+void dos_write_line_end(console::DosState& dos, TextFile& file);
 
 // The pending result code, which is cleared.
-std::uint8_t take_io_result(console::Machine& machine);
+std::uint8_t take_io_result(console::DosState& dos);
 
 }  // namespace fileio

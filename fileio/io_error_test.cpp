@@ -45,9 +45,9 @@ TEST(ReportIoError, WritesTheNumberedColouredLineAndEndsWithTheCode) {
         SCOPED_TRACE(c.code);
         testing_support::TestMachine test;
         console::Machine& machine = test.machine;
-        machine.text_attribute = before;
-        machine.cursor_column = column;
-        machine.cursor_row = row;
+        machine.runtime.text_attribute = before;
+        machine.display.cursor_column = column;
+        machine.display.cursor_row = row;
 
         try {
             report_io_error(machine, static_cast<std::uint8_t>(c.code), true);
@@ -65,12 +65,12 @@ TEST(ReportIoError, WritesTheNumberedColouredLineAndEndsWithTheCode) {
             if (i >= visible.size() - static_cast<std::size_t>(c.grey_tail)) expected = light_grey;
             EXPECT_EQ(attribute_at(machine, column + static_cast<int>(i), row), expected) << "cell " << i;
         }
-        EXPECT_EQ(machine.text_attribute, before);
+        EXPECT_EQ(machine.runtime.text_attribute, before);
 
         const bool ended = !c.message.empty();
-        EXPECT_EQ(machine.cursor_column, ended ? 1 : column + static_cast<int>(c.head.size()));
-        EXPECT_EQ(machine.cursor_row, ended ? row + 1 : row);
-        EXPECT_EQ(console_text(machine.stop_message), visible + (ended ? "\r\n" : ""));
+        EXPECT_EQ(machine.display.cursor_column, ended ? 1 : column + static_cast<int>(c.head.size()));
+        EXPECT_EQ(machine.display.cursor_row, ended ? row + 1 : row);
+        EXPECT_EQ(console_text(test.front_end.stop_line()), visible + (ended ? "\r\n" : ""));
     }
 }
 
@@ -78,12 +78,12 @@ TEST(CheckIo, ReportsOnlyFailuresAndWithoutHaltReturns) {
     testing_support::TestMachine test;
     console::Machine& machine = test.machine;
     EXPECT_FALSE(check_io(machine, 0, true));
-    EXPECT_TRUE(machine.console_stream.empty());
-    EXPECT_FALSE(machine.recording_stop_message);
+    EXPECT_TRUE(test.front_end.console_text().empty());
+    EXPECT_FALSE(test.front_end.stop_line_begun());
 
     EXPECT_TRUE(check_io(machine, 3, false));
     EXPECT_EQ(testing_support::row_text(machine, 1), "(3) - Path not found!");
-    EXPECT_EQ(machine.cursor_row, 2);
+    EXPECT_EQ(machine.display.cursor_row, 2);
 }
 
 }  // namespace

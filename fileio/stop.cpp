@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/program_end.h"
+#include "console/standard_output.h"
 #include "fileio/dos_file.h"
 
 namespace fileio {
@@ -28,7 +29,7 @@ std::uint16_t file_segment(std::string_view path) {
 }  // namespace
 
 void io_fatal_stop(console::Machine& machine, std::source_location where) {
-    const std::uint8_t code = take_io_result(machine);
+    const std::uint8_t code = take_io_result(machine.dos);
     if (code != 0) fatal_stop(machine, code, where);
 }
 
@@ -37,7 +38,7 @@ void fatal_stop(console::Machine& machine, std::uint8_t code, std::source_locati
     const int length = std::snprintf(line.data(), line.size(), "Runtime error %03u at %04X:%04X.\r\n",
                                      unsigned{code}, unsigned{file_segment(where.file_name())},
                                      static_cast<unsigned>(where.line() & 0xFFFF));
-    if (length > 0) machine.standard_output.append(line.data(), std::min<std::size_t>(length, line.size() - 1));
+    if (length > 0) console::write_standard_output(machine, std::string_view(line.data(), std::min<std::size_t>(length, line.size() - 1)));
     throw console::ProgramEnd{code};
 }
 

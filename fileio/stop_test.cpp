@@ -27,8 +27,8 @@ Stopped run(Operation operation) {
     } catch (const console::ProgramEnd& end) {
         stopped.status = end.status;
     }
-    EXPECT_TRUE(test.machine.console_stream.empty()) << "the plain stop writes nothing on the screen";
-    stopped.line = test.machine.standard_output;
+    EXPECT_TRUE(test.front_end.console_text().empty()) << "the plain stop writes nothing on the screen";
+    stopped.line = test.front_end.standard_output();
     return stopped;
 }
 
@@ -55,7 +55,7 @@ TEST(FatalStop, LocationNamesTheFailingCall) {
     const auto here = std::source_location::current();
     const Stopped direct = run([&](console::Machine& m) { fatal_stop(m, 101, here); });
     const Stopped pending = run([&](console::Machine& m) {
-        m.io_result = 101;
+        m.dos.io_result = 101;
         io_fatal_stop(m, here);
     });
     EXPECT_EQ(pending.status, 101);
@@ -65,11 +65,11 @@ TEST(FatalStop, LocationNamesTheFailingCall) {
 TEST(IoFatalStop, TakesThePendingResult) {
     testing_support::TestMachine test;
     io_fatal_stop(test.machine);  // nothing pending: returns
-    EXPECT_EQ(test.machine.standard_output, "");
+    EXPECT_EQ(test.front_end.standard_output(), "");
 
-    test.machine.io_result = 100;
+    test.machine.dos.io_result = 100;
     EXPECT_THROW(io_fatal_stop(test.machine), console::ProgramEnd);
-    EXPECT_EQ(test.machine.io_result, 0);
+    EXPECT_EQ(test.machine.dos.io_result, 0);
     io_fatal_stop(test.machine);  // taken, so not carried over
 }
 

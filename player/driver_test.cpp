@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/program_end.h"
+#include "console/keyboard.h"
 #include "testing/presentation_fixture.h"
 
 namespace player {
@@ -10,7 +11,7 @@ namespace {
 
 using authoring::make_item;
 using authoring::PresentationBuilder;
-using console::ScriptEnded;
+using headless::ScriptEnded;
 using testing_support::PresentationFixture;
 using testing_support::row_text;
 namespace keys = console::keys;
@@ -49,10 +50,10 @@ struct DriverTest : ::testing::Test {
 TEST_F(DriverTest, WithoutIntroAndExitTheMenuComesFirstAndTheScreenIsLeftBlank) {
     run({keys::escape});
     ASSERT_FALSE(f.t.front_end.frames().empty());
-    EXPECT_EQ(f.t.front_end.frames().front().text_page[0], 'M');
+    EXPECT_EQ(f.t.front_end.frames().front().display.text_page[0], 'M');
     EXPECT_TRUE(blank());
-    EXPECT_EQ(f.t.machine.cursor_column, 1);
-    EXPECT_EQ(f.t.machine.cursor_row, 1);
+    EXPECT_EQ(f.t.machine.display.cursor_column, 1);
+    EXPECT_EQ(f.t.machine.display.cursor_row, 1);
     EXPECT_EQ(f.player.data_file.descriptor, -1);
     EXPECT_EQ(find_menu(f.player, 1), nullptr);  // released
 }
@@ -73,15 +74,15 @@ TEST_F(DriverTest, CursorAndBlinkAreChangedOnlyWhereTheHeaderAsks) {
         bool cursor_changed = false;
         bool bright_seen = false;
         for (const auto& frame : g.t.front_end.frames()) {
-            cursor_changed = cursor_changed || frame.cursor_start != 0x06 || frame.cursor_end != 0x07;
-            bright_seen = bright_seen || frame.bright_background;
+            cursor_changed = cursor_changed || frame.display.cursor_start != 0x06 || frame.display.cursor_end != 0x07;
+            bright_seen = bright_seen || frame.display.bright_background;
         }
         EXPECT_EQ(cursor_changed, c.keep_cursor == 0);
         EXPECT_EQ(bright_seen, c.bright_background != 0);
-        EXPECT_FALSE(g.t.machine.bright_background);
+        EXPECT_FALSE(g.t.machine.display.bright_background);
         if (c.keep_cursor == 0) {
-            EXPECT_EQ(g.t.machine.cursor_start, 0x05);  // the fixed shape, not the one found at start
-            EXPECT_EQ(g.t.machine.cursor_end, 0x06);
+            EXPECT_EQ(g.t.machine.display.cursor_start, 0x05);  // the fixed shape, not the one found at start
+            EXPECT_EQ(g.t.machine.display.cursor_end, 0x06);
         }
     }
 }
@@ -94,7 +95,7 @@ TEST_F(DriverTest, IntroAndExitScreensAreShownWhenTheirRangesAreNotEmpty) {
     run({keys::enter, keys::escape, keys::enter});
     std::vector<std::string> titles;
     for (const auto& frame : f.t.front_end.frames()) {
-        const std::string title(reinterpret_cast<const char*>(frame.text_page.data()), 1);
+        const std::string title(reinterpret_cast<const char*>(frame.display.text_page.data()), 1);
         if (titles.empty() || titles.back() != title) titles.push_back(title);
     }
     EXPECT_EQ(titles, (std::vector<std::string>{"I", "M", "G"}));
@@ -107,7 +108,7 @@ TEST_F(DriverTest, ARangeDifferingOnlyInItsUpperBitsIsNotEmpty) {
     builder.header.intro_item.screen = {range.start, range.start + 0x10000};
     run({keys::escape, keys::escape});
     bool intro_shown = false;
-    for (const auto& frame : f.t.front_end.frames()) intro_shown = intro_shown || frame.text_page[0] == 'L';
+    for (const auto& frame : f.t.front_end.frames()) intro_shown = intro_shown || frame.display.text_page[0] == 'L';
     EXPECT_TRUE(intro_shown);
 }
 
@@ -117,13 +118,13 @@ TEST_F(DriverTest, AnIntroFadingOutLeavesTheMenuToFadeIn) {
     f.write(builder.build());
     f.bind();
     f.t.front_end.type(keys::enter);
-    EXPECT_THROW(run_player(f.t.machine, f.player), ScriptEnded);
+    EXPECT_THROW(run_player(f.t.machine, f.player), headless::ScriptEnded);
     EXPECT_FALSE(f.player.faded_out);
     EXPECT_EQ(row_text(f.t.machine, 1), "MENU");
     // The menu's background was first shown on a black palette.
     bool dark_menu = false;
     for (const auto& frame : f.t.front_end.frames()) {
-        dark_menu = dark_menu || (frame.text_page[0] == 'M' && frame.dac == console::Palette{});
+        dark_menu = dark_menu || (frame.display.text_page[0] == 'M' && frame.display.dac == console::Palette{});
     }
     EXPECT_TRUE(dark_menu);
 }
@@ -132,7 +133,7 @@ TEST_F(DriverTest, QuittingThroughAFadeOnEnterMenuFadesBackInOnTheBlankScreen) {
     builder.menus[0].record.fade_on_enter = 1;
     run({keys::enter});
     EXPECT_FALSE(f.player.faded_out);
-    EXPECT_EQ(f.t.machine.dac, f.player.saved_palette);
+    EXPECT_EQ(f.t.machine.display.dac, f.player.saved_palette);
     EXPECT_TRUE(blank());
 }
 
@@ -149,8 +150,8 @@ TEST_F(DriverTest, AnErrorStopSkipsTheShutDown) {
     } catch (const console::ProgramEnd& end) {
         EXPECT_EQ(end.status, 100);
     }
-    EXPECT_FALSE(console::cursor_visible(f.t.machine));
-    EXPECT_TRUE(f.t.machine.bright_background);
+    EXPECT_FALSE(console::cursor_visible(f.t.machine.display));
+    EXPECT_TRUE(f.t.machine.display.bright_background);
     EXPECT_EQ(row_text(f.t.machine, 1), "(100) - Disk read error!");
 }
 

@@ -21,14 +21,14 @@ std::string export_file_name(const Player& player, const char* extension) {
 void export_bin(console::Machine& machine, Player& player, std::int32_t start, std::int32_t end) {
     fileio::RecordFile out;
     fileio::open_write(machine, out, export_file_name(player, ".bin"), 1);
-    fileio::dos_seek(machine, player.data_file, start);
+    fileio::dos_seek(machine.dos, player.data_file, start);
     fileio::io_fatal_stop(machine);
     const std::int64_t line_count = range_size({start, end}) / 160;
     std::array<std::uint8_t, 160> line{};
     for (std::int64_t n = 0; n < line_count; ++n) {
-        fileio::dos_block_read(machine, player.data_file, line, line.size());
+        fileio::dos_block_read(machine.dos, player.data_file, line, line.size());
         fileio::io_fatal_stop(machine);
-        fileio::dos_block_write(machine, out, line, line.size());
+        fileio::dos_block_write(machine.dos, out, line, line.size());
         fileio::io_fatal_stop(machine);
     }
     fileio::close_file(machine, out);
@@ -38,20 +38,20 @@ void export_bin(console::Machine& machine, Player& player, std::int32_t start, s
 void export_txt(console::Machine& machine, Player& player, std::int32_t start, std::int32_t end) {
     fileio::TextFile out;
     fileio::create_text(machine, out, export_file_name(player, ".txt"));
-    fileio::dos_seek(machine, player.data_file, start);
+    fileio::dos_seek(machine.dos, player.data_file, start);
     fileio::io_fatal_stop(machine);
     const std::int64_t cells = range_size({start, end}) / 2;
     std::array<std::uint8_t, 1> character{};
     std::array<std::uint8_t, 1> attribute{};
     for (std::int64_t cell = 1; cell <= cells; ++cell) {
-        fileio::dos_block_read(machine, player.data_file, character, 1);
+        fileio::dos_block_read(machine.dos, player.data_file, character, 1);
         fileio::io_fatal_stop(machine);
-        fileio::dos_block_read(machine, player.data_file, attribute, 1);
+        fileio::dos_block_read(machine.dos, player.data_file, attribute, 1);
         fileio::io_fatal_stop(machine);
-        fileio::dos_write_char(machine, out, static_cast<char>(character[0]));
+        fileio::dos_write_char(machine.dos, out, static_cast<char>(character[0]));
         fileio::io_fatal_stop(machine);
         if (cell % 80 == 0) {
-            fileio::dos_write_line_end(machine, out);
+            fileio::dos_write_line_end(machine.dos, out);
             fileio::io_fatal_stop(machine);
         }
     }

@@ -129,8 +129,8 @@ TEST_F(ExportTest, ARangePastTheEndOfThePresentationStopsWithAPlainLine) {
         } catch (const console::ProgramEnd& end) {
             EXPECT_EQ(end.status, 100);
         }
-        EXPECT_EQ(f.t.machine.standard_output.rfind("Runtime error 100 at ", 0), 0U);
-        f.t.machine.standard_output.clear();
+        EXPECT_EQ(f.t.front_end.standard_output().rfind("Runtime error 100 at ", 0), 0U);
+        f.t.front_end.standard_output().clear();
     }
     // What reached the raw file before the failing read stays behind.
     EXPECT_EQ(std::filesystem::file_size("KALTO1.bin"), 320U);
@@ -138,10 +138,10 @@ TEST_F(ExportTest, ARangePastTheEndOfThePresentationStopsWithAPlainLine) {
 
 TEST_F(ExportTest, ExportsWriteNothingOnTheScreen) {
     const ScreenRange range = range_of(480);
-    const auto writes = f.t.machine.page_writes;
+    const auto writes = f.t.front_end.page_writes();
     export_bin(f.t.machine, f.player, range.start, range.end);
     export_txt(f.t.machine, f.player, range.start, range.end);
-    EXPECT_EQ(f.t.machine.page_writes, writes);
+    EXPECT_EQ(f.t.front_end.page_writes(), writes);
 }
 
 }  // namespace

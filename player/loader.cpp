@@ -5,6 +5,7 @@
 
 #include "console/palette_fade.h"
 #include "console/program_end.h"
+#include "console/standard_output.h"
 #include "fileio/checked_file.h"
 #include "fileio/stop.h"
 
@@ -17,7 +18,7 @@ constexpr std::uint8_t heap_overflow = 203;
 // Reads the next record where the previous read ended.
 template <std::size_t Size>
 std::array<std::uint8_t, Size> read_next(console::Machine& machine, Player& player) {
-    const std::int32_t position = fileio::dos_file_position(machine, player.data_file);
+    const std::int32_t position = fileio::dos_file_position(machine.dos, player.data_file);
     fileio::io_fatal_stop(machine);
     std::array<std::uint8_t, Size> bytes{};
     fileio::read_at(machine, player.data_file, position, bytes, Size);
@@ -25,11 +26,12 @@ std::array<std::uint8_t, Size> read_next(console::Machine& machine, Player& play
 }
 
 [[noreturn]] void stop_unbound(console::Machine& machine) {
-    machine.standard_output +=
+    console::write_standard_output(
+        machine,
         "This program carries no presentation: none has been bound to it.\r\n"
         "Bind one with \"textdeck-make bind NAME -o PROGRAM\", which writes a copy of the player\r\n"
         "that plays the presentation file NAME from the current directory, or play a file\r\n"
-        "directly with \"textdeck-make play FILE\".\r\n";
+        "directly with \"textdeck-make play FILE\".\r\n");
     throw console::ProgramEnd{unbound_program_status};
 }
 
@@ -37,8 +39,8 @@ std::array<std::uint8_t, Size> read_next(console::Machine& machine, Player& play
 
 void read_tail_name(console::Machine& machine, Player& player) {
     fileio::RecordFile program;
-    fileio::open_read(machine, program, machine.program_path, 1);
-    const std::int32_t size = fileio::dos_file_size(machine, program);
+    fileio::open_read(machine, program, machine.dos.program_path, 1);
+    const std::int32_t size = fileio::dos_file_size(machine.dos, program);
     fileio::io_fatal_stop(machine);
     std::array<std::uint8_t, name_tail_size> tail{};
     fileio::read_at(machine, program, size - static_cast<std::int32_t>(name_tail_size), tail, name_tail_size);

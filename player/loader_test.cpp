@@ -72,12 +72,12 @@ TEST(Loader, ReadsTheHeaderAndEveryRecordInFileOrder) {
     EXPECT_EQ(find_menu(f.player, 4), nullptr);
     EXPECT_FALSE(f.player.faded_out);
     EXPECT_GE(f.player.data_file.descriptor, 0);
-    EXPECT_FALSE(f.t.machine.page_drawn);
+    EXPECT_FALSE(f.t.front_end.page_drawn());
 }
 
 TEST(Loader, SavesThePaletteFoundAtStart) {
     PresentationFixture f;
-    f.t.machine.dac[5] = 33;
+    f.t.machine.display.dac[5] = 33;
     f.player.faded_out = true;
     f.load(three_menus());
     EXPECT_EQ(f.player.saved_palette[5], 33);
@@ -134,7 +134,7 @@ TEST(Loader, EveryTruncationStopsWithADiskReadError) {
             ASSERT_EQ(end.status, 100) << length;
         }
         ASSERT_EQ(row_text(f.t.machine, 1), "(100) - Disk read error!") << length;
-        ASSERT_FALSE(f.t.machine.page_drawn);
+        ASSERT_FALSE(f.t.front_end.page_drawn());
     }
 }
 
@@ -147,7 +147,7 @@ TEST(Loader, NameFromTheTailOfTheProgramFile) {
     program.resize(program.size() + 20 - name.size(), 0);
     std::filesystem::create_directory(f.directory.path() / "bin");
     testing_support::write_file(f.directory.path() / "bin" / "player", program);
-    f.t.machine.program_path = (f.directory.path() / "bin" / "player").string();
+    f.t.machine.dos.program_path = (f.directory.path() / "bin" / "player").string();
     read_tail_name(f.t.machine, f.player);
     EXPECT_EQ(f.player.data_file_name.text(), "KALTO.DAT");
 
@@ -164,15 +164,15 @@ TEST(Loader, AnUnboundProgramSaysHowToBindOne) {
         program.push_back(length);
         program.resize(program.size() + 20, 'y');
         testing_support::write_file(f.directory.path() / "player", program);
-        f.t.machine.program_path = (f.directory.path() / "player").string();
+        f.t.machine.dos.program_path = (f.directory.path() / "player").string();
         try {
             read_tail_name(f.t.machine, f.player);
             FAIL() << "an unbound program must stop";
         } catch (const console::ProgramEnd& end) {
             EXPECT_EQ(end.status, unbound_program_status);
         }
-        EXPECT_NE(f.t.machine.standard_output.find("no presentation"), std::string::npos);
-        EXPECT_NE(f.t.machine.standard_output.find("textdeck-make bind"), std::string::npos);
+        EXPECT_NE(f.t.front_end.standard_output().find("no presentation"), std::string::npos);
+        EXPECT_NE(f.t.front_end.standard_output().find("textdeck-make bind"), std::string::npos);
     }
 }
 

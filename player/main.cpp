@@ -1,4 +1,4 @@
-#include "console/terminal_run.h"
+#include "terminal/terminal_run.h"
 #include "player/driver.h"
 
 namespace {
@@ -11,4 +11,4 @@ void play(console::Machine& machine) {
 }  // namespace
 
 // The player takes no arguments: its presentation is named by the tail of its own file.
-int main() { return console::run_in_terminal(play); }
+int main() { return terminal::run_in_terminal(play); }

@@ -7,6 +7,7 @@
 #include "authoring/record_encoder.h"
 #include "console/palette_fade.h"
 #include "console/program_end.h"
+#include "console/keyboard.h"
 #include "testing/presentation_fixture.h"
 
 namespace player {
@@ -15,7 +16,7 @@ namespace {
 using authoring::make_item;
 using authoring::MenuSpec;
 using authoring::PresentationBuilder;
-using console::ScriptEnded;
+using headless::ScriptEnded;
 using testing_support::attribute_at;
 using testing_support::PresentationFixture;
 using testing_support::row_text;
@@ -76,7 +77,7 @@ struct NavigatorTest : ::testing::Test {
         for (const auto& key : keys_pressed) f.t.front_end.type(key);
     }
     // Runs the navigator until it waits for a key that the script does not hold.
-    void run_until_idle() { EXPECT_THROW(run_menu(f.t.machine, f.player), ScriptEnded); }
+    void run_until_idle() { EXPECT_THROW(run_menu(f.t.machine, f.player), headless::ScriptEnded); }
     // The row of the label drawn in the selected colour, 0 for none.
     int selected_row() const {
         for (int row = 1; row <= 25; ++row) {
@@ -122,7 +123,7 @@ TEST_F(NavigatorTest, KeysMoveTheSelectionAndChangeMenus) {
         b.header.menu_wrap = c.wrap;
         g.load(b);
         for (const auto& key : c.keys) g.t.front_end.type(key);
-        EXPECT_THROW(run_menu(g.t.machine, g.player), ScriptEnded);
+        EXPECT_THROW(run_menu(g.t.machine, g.player), headless::ScriptEnded);
         EXPECT_EQ(row_text(g.t.machine, 1), c.title) << c.keys.size();
         int row = 0;
         for (int r = 1; r <= 25; ++r) row = attribute_at(g.t.machine, 10, r) == selected_colour ? r : row;
@@ -148,12 +149,12 @@ TEST_F(NavigatorTest, AKeyThatChangesNothingDrawsNothing) {
              {keys::up}, {keys::left}, {keys::home}, {keys::page_up}, {keys::f1}, {{'x', 45}}, {{0, 0}}}) {
         PresentationFixture g;
         g.load(builder);
-        EXPECT_THROW(run_menu(g.t.machine, g.player), ScriptEnded);
-        const auto writes = g.t.machine.page_writes;
+        EXPECT_THROW(run_menu(g.t.machine, g.player), headless::ScriptEnded);
+        const auto writes = g.t.front_end.page_writes();
         for (const auto& key : keys_pressed) g.t.front_end.type(key);
-        EXPECT_THROW(run_menu(g.t.machine, g.player), ScriptEnded);
+        EXPECT_THROW(run_menu(g.t.machine, g.player), headless::ScriptEnded);
         // The second run draws its start again; the keys add nothing to it.
-        EXPECT_EQ(g.t.machine.page_writes, writes * 2);
+        EXPECT_EQ(g.t.front_end.page_writes(), writes * 2);
     }
 }
 
@@ -161,10 +162,10 @@ TEST_F(NavigatorTest, OneItemMenuWithWrapRewritesTheLabelsAndKeepsItemOne) {
     builder.header.menu_wrap = 1;
     start(3);
     run_until_idle();
-    const auto writes = f.t.machine.page_writes;
+    const auto writes = f.t.front_end.page_writes();
     press({keys::up, keys::down});
     run_until_idle();
-    EXPECT_GT(f.t.machine.page_writes, writes * 2);
+    EXPECT_GT(f.t.front_end.page_writes(), writes * 2);
     EXPECT_EQ(selected_row(), 5);
 }
 
@@ -219,21 +220,21 @@ TEST_F(NavigatorTest, ViewKeepsTheSelectionAndRepaintsTheMenu) {
     EXPECT_EQ(title(), "MENU TWO");
     EXPECT_EQ(selected_row(), 5);
     bool viewed = false;
-    for (const auto& frame : f.t.front_end.frames()) viewed = viewed || frame.text_page[2] == 'C';  // "SCREEN B"
+    for (const auto& frame : f.t.front_end.frames()) viewed = viewed || frame.display.text_page[2] == 'C';  // "SCREEN B"
     EXPECT_TRUE(viewed);
 }
 
 TEST_F(NavigatorTest, ExportKeysActOnlyOnViewItemsAndDrawNothing) {
     start();
     run_until_idle();
-    const auto start_writes = f.t.machine.page_writes;
+    const auto start_writes = f.t.front_end.page_writes();
 
     PresentationFixture g;
     g.load(builder);
     g.t.front_end.type({'B', 48});
     g.t.front_end.type({'t', 20});
-    EXPECT_THROW(run_menu(g.t.machine, g.player), ScriptEnded);
-    EXPECT_EQ(g.t.machine.page_writes, start_writes);
+    EXPECT_THROW(run_menu(g.t.machine, g.player), headless::ScriptEnded);
+    EXPECT_EQ(g.t.front_end.page_writes(), start_writes);
     EXPECT_EQ(std::filesystem::file_size("DECK1.bin"), 160U);
     EXPECT_EQ(std::filesystem::file_size("DECK2.txt"), 82U);
 
@@ -242,7 +243,7 @@ TEST_F(NavigatorTest, ExportKeysActOnlyOnViewItemsAndDrawNothing) {
     h.t.front_end.type(keys::down);
     h.t.front_end.type({'b', 48});
     h.t.front_end.type({'T', 20});
-    EXPECT_THROW(run_menu(h.t.machine, h.player), ScriptEnded);
+    EXPECT_THROW(run_menu(h.t.machine, h.player), headless::ScriptEnded);
     EXPECT_EQ(h.player.export_counter, 1);
     EXPECT_FALSE(std::filesystem::exists("DECK1.bin"));
 }
@@ -255,25 +256,25 @@ TEST_F(NavigatorTest, FadeOnEnterComesFirstWhateverTheAction) {
     press({keys::down, keys::down, keys::enter});
     run_menu(f.t.machine, f.player);
     EXPECT_TRUE(f.player.faded_out);
-    EXPECT_EQ(f.t.machine.dac, console::Palette{});
+    EXPECT_EQ(f.t.machine.display.dac, console::Palette{});
 
     // An action above 3: dark until the next background draw or view.
     PresentationFixture g;
     g.load(builder);
     g.t.front_end.type(keys::end);
     g.t.front_end.type(keys::enter);
-    EXPECT_THROW(run_menu(g.t.machine, g.player), ScriptEnded);
+    EXPECT_THROW(run_menu(g.t.machine, g.player), headless::ScriptEnded);
     EXPECT_TRUE(g.player.faded_out);
-    EXPECT_EQ(g.t.machine.dac, console::Palette{});
+    EXPECT_EQ(g.t.machine.display.dac, console::Palette{});
 
     // view: the viewer fades in on its first draw; open_menu: the new background fades in.
     for (const auto& keys_pressed : std::vector<std::vector<console::KeyStroke>>{{keys::enter}, {keys::down, keys::enter}}) {
         PresentationFixture h;
         h.load(builder);
         for (const auto& key : keys_pressed) h.t.front_end.type(key);
-        EXPECT_THROW(run_menu(h.t.machine, h.player), ScriptEnded);
+        EXPECT_THROW(run_menu(h.t.machine, h.player), headless::ScriptEnded);
         EXPECT_FALSE(h.player.faded_out);
-        EXPECT_EQ(h.t.machine.dac, h.player.saved_palette);
+        EXPECT_EQ(h.t.machine.display.dac, h.player.saved_palette);
     }
 }
 
@@ -283,8 +284,8 @@ TEST_F(NavigatorTest, TheBackgroundFadesInBeforeTheLabelsAreWritten) {
     f.player.faded_out = true;
     run_until_idle();
     for (const auto& frame : f.t.front_end.frames()) {
-        if (frame.dac != f.player.saved_palette) {
-            EXPECT_NE(frame.text_page[(5 - 1) * 160 + 18], 'v') << "labels appear only after the fade";
+        if (frame.display.dac != f.player.saved_palette) {
+            EXPECT_NE(frame.display.text_page[(5 - 1) * 160 + 18], 'v') << "labels appear only after the fade";
         }
     }
     EXPECT_EQ(selected_row(), 5);
@@ -303,7 +304,7 @@ TEST_F(NavigatorTest, BackgroundRanges) {
     PresentationBuilder b = menus();
     b.menus[0].background = b.add_screen(authoring::ScreenImage{'H', 0x4F, 'i', 0x4F});
     g.load(b);
-    EXPECT_THROW(run_menu(g.t.machine, g.player), ScriptEnded);
+    EXPECT_THROW(run_menu(g.t.machine, g.player), headless::ScriptEnded);
     EXPECT_EQ(text_at(g.t.machine, 1, 1, 3), "Hi ");
     EXPECT_EQ(attribute_at(g.t.machine, 3, 1), 0x07);
 
@@ -312,7 +313,7 @@ TEST_F(NavigatorTest, BackgroundRanges) {
     PresentationBuilder c = menus();
     c.menus[0].background = c.add_screen(testing_support::numbered_screen(40));
     h.load(c);
-    EXPECT_THROW(run_menu(h.t.machine, h.player), ScriptEnded);
+    EXPECT_THROW(run_menu(h.t.machine, h.player), headless::ScriptEnded);
     EXPECT_EQ(testing_support::shown_lines(h.t.machine, 25, 25)[0], 25);
 
     // Past the end of the file: the numbered error line for 100.

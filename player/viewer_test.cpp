@@ -9,6 +9,7 @@
 #include "console/palette_fade.h"
 #include "console/timing.h"
 #include "player/loader.h"
+#include "console/keyboard.h"
 #include "testing/presentation_fixture.h"
 
 namespace player {
@@ -17,7 +18,7 @@ namespace {
 using authoring::bounded;
 using authoring::PresentationBuilder;
 using authoring::ScreenId;
-using console::ScriptEnded;
+using headless::ScriptEnded;
 using testing_support::attribute_at;
 using testing_support::numbered_screen;
 using testing_support::PresentationFixture;
@@ -74,7 +75,7 @@ struct ViewerTest : ::testing::Test {
     // Runs the viewer until it waits for a key the script does not hold: the machine then shows
     // what the user sees at that moment.
     void view_until_idle(ScreenRange range, bool framed = false, bool auto_scroll = false) {
-        EXPECT_THROW(view(range, framed, auto_scroll), ScriptEnded);
+        EXPECT_THROW(view(range, framed, auto_scroll), headless::ScriptEnded);
     }
     void press(std::initializer_list<console::KeyStroke> keys_pressed) {
         for (const auto& key : keys_pressed) f.t.front_end.type(key);
@@ -107,7 +108,7 @@ TEST_F(ViewerTest, FiftyFiveLinesWalkedByPage) {
         PresentationFixture g;
         g.load(builder);
         for (const auto& key : step.keys) g.t.front_end.type(key);
-        EXPECT_THROW(view_screen(g.t.machine, g.player, 1, screen.start, screen.end, 0, 0, 0), ScriptEnded);
+        EXPECT_THROW(view_screen(g.t.machine, g.player, 1, screen.start, screen.end, 0, 0, 0), headless::ScriptEnded);
         EXPECT_EQ(shown_lines(g.t.machine, 1, 25), count_up(step.top, step.top + 24)) << step.top;
     }
 }
@@ -127,7 +128,7 @@ TEST_F(ViewerTest, AKeyThatChangesNothingDrawsNothing) {
     view_until_idle(screen);
     // One draw of the first page, and nothing for any of the keys.
     std::size_t draws = 0;
-    for (const auto& frame : f.t.front_end.frames()) draws += frame.text_page[0] == 'L';
+    for (const auto& frame : f.t.front_end.frames()) draws += frame.display.text_page[0] == 'L';
     EXPECT_EQ(draws, 1U);
     EXPECT_EQ(unframed_lines(), count_up(1, 25));
 }
@@ -167,8 +168,8 @@ TEST_F(ViewerTest, FramedScreenShowsFrameTitlesWindowAndBar) {
     // 21 of 100 lines shown: 21 / 100 x 10 = 2.1, so 2 filled segments.
     EXPECT_EQ(bar(), "##--------");
     EXPECT_EQ(attribute_at(f.t.machine, 60, 25), 0x0E);
-    EXPECT_EQ(f.t.machine.cursor_column, 70);
-    EXPECT_EQ(f.t.machine.cursor_row, 25);
+    EXPECT_EQ(f.t.machine.display.cursor_column, 70);
+    EXPECT_EQ(f.t.machine.display.cursor_row, 25);
 }
 
 TEST_F(ViewerTest, FramedWindowOfPageHeightPlusThree) {
@@ -190,7 +191,7 @@ TEST_F(ViewerTest, FramedWindowOfPageHeightPlusThree) {
         PresentationFixture g;
         g.load(builder);
         for (const auto& key : step.keys) g.t.front_end.type(key);
-        EXPECT_THROW(view_screen(g.t.machine, g.player, 1, screen.start, screen.end, 1, 0, 0), ScriptEnded);
+        EXPECT_THROW(view_screen(g.t.machine, g.player, 1, screen.start, screen.end, 1, 0, 0), headless::ScriptEnded);
         EXPECT_EQ(shown_lines(g.t.machine, 4, 24), count_up(step.top, step.top + 20));
         EXPECT_EQ(text_at(g.t.machine, 60, 25, 10), step.bar);
     }
@@ -228,7 +229,7 @@ TEST_F(ViewerTest, FrameRowOutsideTheWindowRangeIsTakenAsTheNearest) {
         odd.header.frame.first_text_row = static_cast<std::uint8_t>(row);
         PresentationFixture g;
         g.load(odd);
-        EXPECT_THROW(view_screen(g.t.machine, g.player, 1, screen.start, screen.end, 1, 0, 0), ScriptEnded);
+        EXPECT_THROW(view_screen(g.t.machine, g.player, 1, screen.start, screen.end, 1, 0, 0), headless::ScriptEnded);
         EXPECT_EQ(shown_lines(g.t.machine, first, last), count_up(1, last - first + 1)) << row;
         EXPECT_EQ(text_at(g.t.machine, 1, 25, 5), "%%%%%") << row;
     }
@@ -237,7 +238,7 @@ TEST_F(ViewerTest, FrameRowOutsideTheWindowRangeIsTakenAsTheNearest) {
 TEST_F(ViewerTest, IntroAndExitScreensShowTheFramesOwnTitleArea) {
     const ScreenRange screen = add(numbered_screen(30));
     load();
-    EXPECT_THROW(view(screen, true, false, false, 0), ScriptEnded);
+    EXPECT_THROW(view(screen, true, false, false, 0), headless::ScriptEnded);
     EXPECT_EQ(row_text(f.t.machine, 1), std::string(80, '%'));
     EXPECT_EQ(row_text(f.t.machine, 2), std::string(80, '%'));
     EXPECT_EQ(window_lines(), count_up(1, 21));
@@ -259,15 +260,15 @@ TEST_F(ViewerTest, LeavesTheCursorAndThePageCleared) {
     press({keys::down, keys::escape});
     view(screen, true);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(row_text(f.t.machine, row), "");
-    EXPECT_EQ(f.t.machine.cursor_column, 1);
-    EXPECT_EQ(f.t.machine.cursor_row, 1);
+    EXPECT_EQ(f.t.machine.display.cursor_column, 1);
+    EXPECT_EQ(f.t.machine.display.cursor_row, 1);
 }
 
 // The top line of every page drawn, with the time it was shown.
-std::vector<std::pair<int, std::uint64_t>> pages_shown(const console::HeadlessFrontEnd& front_end, int row) {
+std::vector<std::pair<int, std::uint64_t>> pages_shown(const headless::HeadlessFrontEnd& front_end, int row) {
     std::vector<std::pair<int, std::uint64_t>> pages;
     for (const auto& frame : front_end.frames()) {
-        const int top = shown_lines(frame.text_page, row, row)[0];
+        const int top = shown_lines(frame.display.text_page, row, row)[0];
         if (top != 0 && (pages.empty() || pages.back().first != top)) pages.emplace_back(top, frame.time_us);
     }
     return pages;
@@ -305,7 +306,7 @@ TEST_F(ViewerTest, AKeyDuringTheAutoScrollStopsItAndIsUsedUp) {
             continue;
         }
         g.t.front_end.type(keys::down);
-        EXPECT_THROW(view_screen(g.t.machine, g.player, 1, screen.start, screen.end, 0, 1, 0), ScriptEnded);
+        EXPECT_THROW(view_screen(g.t.machine, g.player, 1, screen.start, screen.end, 0, 1, 0), headless::ScriptEnded);
         EXPECT_EQ(shown_lines(g.t.machine, 1, 25), count_up(4, 28));
         EXPECT_EQ(g.player.export_counter, 1);  // B and T found waiting export nothing
     }
@@ -335,13 +336,13 @@ TEST_F(ViewerTest, FadesInAfterTheFirstDrawOrBeforeTheAutoScroll) {
         g.load(builder);
         console::set_palette_level(g.t.machine, g.player.saved_palette, 0);
         g.player.faded_out = true;
-        EXPECT_THROW(view_screen(g.t.machine, g.player, 1, screen.start, screen.end, 0, auto_scroll, 0), ScriptEnded);
+        EXPECT_THROW(view_screen(g.t.machine, g.player, 1, screen.start, screen.end, 0, auto_scroll, 0), headless::ScriptEnded);
         EXPECT_FALSE(g.player.faded_out);
-        EXPECT_EQ(g.t.machine.dac, g.player.saved_palette);
+        EXPECT_EQ(g.t.machine.display.dac, g.player.saved_palette);
         // The first frame in full colour: with the screen on it, or before any of it was drawn.
         for (const auto& frame : g.t.front_end.frames()) {
-            if (frame.dac != g.player.saved_palette) continue;
-            EXPECT_EQ(shown_lines(frame.text_page, 1, 1)[0], auto_scroll ? 0 : 1);
+            if (frame.display.dac != g.player.saved_palette) continue;
+            EXPECT_EQ(shown_lines(frame.display.text_page, 1, 1)[0], auto_scroll ? 0 : 1);
             break;
         }
     }
@@ -353,12 +354,12 @@ TEST_F(ViewerTest, FadeAfterLeavesThePaletteDarkAndThePageCleared) {
     press({keys::escape});
     view(screen, false, false, true);
     EXPECT_TRUE(f.player.faded_out);
-    EXPECT_EQ(f.t.machine.dac, console::Palette{});
+    EXPECT_EQ(f.t.machine.display.dac, console::Palette{});
     EXPECT_EQ(row_text(f.t.machine, 1), "");
     // The fade ran while the screen was still shown.
     const auto& frames = f.t.front_end.frames();
     ASSERT_GE(frames.size(), 3U);
-    EXPECT_EQ(shown_lines(frames[frames.size() - 2].text_page, 1, 1)[0], 1);
+    EXPECT_EQ(shown_lines(frames[frames.size() - 2].display.text_page, 1, 1)[0], 1);
 }
 
 TEST_F(ViewerTest, ExportsTakeTheWholeRangeAndLeaveThePage) {

@@ -54,7 +54,7 @@ std::vector<std::uint8_t> program_with_tail(std::vector<std::uint8_t> program, c
 void PresentationFixture::bind(const std::string& name) {
     const auto program = directory.path() / "player";
     write_file(program, program_with_tail(std::vector<std::uint8_t>(64, 0x90), name));
-    t.machine.program_path = program.string();
+    t.machine.dos.program_path = program.string();
 }
 
 std::vector<int> shown_lines(const console::TextPage& page, int first_row, int last_row) {
@@ -74,7 +74,7 @@ std::vector<int> shown_lines(const console::TextPage& page, int first_row, int l
 }
 
 std::vector<int> shown_lines(const console::Machine& machine, int first_row, int last_row) {
-    return shown_lines(machine.text_page, first_row, last_row);
+    return shown_lines(machine.display.text_page, first_row, last_row);
 }
 
 }  // namespace testing_support

@@ -19,7 +19,7 @@
 #include "console/machine.h"
 #include "console/palette_fade.h"
 #include "console/screen.h"
-#include "console/terminal_run.h"
+#include "terminal/terminal_run.h"
 #include "fileio/io_error.h"
 
 namespace {
@@ -28,7 +28,7 @@ using console::Machine;
 
 void write_at(Machine& machine, int column, int row, std::uint8_t attribute, std::string_view text) {
     console::goto_cell(machine, static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(row));
-    machine.text_attribute = attribute;
+    machine.runtime.text_attribute = attribute;
     console::console_write(machine, text);
 }
 
@@ -55,14 +55,14 @@ void draw_page(Machine& machine) {
 
 // The next keystroke whole, character and scan code, as the keyboard buffer holds it.
 console::KeyStroke next_keystroke(Machine& machine) {
-    machine.front_end->present(machine);
+    machine.front_end->present(machine.display);
     for (;;) {
         console::stop_on_break(machine);
-        if (!machine.keyboard.empty()) break;
+        if (!machine.keyboard.buffer.empty()) break;
         machine.front_end->wait_until(machine, console::forever_us, true);
     }
-    const console::KeyStroke key = machine.keyboard.front();
-    machine.keyboard.pop_front();
+    const console::KeyStroke key = machine.keyboard.buffer.front();
+    machine.keyboard.buffer.pop_front();
     return key;
 }
 
@@ -82,7 +82,7 @@ void echo_keys(Machine& machine) {
 void error_stop(Machine& machine) {
     draw_page(machine);
     next_keystroke(machine);
-    machine.text_attribute = 0x07;  // the message is written in the attribute that stands
+    machine.runtime.text_attribute = 0x07;  // the message is written in the attribute that stands
     fileio::report_io_error(machine, 2, true);
 }
 
@@ -103,9 +103,9 @@ void fade(Machine& machine) {
 }
 
 void stream(Machine& machine) {
-    machine.text_attribute = 0x0C;
+    machine.runtime.text_attribute = 0x0C;
     console::console_write(machine, "stream ");
-    machine.text_attribute = 0x07;
+    machine.runtime.text_attribute = 0x07;
     console::console_write(machine, "text\r\n");
 }
 
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     };
     if (argc >= 3) std::ofstream(argv[2]) << ::getpid() << '\n';
     for (const Mode& mode : modes) {
-        if (argc >= 2 && std::strcmp(argv[1], mode.name) == 0) return console::run_in_terminal(mode.program);
+        if (argc >= 2 && std::strcmp(argv[1], mode.name) == 0) return terminal::run_in_terminal(mode.program);
     }
     std::fprintf(stderr, "usage: terminal_probe page|error|wait|fade|stream [pid-file]\n");
     return 64;

@@ -12,11 +12,11 @@ std::size_t cell_index(int column, int row) {
 }  // namespace
 
 std::uint8_t char_at(const console::Machine& machine, int column, int row) {
-    return machine.text_page.at(cell_index(column, row));
+    return machine.display.text_page.at(cell_index(column, row));
 }
 
 std::uint8_t attribute_at(const console::Machine& machine, int column, int row) {
-    return machine.text_page.at(cell_index(column, row) + 1);
+    return machine.display.text_page.at(cell_index(column, row) + 1);
 }
 
 std::string text_at(const console::Machine& machine, int column, int row, int length) {

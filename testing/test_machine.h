@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <string>
 
-#include "console/headless_front_end.h"
+#include "headless/headless_front_end.h"
 #include "console/machine.h"
 
 namespace testing_support {
 
 struct TestMachine {
-    console::HeadlessFrontEnd front_end;
+    headless::HeadlessFrontEnd front_end;
     console::Machine machine{front_end};
 };
 

@@ -1,10 +1,10 @@
-#include "console/terminal_input.h"
+#include "terminal/terminal_input.h"
 
 #include <algorithm>
 
-#include "console/key_decoder.h"
+#include "terminal/key_decoder.h"
 
-namespace console {
+namespace terminal {
 
 namespace {
 
@@ -27,8 +27,8 @@ void TerminalInput::deliver(Machine& machine, std::uint64_t now_us) {
         const DecodedInput decoded =
             decode_key(std::span<const std::uint8_t>(pending_).subspan(start), waited_out);
         if (decoded.kind == DecodedInput::Kind::incomplete) break;
-        if (decoded.kind == DecodedInput::Kind::key) push_key(machine, decoded.key);
-        if (decoded.kind == DecodedInput::Kind::break_key) press_break(machine);
+        if (decoded.kind == DecodedInput::Kind::key) console::push_key(machine, decoded.key);
+        if (decoded.kind == DecodedInput::Kind::break_key) console::press_break(machine);
         // Always move on, so that no input can hold the loop.
         start += std::max<std::size_t>(1, std::min(decoded.consumed, pending_.size() - start));
     }
@@ -36,7 +36,7 @@ void TerminalInput::deliver(Machine& machine, std::uint64_t now_us) {
 }
 
 std::uint64_t TerminalInput::prefix_deadline_us() const {
-    return pending_.empty() ? forever_us : last_arrival_us_ + lone_escape_wait_us;
+    return pending_.empty() ? console::forever_us : last_arrival_us_ + lone_escape_wait_us;
 }
 
-}  // namespace console
+}  // namespace terminal

@@ -1,4 +1,4 @@
-#include "console/terminal_renderer.h"
+#include "terminal/terminal_renderer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,7 @@
 
 #include "console/cp437.h"
 
-namespace console {
+namespace terminal {
 
 namespace {
 
@@ -56,10 +56,10 @@ int nearest_cube_step(std::uint8_t value) {
 constexpr std::array<Rgb, 16> make_ansi_references() {
     std::array<Rgb, 16> references{};
     for (int colour = 0; colour < 16; ++colour) {
-        const std::size_t entry = attribute_palette[static_cast<std::size_t>(colour)] * 3U;
-        references[ansi_of_text_colour(colour)] = {dac_component_8bit(standard_palette[entry]),
-                                                   dac_component_8bit(standard_palette[entry + 1]),
-                                                   dac_component_8bit(standard_palette[entry + 2])};
+        const std::size_t entry = console::attribute_palette[static_cast<std::size_t>(colour)] * 3U;
+        references[ansi_of_text_colour(colour)] = {dac_component_8bit(console::standard_palette[entry]),
+                                                   dac_component_8bit(console::standard_palette[entry + 1]),
+                                                   dac_component_8bit(console::standard_palette[entry + 2])};
     }
     return references;
 }
@@ -89,7 +89,7 @@ std::array<TerminalColour, 16> terminal_colours(const Palette& dac, ColourMode m
 // Every cell of the page as the terminal should show it.
 std::vector<ResolvedCell> resolve(const DisplayState& state, ColourMode mode) {
     const std::array<TerminalColour, 16> colours = terminal_colours(state.dac, mode);
-    std::vector<ResolvedCell> cells(text_page_bytes / 2);
+    std::vector<ResolvedCell> cells(console::text_page_bytes / 2);
     for (std::size_t cell = 0; cell < cells.size(); ++cell) {
         const std::uint8_t code = state.text_page[cell * 2];
         const std::uint8_t attribute = state.text_page[cell * 2 + 1];
@@ -102,7 +102,7 @@ std::vector<ResolvedCell> resolve(const DisplayState& state, ColourMode mode) {
                 foreground = background;
             }
         }
-        cells[cell] = {cp437_to_unicode[code], colours[foreground], colours[background]};
+        cells[cell] = {console::cp437_to_unicode[code], colours[foreground], colours[background]};
     }
     return cells;
 }
@@ -169,9 +169,9 @@ public:
             foreground_ = cell.foreground;
             background_ = cell.background;
         }
-        append_utf8(out, cell.glyph);
+        console::append_utf8(out, cell.glyph);
         // Past the last page column the terminal's own width decides where the cursor stands.
-        next_column_ = column < screen_columns ? column + 1 : 0;
+        next_column_ = column < console::screen_columns ? column + 1 : 0;
     }
 
     void move_to(std::string& out, int column, int row) {
@@ -201,7 +201,7 @@ ColourMode choose_colour_mode(std::string_view colorterm, std::string_view term)
 }
 
 Rgb text_colour_rgb(const Palette& dac, int colour) {
-    const std::size_t entry = attribute_palette[static_cast<std::size_t>(colour) & 0x0FU] * 3U;
+    const std::size_t entry = console::attribute_palette[static_cast<std::size_t>(colour) & 0x0FU] * 3U;
     return {dac_component_8bit(dac[entry]), dac_component_8bit(dac[entry + 1]),
             dac_component_8bit(dac[entry + 2])};
 }
@@ -235,17 +235,17 @@ std::uint8_t nearest_ansi_16(Rgb colour) {
     return best;
 }
 
-DisplayState display_state(const Machine& machine, bool blink_visible) {
+DisplayState display_state(const Display& display, bool blink_visible) {
     DisplayState state;
-    state.text_page = machine.text_page;
-    state.dac = machine.dac;
-    state.bright_background = machine.bright_background;
+    state.text_page = display.text_page;
+    state.dac = display.dac;
+    state.bright_background = display.bright_background;
     state.blink_visible = blink_visible;
-    state.cursor_column = machine.cursor_column;
-    state.cursor_row = machine.cursor_row;
-    state.cursor_visible = cursor_visible(machine) && machine.cursor_column >= 1 &&
-                           machine.cursor_column <= screen_columns && machine.cursor_row >= 1 &&
-                           machine.cursor_row <= screen_rows;
+    state.cursor_column = display.cursor_column;
+    state.cursor_row = display.cursor_row;
+    state.cursor_visible = console::cursor_visible(display) && display.cursor_column >= 1 &&
+                           display.cursor_column <= console::screen_columns && display.cursor_row >= 1 &&
+                           display.cursor_row <= console::screen_rows;
     return state;
 }
 
@@ -271,8 +271,8 @@ std::string render_frame(const DisplayState* previous, const DisplayState& curre
     std::string cells;
     for (std::size_t cell = 0; cell < now.size(); ++cell) {
         if (previous != nullptr && before[cell] == now[cell]) continue;
-        writer.cell(cells, static_cast<int>(cell % screen_columns) + 1,
-                    static_cast<int>(cell / screen_columns) + 1, now[cell]);
+        writer.cell(cells, static_cast<int>(cell % console::screen_columns) + 1,
+                    static_cast<int>(cell / console::screen_columns) + 1, now[cell]);
     }
     const bool drew = !cells.empty();
     const bool cursor_changed =
@@ -313,9 +313,9 @@ std::size_t changed_cell_count(const DisplayState* previous, const DisplayState&
 
 std::string render_size_notice(int columns, int rows) {
     std::string message = "textdeck needs a terminal of at least ";
-    append_number(message, screen_columns);
+    append_number(message, console::screen_columns);
     message += " x ";
-    append_number(message, screen_rows);
+    append_number(message, console::screen_rows);
     message += " characters; this one is ";
     append_number(message, static_cast<unsigned>(std::max(columns, 0)));
     message += " x ";
@@ -350,4 +350,4 @@ std::string render_size_notice(int columns, int rows) {
     return out;
 }
 
-}  // namespace console
+}  // namespace terminal

@@ -1,21 +1,25 @@
-#include "console/terminal_input.h"
+#include "terminal/terminal_input.h"
 
 #include <gtest/gtest.h>
 
 #include <string_view>
 
-#include "console/headless_front_end.h"
+#include "console/keyboard.h"
 
-namespace console {
+#include "headless/headless_front_end.h"
+
+namespace terminal {
 namespace {
 
 struct TerminalInputTest : ::testing::Test {
     void arrive(std::string_view bytes, std::uint64_t at_us) {
         input.add(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), at_us);
     }
-    std::vector<KeyStroke> keys() const { return {machine.keyboard.begin(), machine.keyboard.end()}; }
+    std::vector<console::KeyStroke> keys() const {
+        return {machine.keyboard.buffer.begin(), machine.keyboard.buffer.end()};
+    }
 
-    HeadlessFrontEnd front_end;
+    headless::HeadlessFrontEnd front_end;
     Machine machine{front_end};
     TerminalInput input;
 };
@@ -23,8 +27,8 @@ struct TerminalInputTest : ::testing::Test {
 TEST_F(TerminalInputTest, CompleteKeysArriveAtOnce) {
     arrive("a\x1b[A", 1000);
     input.deliver(machine, 1000);
-    EXPECT_EQ(keys(), (std::vector<KeyStroke>{{'a', 30}, {0, 72}}));
-    EXPECT_EQ(input.prefix_deadline_us(), forever_us);
+    EXPECT_EQ(keys(), (std::vector<console::KeyStroke>{{'a', 30}, {0, 72}}));
+    EXPECT_EQ(input.prefix_deadline_us(), console::forever_us);
 }
 
 TEST_F(TerminalInputTest, LoneEscapeCountsOnceNothingFollowsInTime) {
@@ -34,8 +38,8 @@ TEST_F(TerminalInputTest, LoneEscapeCountsOnceNothingFollowsInTime) {
     input.deliver(machine, 1000 + lone_escape_wait_us - 1);
     EXPECT_TRUE(keys().empty());
     input.deliver(machine, 1000 + lone_escape_wait_us);
-    EXPECT_EQ(keys(), (std::vector<KeyStroke>{{27, 1}}));
-    EXPECT_EQ(input.prefix_deadline_us(), forever_us);
+    EXPECT_EQ(keys(), (std::vector<console::KeyStroke>{{27, 1}}));
+    EXPECT_EQ(input.prefix_deadline_us(), console::forever_us);
 }
 
 TEST_F(TerminalInputTest, EscapeJoinedInTimeByTheRestIsOneKey) {
@@ -43,15 +47,15 @@ TEST_F(TerminalInputTest, EscapeJoinedInTimeByTheRestIsOneKey) {
     input.deliver(machine, 1000);
     arrive("OP", 1000 + lone_escape_wait_us - 1);
     input.deliver(machine, 1000 + lone_escape_wait_us + 5);
-    EXPECT_EQ(keys(), (std::vector<KeyStroke>{{0, 59}}));
+    EXPECT_EQ(keys(), (std::vector<console::KeyStroke>{{0, 59}}));
 }
 
 TEST_F(TerminalInputTest, ControlCIsTheBreakKey) {
     arrive("\x03", 0);
     input.deliver(machine, 0);
-    EXPECT_TRUE(machine.break_pressed);
+    EXPECT_TRUE(machine.keyboard.break_pressed);
     EXPECT_TRUE(keys().empty());
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace terminal

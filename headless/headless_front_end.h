@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,24 +14,24 @@
 #include "console/front_end.h"
 #include "console/machine.h"
 
-namespace console {
+namespace headless {
+
+using console::ConsoleByte;
+using console::KeyStroke;
+using console::Machine;
+using console::TimeOfDay;
 
 // Thrown when the machine waits for a key the script does not hold, so that a test ends
 // instead of hanging.
 struct ScriptEnded {};
 
-class HeadlessFrontEnd : public FrontEnd {
+class HeadlessFrontEnd : public console::FrontEnd {
 public:
-    // What the display showed at one present.
+    // What the display showed at one present, and how many stores into the text page had been
+    // made by then (so that a redraw of the same picture still counts as a frame).
     struct Frame {
         std::uint64_t time_us = 0;
-        TextPage text_page{};
-        Palette dac{};
-        std::uint8_t cursor_column = 0;
-        std::uint8_t cursor_row = 0;
-        std::uint8_t cursor_start = 0;
-        std::uint8_t cursor_end = 0;
-        bool bright_background = false;
+        console::Display display;
         std::uint64_t page_writes = 0;
     };
 
@@ -47,16 +48,27 @@ public:
     // Console text of the whole run, as it would have appeared on a stream.
     const std::vector<ConsoleByte>& console_text() const { return console_text_; }
     std::string console_characters() const;
-    const std::string& standard_output() const { return standard_output_; }
+    // The line of the last error stop, from its start on; empty when none began.
+    const std::vector<ConsoleByte>& stop_line() const { return stop_line_; }
+    bool stop_line_begun() const { return stop_line_begun_; }
+    std::string& standard_output() { return standard_output_; }
+    // Stores into the text page so far, of any kind.
+    std::uint64_t page_writes() const { return page_writes_; }
+    // The whole page has been filled or copied into.
+    bool page_drawn() const { return page_drawn_; }
     bool finished() const { return finished_; }
     int exit_status() const { return exit_status_; }
     std::size_t pending_keys() const { return script_.size(); }
 
-    void present(Machine& machine) override;
+    void present(const console::Display& display) override;
     void wait_until(Machine& machine, std::uint64_t deadline_us, bool until_key) override;
     std::uint64_t now_us() override { return now_us_; }
     TimeOfDay time_of_day() override;
-    void finish(Machine& machine, int status) override;
+    void console_written(std::span<const ConsoleByte> text) override;
+    void standard_output(std::string_view bytes) override { standard_output_ += bytes; }
+    void page_written(bool whole_page) override;
+    void stop_line_begins() override;
+    void finish(const console::Display& display, int status) override;
 
 private:
     struct Event {
@@ -72,24 +84,13 @@ private:
     TimeOfDay start_of_day_{12, 0, 0, 0};
     std::vector<Frame> frames_;
     std::vector<ConsoleByte> console_text_;
+    bool stop_line_begun_ = false;
+    std::vector<ConsoleByte> stop_line_;
     std::string standard_output_;
+    std::uint64_t page_writes_ = 0;
+    bool page_drawn_ = false;
     bool finished_ = false;
     int exit_status_ = 0;
 };
 
-// The BIOS keystrokes of the keys tests press most.
-namespace keys {
-inline constexpr KeyStroke enter{13, 28};
-inline constexpr KeyStroke escape{27, 1};
-inline constexpr KeyStroke up{0, 72};
-inline constexpr KeyStroke down{0, 80};
-inline constexpr KeyStroke left{0, 75};
-inline constexpr KeyStroke right{0, 77};
-inline constexpr KeyStroke home{0, 71};
-inline constexpr KeyStroke end{0, 79};
-inline constexpr KeyStroke page_up{0, 73};
-inline constexpr KeyStroke page_down{0, 81};
-inline constexpr KeyStroke f1{0, 59};
-}  // namespace keys
-
-}  // namespace console
+}  // namespace headless

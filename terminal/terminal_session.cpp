@@ -1,4 +1,4 @@
-#include "console/terminal_session.h"
+#include "terminal/terminal_session.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,7 +11,7 @@
 #include <csignal>
 #include <cstddef>
 
-namespace console {
+namespace terminal {
 
 namespace {
 
@@ -280,4 +280,4 @@ TerminalSession::Events TerminalSession::events() {
 
 int TerminalSession::wake_fd() const { return taken_ ? shared.wake_read_fd : -1; }
 
-}  // namespace console
+}  // namespace terminal

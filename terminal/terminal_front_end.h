@@ -15,19 +15,27 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/front_end.h"
 #include "console/machine.h"
-#include "console/terminal_input.h"
-#include "console/terminal_renderer.h"
-#include "console/terminal_session.h"
+#include "terminal/terminal_input.h"
+#include "terminal/terminal_renderer.h"
+#include "terminal/terminal_session.h"
 
-namespace console {
+namespace terminal {
+
+using console::ConsoleByte;
+using console::Display;
+using console::Machine;
+using console::TimeOfDay;
 
 inline constexpr int no_terminal_status = 1;
 
-class TerminalFrontEnd : public FrontEnd {
+class TerminalFrontEnd : public console::FrontEnd {
 public:
     // On standard input and output, in the colours TERM and COLORTERM promise.
     TerminalFrontEnd();
@@ -36,18 +44,22 @@ public:
     TerminalFrontEnd(const TerminalFrontEnd&) = delete;
     TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
 
-    void present(Machine& machine) override;
+    void present(const Display& display) override;
     void wait_until(Machine& machine, std::uint64_t deadline_us, bool until_key) override;
     std::uint64_t now_us() override;
     TimeOfDay time_of_day() override;
-    void finish(Machine& machine, int status) override;
+    void console_written(std::span<const ConsoleByte> text) override;
+    void standard_output(std::string_view bytes) override { standard_output_ += bytes; }
+    void page_written(bool whole_page) override { page_drawn_ = page_drawn_ || whole_page; }
+    void stop_line_begins() override;
+    void finish(const Display& display, int status) override;
 
 private:
-    void stream(Machine& machine);
-    void take(Machine& machine);
+    void stream(const Display& display);
+    void take(const Display& display);
     // Redraws after a resize or a stop and continue.
-    void handle_events(Machine& machine);
-    void draw(Machine& machine);
+    void handle_events(const Display& display);
+    void draw(const Display& display);
     void read_input(std::uint64_t now);
     bool blinking_shown() const;
 
@@ -60,6 +72,13 @@ private:
     std::optional<DisplayState> shown_;       // what the terminal shows; none: unknown
     std::optional<TerminalSize> notice_for_;  // the size notice is up, for this size
     std::string pending_bells_;
+
+    // Console text and standard output not yet shown, and the line of an error stop.
+    std::vector<ConsoleByte> console_text_;
+    std::string standard_output_;
+    bool stop_line_begun_ = false;
+    std::vector<ConsoleByte> stop_line_;
+    bool page_drawn_ = false;  // the program has drawn a full screen: time to take the terminal
 };
 
-}  // namespace console
+}  // namespace terminal

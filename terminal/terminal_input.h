@@ -10,7 +10,9 @@
 
 #include "console/machine.h"
 
-namespace console {
+namespace terminal {
+
+using console::Machine;
 
 inline constexpr std::uint64_t lone_escape_wait_us = 30'000;
 
@@ -30,4 +32,4 @@ private:
     std::uint64_t last_arrival_us_ = 0;
 };
 
-}  // namespace console
+}  // namespace terminal

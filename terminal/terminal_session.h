@@ -19,7 +19,7 @@
 
 #include <string_view>
 
-namespace console {
+namespace terminal {
 
 struct TerminalSize {
     int columns = 0;
@@ -68,4 +68,4 @@ private:
     bool taken_ = false;
 };
 
-}  // namespace console
+}  // namespace terminal

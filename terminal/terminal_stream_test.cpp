@@ -1,11 +1,11 @@
-#include "console/terminal_stream.h"
+#include "terminal/terminal_stream.h"
 
 #include <gtest/gtest.h>
 
 #include <string_view>
 #include <vector>
 
-namespace console {
+namespace terminal {
 namespace {
 
 std::vector<ConsoleByte> text(std::string_view characters, std::uint8_t attribute) {
@@ -44,4 +44,4 @@ TEST(TerminalStream, Bit7BlinksOrBrightensTheBackground) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace terminal

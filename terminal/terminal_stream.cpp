@@ -1,9 +1,9 @@
-#include "console/terminal_stream.h"
+#include "terminal/terminal_stream.h"
 
 #include "console/cp437.h"
-#include "console/terminal_renderer.h"
+#include "terminal/terminal_renderer.h"
 
-namespace console {
+namespace terminal {
 
 namespace {
 
@@ -64,11 +64,11 @@ std::string format_console_text(std::span<const ConsoleByte> text, bool bright_b
                     append_attribute(out, current, bright_background);
                 }
             }
-            append_utf8(out, cp437_to_unicode[written.byte]);
+            console::append_utf8(out, console::cp437_to_unicode[written.byte]);
         }
     }
     reset();
     return out;
 }
 
-}  // namespace console
+}  // namespace terminal

@@ -1,4 +1,4 @@
-#include "console/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace console {
+namespace terminal {
 namespace {
 
 using namespace std::literals;
@@ -319,4 +319,4 @@ TEST(KeyDecoderTest, EmptyInputWaits) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace terminal

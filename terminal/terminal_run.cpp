@@ -1,13 +1,13 @@
-#include "console/terminal_run.h"
+#include "terminal/terminal_run.h"
 
 #include <unistd.h>
 
 #include <array>
 
 #include "console/program_end.h"
-#include "console/terminal_front_end.h"
+#include "terminal/terminal_front_end.h"
 
-namespace console {
+namespace terminal {
 
 namespace {
 
@@ -22,16 +22,16 @@ std::string own_path() {
 
 int run_in_terminal(void (*program)(Machine&)) {
     TerminalFrontEnd front_end;
-    Machine machine(front_end);
-    machine.program_path = own_path();
+    console::Machine machine(front_end);
+    machine.dos.program_path = own_path();
     int status = 0;
     try {
         program(machine);
-    } catch (const ProgramEnd& end) {
+    } catch (const console::ProgramEnd& end) {
         status = end.status;
     }
-    front_end.finish(machine, status);
+    front_end.finish(machine.display, status);
     return status;
 }
 
-}  // namespace console
+}  // namespace terminal

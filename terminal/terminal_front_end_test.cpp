@@ -1,4 +1,4 @@
-#include "console/terminal_front_end.h"
+#include "terminal/terminal_front_end.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,8 +10,9 @@
 #include "console/console_writer.h"
 #include "console/program_end.h"
 #include "console/screen.h"
+#include "console/standard_output.h"
 
-namespace console {
+namespace terminal {
 namespace {
 
 struct Pipe {
@@ -47,56 +48,56 @@ struct PipedFrontEnd : ::testing::Test {
 };
 
 TEST_F(PipedFrontEnd, ConsoleTextAndStandardOutputGoOutAsAStream) {
-    set_foreground(machine, 12);
-    console_write(machine, "Hi\a\r\n");
-    machine.standard_output = "out\n";
-    front_end.present(machine);
+    console::set_foreground(machine, 12);
+    console::console_write(machine, "Hi\a\r\n");
+    console::write_standard_output(machine, "out\n");
+    front_end.present(machine.display);
     EXPECT_EQ(written(), "\x1b[0;91mHi\a\x1b[0m\r\nout\n");
-    EXPECT_TRUE(machine.console_stream.empty());
-    EXPECT_TRUE(machine.standard_output.empty());
+    front_end.present(machine.display);
+    EXPECT_EQ(written(), "") << "what went out is not sent again";
 }
 
 TEST_F(PipedFrontEnd, FinishEndsAnUnendedStopLineOnce) {
-    begin_stop_message(machine);
-    console_write(machine, "Runtime error");
-    front_end.present(machine);
-    machine.standard_output = "after\n";
-    front_end.finish(machine, 2);
+    console::begin_stop_message(machine);
+    console::console_write(machine, "Runtime error");
+    front_end.present(machine.display);
+    console::write_standard_output(machine, "after\n");
+    front_end.finish(machine.display, 2);
     EXPECT_EQ(written(), "Runtime error\r\nafter\n");
 }
 
 TEST_F(PipedFrontEnd, FullScreenWithoutATerminalEndsTheProgram) {
-    console_write(machine, "before");
-    clear_screen(machine);
+    console::console_write(machine, "before");
+    console::clear_screen(machine);
     try {
-        front_end.present(machine);
-        ADD_FAILURE() << "no ProgramEnd";
-    } catch (const ProgramEnd& end) {
+        front_end.present(machine.display);
+        ADD_FAILURE() << "no console::ProgramEnd";
+    } catch (const console::ProgramEnd& end) {
         EXPECT_EQ(end.status, no_terminal_status);
     }
     EXPECT_EQ(written(), "before");
-    console_write(machine, "!");
-    front_end.finish(machine, no_terminal_status);
+    console::console_write(machine, "!");
+    front_end.finish(machine.display, no_terminal_status);
     EXPECT_EQ(written(), "!");
 }
 
 TEST_F(PipedFrontEnd, APassedDeadlineStillTakesTheKeysThatAreThere) {
     type("x\x1b[B");
     front_end.wait_until(machine, 0, false);
-    ASSERT_EQ(machine.keyboard.size(), 2U);
-    EXPECT_EQ(machine.keyboard[0], (KeyStroke{'x', 45}));
-    EXPECT_EQ(machine.keyboard[1], (KeyStroke{0, 80}));
+    ASSERT_EQ(machine.keyboard.buffer.size(), 2U);
+    EXPECT_EQ(machine.keyboard.buffer[0], (console::KeyStroke{'x', 45}));
+    EXPECT_EQ(machine.keyboard.buffer[1], (console::KeyStroke{0, 80}));
 }
 
 TEST_F(PipedFrontEnd, WaitForAKeyReturnsWithItAndOnTheBreakKey) {
     type("q");
-    front_end.wait_until(machine, forever_us, true);
-    EXPECT_EQ(machine.keyboard.size(), 1U);
-    machine.keyboard.clear();
+    front_end.wait_until(machine, console::forever_us, true);
+    EXPECT_EQ(machine.keyboard.buffer.size(), 1U);
+    machine.keyboard.buffer.clear();
     type("\x03");
-    front_end.wait_until(machine, forever_us, true);
-    EXPECT_TRUE(machine.break_pressed);
+    front_end.wait_until(machine, console::forever_us, true);
+    EXPECT_TRUE(machine.keyboard.break_pressed);
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace terminal

@@ -1,4 +1,4 @@
-#include "console/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 #include <algorithm>
 #include <array>
@@ -18,7 +18,7 @@
 // byte (^ Ctrl, $ Shift, @ Ctrl-Shift), or in the case of the final letter. Alt alone also
 // arrives as ESC before the key.
 
-namespace console {
+namespace terminal {
 namespace {
 
 using Input = std::span<const std::uint8_t>;
@@ -471,9 +471,9 @@ DecodedInput decode_escape(Input input, bool complete) {
 }
 
 std::optional<std::uint8_t> cp437_code(char32_t code_point) {
-    const auto found = std::ranges::find(cp437_to_unicode, code_point);
-    if (found == cp437_to_unicode.end()) return std::nullopt;
-    return static_cast<std::uint8_t>(found - cp437_to_unicode.begin());
+    const auto found = std::ranges::find(console::cp437_to_unicode, code_point);
+    if (found == console::cp437_to_unicode.end()) return std::nullopt;
+    return static_cast<std::uint8_t>(found - console::cp437_to_unicode.begin());
 }
 
 DecodedInput decode_utf8(Input input, bool complete) {
@@ -510,4 +510,4 @@ DecodedInput decode_key(std::span<const std::uint8_t> input, bool complete) {
     return decode_utf8(input, complete);
 }
 
-}  // namespace console
+}  // namespace terminal

@@ -4,11 +4,11 @@
 
 #include "console/machine.h"
 
-namespace console {
+namespace terminal {
 
 // Runs the program on a machine shown on the terminal, with the running program's own path
 // set, and gives the terminal back however it ends. Returns the exit status: 0 after a normal
 // return, else the one its ProgramEnd carries.
-int run_in_terminal(void (*program)(Machine&));
+int run_in_terminal(void (*program)(console::Machine&));
 
-}  // namespace console
+}  // namespace terminal

@@ -19,7 +19,11 @@
 #include "console/machine.h"
 #include "console/vga_palette.h"
 
-namespace console {
+namespace terminal {
+
+using console::Display;
+using console::Palette;
+using console::TextPage;
 
 enum class ColourMode {
     true_colour,  // SGR 38;2 / 48;2 with the DAC's colours
@@ -73,7 +77,7 @@ struct DisplayState {
     bool cursor_visible = false;  // shown and on the page
 };
 
-DisplayState display_state(const Machine& machine, bool blink_visible);
+DisplayState display_state(const Display& display, bool blink_visible);
 
 // True when some cell looks different in the two blink phases.
 bool has_blinking_cells(const DisplayState& state);
@@ -89,4 +93,4 @@ std::size_t changed_cell_count(const DisplayState* previous, const DisplayState&
 // Shown instead of the page while the terminal is smaller than the page.
 std::string render_size_notice(int columns, int rows);
 
-}  // namespace console
+}  // namespace terminal

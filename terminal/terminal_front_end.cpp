@@ -1,4 +1,4 @@
-#include "console/terminal_front_end.h"
+#include "terminal/terminal_front_end.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -10,9 +10,9 @@
 
 #include "console/blink_timing.h"
 #include "console/program_end.h"
-#include "console/terminal_stream.h"
+#include "terminal/terminal_stream.h"
 
-namespace console {
+namespace terminal {
 
 namespace {
 
@@ -45,58 +45,77 @@ TerminalFrontEnd::TerminalFrontEnd(int input_fd, int output_fd, ColourMode mode)
 
 TerminalFrontEnd::~TerminalFrontEnd() { session_.release(); }
 
-void TerminalFrontEnd::stream(Machine& machine) {
-    std::string out = format_console_text(machine.console_stream, machine.bright_background);
-    machine.console_stream.clear();
-    out += machine.standard_output;
-    machine.standard_output.clear();
+void TerminalFrontEnd::console_written(std::span<const ConsoleByte> text) {
+    if (session_.taken()) {
+        // Not streamed while the page is up; only its bells ring.
+        for (const ConsoleByte& written : text) {
+            if (written.byte == 7) pending_bells_.push_back('\a');
+        }
+    } else {
+        console_text_.insert(console_text_.end(), text.begin(), text.end());
+    }
+    if (stop_line_begun_) stop_line_.insert(stop_line_.end(), text.begin(), text.end());
+}
+
+void TerminalFrontEnd::stop_line_begins() {
+    stop_line_begun_ = true;
+    stop_line_.clear();
+}
+
+void TerminalFrontEnd::stream(const Display& display) {
+    std::string out = format_console_text(console_text_, display.bright_background);
+    console_text_.clear();
+    out += standard_output_;
+    standard_output_.clear();
     session_.write_all(out);
 }
 
-void TerminalFrontEnd::take(Machine& machine) {
+void TerminalFrontEnd::take(const Display& display) {
     if (!session_.take()) {
-        stream(machine);
+        stream(display);
         no_terminal_reported_ = true;
         write_plain(STDERR_FILENO,
                     "textdeck: the full screen needs a terminal, but standard input and output are not both "
                     "one.\n");
-        throw ProgramEnd{no_terminal_status};
+        throw console::ProgramEnd{no_terminal_status};
     }
     shown_.reset();
     notice_for_.reset();
 }
 
-void TerminalFrontEnd::present(Machine& machine) {
+void TerminalFrontEnd::present(const Display& display) {
     if (!session_.taken()) {
-        if (!machine.page_drawn || no_terminal_reported_) {
-            stream(machine);
+        if (!page_drawn_ || no_terminal_reported_) {
+            stream(display);
             return;
         }
-        take(machine);
+        take(display);
+        // What was written since the last present went onto the page, not the stream; its
+        // bells still ring.
+        for (const ConsoleByte& written : console_text_) {
+            if (written.byte == 7) pending_bells_.push_back('\a');
+        }
+        console_text_.clear();
     }
-    for (const ConsoleByte& written : machine.console_stream) {
-        if (written.byte == 7) pending_bells_.push_back('\a');
-    }
-    machine.console_stream.clear();
-    handle_events(machine);
-    draw(machine);
+    handle_events(display);
+    draw(display);
 }
 
-void TerminalFrontEnd::handle_events(Machine& machine) {
+void TerminalFrontEnd::handle_events(const Display& display) {
     const TerminalSession::Events events = session_.events();
     if (events.continued) session_.take_again();
     if (events.continued || events.resized) {
         shown_.reset();
         notice_for_.reset();
-        draw(machine);
+        draw(display);
     }
 }
 
-void TerminalFrontEnd::draw(Machine& machine) {
+void TerminalFrontEnd::draw(const Display& display) {
     const TerminalSize size = session_.size();
     // A terminal that does not tell its size is taken to be big enough.
     const bool too_small =
-        size.columns != 0 && size.rows != 0 && (size.columns < screen_columns || size.rows < screen_rows);
+        size.columns != 0 && size.rows != 0 && (size.columns < console::screen_columns || size.rows < console::screen_rows);
     if (too_small) {
         if (!notice_for_ || notice_for_->columns != size.columns || notice_for_->rows != size.rows) {
             session_.write_all(render_size_notice(size.columns, size.rows) + pending_bells_);
@@ -107,7 +126,7 @@ void TerminalFrontEnd::draw(Machine& machine) {
         return;
     }
     notice_for_.reset();
-    const DisplayState current = display_state(machine, blink_visible_at(now_us()));
+    const DisplayState current = display_state(display, console::blink_visible_at(now_us()));
     std::string bytes = render_frame(shown_ ? &*shown_ : nullptr, current, mode_);
     bytes += pending_bells_;
     pending_bells_.clear();
@@ -129,25 +148,25 @@ void TerminalFrontEnd::read_input(std::uint64_t now) {
 
 void TerminalFrontEnd::wait_until(Machine& machine, std::uint64_t deadline_us, bool until_key) {
     const auto key_arrived = [&] {
-        return until_key && (!machine.keyboard.empty() || machine.break_pressed);
+        return until_key && (!machine.keyboard.buffer.empty() || machine.keyboard.break_pressed);
     };
     bool last_look = false;
     for (;;) {
-        if (session_.taken()) handle_events(machine);
+        if (session_.taken()) handle_events(machine.display);
         std::uint64_t now = now_us();
         input_.deliver(machine, now);
         if (key_arrived() || last_look) return;
-        if (session_.taken() && blinking_shown() && shown_->blink_visible != blink_visible_at(now)) {
-            draw(machine);
+        if (session_.taken() && blinking_shown() && shown_->blink_visible != console::blink_visible_at(now)) {
+            draw(machine.display);
         }
 
         // Sleep until the deadline, the blink's next turn or a waiting Esc's moment, whichever
         // comes first; past the deadline, one more look at what has arrived.
         std::uint64_t wake_us = std::min(deadline_us, input_.prefix_deadline_us());
-        if (session_.taken() && blinking_shown()) wake_us = std::min(wake_us, next_blink_change_us(now));
-        if (deadline_us != forever_us && now >= deadline_us) last_look = true;
+        if (session_.taken() && blinking_shown()) wake_us = std::min(wake_us, console::next_blink_change_us(now));
+        if (deadline_us != console::forever_us && now >= deadline_us) last_look = true;
         timespec timeout{};
-        const bool forever = wake_us == forever_us;
+        const bool forever = wake_us == console::forever_us;
         if (!forever && wake_us > now) {
             const std::uint64_t wait_us = wake_us - now;
             timeout.tv_sec = static_cast<std::time_t>(wait_us / 1'000'000);
@@ -185,27 +204,23 @@ TimeOfDay TerminalFrontEnd::time_of_day() {
     return time;
 }
 
-void TerminalFrontEnd::finish(Machine& machine, int) {
+void TerminalFrontEnd::finish(const Display& display, int) {
+    const bool unended = !stop_line_.empty() && !ends_line(stop_line_);
+    std::string out;
     if (session_.taken()) {
         if (!pending_bells_.empty()) session_.write_all(pending_bells_);
         pending_bells_.clear();
         session_.release();
-        machine.console_stream.clear();
-        std::string line = format_console_text(machine.stop_message, machine.bright_background);
-        if (!machine.stop_message.empty() && !ends_line(machine.stop_message)) line += "\r\n";
-        line += machine.standard_output;
-        machine.standard_output.clear();
-        session_.write_all(line);
-        return;
+        out = format_console_text(stop_line_, display.bright_background);
+    } else {
+        // On a stream the stop's line went out with the rest of the console text.
+        out = format_console_text(console_text_, display.bright_background);
     }
-    // On a stream the stop's line went out with the rest of the console text.
-    const bool unended = !machine.stop_message.empty() && !ends_line(machine.stop_message);
-    std::string out = format_console_text(machine.console_stream, machine.bright_background);
-    machine.console_stream.clear();
+    console_text_.clear();
     if (unended) out += "\r\n";
-    out += machine.standard_output;
-    machine.standard_output.clear();
+    out += standard_output_;
+    standard_output_.clear();
     session_.write_all(out);
 }
 
-}  // namespace console
+}  // namespace terminal

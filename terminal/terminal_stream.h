@@ -7,9 +7,11 @@
 #include <span>
 #include <string>
 
-#include "console/machine.h"
+#include "console/front_end.h"
 
-namespace console {
+namespace terminal {
+
+using console::ConsoleByte;
 
 // Line ends, backspace and the bell pass through; every other byte shows as its code page 437
 // glyph in UTF-8. Colours are the terminal's own 16 (attribute 7 and background 0 as the
@@ -18,4 +20,4 @@ namespace console {
 // on into the next line, and at the end, so the shell prompt that follows is plain.
 std::string format_console_text(std::span<const ConsoleByte> text, bool bright_background);
 
-}  // namespace console
+}  // namespace terminal

@@ -1,10 +1,10 @@
-#include "console/terminal_renderer.h"
+#include "terminal/terminal_renderer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace console {
+namespace terminal {
 namespace {
 
 constexpr std::string_view sync_on = "\x1b[?2026h";
@@ -17,12 +17,12 @@ DisplayState blank() {
         state.text_page[offset] = ' ';
         state.text_page[offset + 1] = 0x07;
     }
-    state.dac = standard_palette;
+    state.dac = console::standard_palette;
     return state;
 }
 
 void put(DisplayState& state, int column, int row, std::uint8_t code, std::uint8_t attribute) {
-    const auto offset = static_cast<std::size_t>(((row - 1) * screen_columns + column - 1) * 2);
+    const auto offset = static_cast<std::size_t>(((row - 1) * console::screen_columns + column - 1) * 2);
     state.text_page[offset] = code;
     state.text_page[offset + 1] = attribute;
 }
@@ -35,10 +35,10 @@ std::string framed(std::string_view body) {
 // draws it: a move to each row start, the colours once.
 std::string blank_rows(std::string_view sgr) {
     std::string out;
-    for (int row = 1; row <= screen_rows; ++row) {
+    for (int row = 1; row <= console::screen_rows; ++row) {
         out += "\x1b[" + std::to_string(row) + ";1H";
         if (row == 1) out += sgr;
-        out += std::string(screen_columns, ' ');
+        out += std::string(console::screen_columns, ' ');
     }
     return out;
 }
@@ -216,7 +216,7 @@ TEST(ColourMode, TheSixteenTextColoursLandOnTheirCounterparts) {
         {{255, 255, 255}, 231, 15},
     };
     for (int colour = 0; colour < 16; ++colour) {
-        const Rgb rgb = text_colour_rgb(standard_palette, colour);
+        const Rgb rgb = text_colour_rgb(console::standard_palette, colour);
         const Expected& want = expected[colour];
         EXPECT_EQ(rgb, want.rgb) << "colour " << colour;
         EXPECT_EQ(nearest_xterm_256(rgb), want.xterm) << "colour " << colour;
@@ -267,4 +267,4 @@ TEST(TerminalRenderer, SizeNoticeNamesBothSizesWithinTheWidth) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace terminal

@@ -1,6 +1,6 @@
-#include "console/headless_front_end.h"
+#include "headless/headless_front_end.h"
 
-namespace console {
+namespace headless {
 
 void HeadlessFrontEnd::type(KeyStroke key, std::uint64_t at_us) { script_.push_back({at_us, false, key}); }
 
@@ -16,31 +16,27 @@ std::string HeadlessFrontEnd::console_characters() const {
     return text;
 }
 
-void HeadlessFrontEnd::present(Machine& machine) {
-    console_text_.insert(console_text_.end(), machine.console_stream.begin(), machine.console_stream.end());
-    machine.console_stream.clear();
-    standard_output_ += machine.standard_output;
-    machine.standard_output.clear();
-
-    const Frame frame{now_us_,
-                      machine.text_page,
-                      machine.dac,
-                      machine.cursor_column,
-                      machine.cursor_row,
-                      machine.cursor_start,
-                      machine.cursor_end,
-                      machine.bright_background,
-                      machine.page_writes};
+void HeadlessFrontEnd::present(const console::Display& display) {
     if (!frames_.empty()) {
         const Frame& last = frames_.back();
-        if (last.page_writes == frame.page_writes && last.text_page == frame.text_page &&
-            last.dac == frame.dac && last.cursor_column == frame.cursor_column &&
-            last.cursor_row == frame.cursor_row && last.cursor_start == frame.cursor_start &&
-            last.cursor_end == frame.cursor_end && last.bright_background == frame.bright_background) {
-            return;
-        }
+        if (last.page_writes == page_writes_ && last.display == display) return;
     }
-    frames_.push_back(frame);
+    frames_.push_back({now_us_, display, page_writes_});
+}
+
+void HeadlessFrontEnd::console_written(std::span<const ConsoleByte> text) {
+    console_text_.insert(console_text_.end(), text.begin(), text.end());
+    if (stop_line_begun_) stop_line_.insert(stop_line_.end(), text.begin(), text.end());
+}
+
+void HeadlessFrontEnd::page_written(bool whole_page) {
+    ++page_writes_;
+    page_drawn_ = page_drawn_ || whole_page;
+}
+
+void HeadlessFrontEnd::stop_line_begins() {
+    stop_line_begun_ = true;
+    stop_line_.clear();
 }
 
 void HeadlessFrontEnd::deliver_due(Machine& machine) {
@@ -50,20 +46,20 @@ void HeadlessFrontEnd::deliver_due(Machine& machine) {
         if (event.is_break) {
             console::press_break(machine);
         } else {
-            push_key(machine, event.key);
+            console::push_key(machine, event.key);
         }
     }
 }
 
 void HeadlessFrontEnd::wait_until(Machine& machine, std::uint64_t deadline_us, bool until_key) {
-    const auto key_arrived = [&] { return until_key && (!machine.keyboard.empty() || machine.break_pressed); };
+    const auto key_arrived = [&] { return until_key && (!machine.keyboard.buffer.empty() || machine.keyboard.break_pressed); };
     for (;;) {
         deliver_due(machine);
         if (key_arrived()) return;
         if (script_.empty() || script_.front().at_us > deadline_us) break;
         now_us_ = script_.front().at_us;
     }
-    if (deadline_us == forever_us) throw ScriptEnded{};
+    if (deadline_us == console::forever_us) throw ScriptEnded{};
     if (deadline_us > now_us_) now_us_ = deadline_us;
 }
 
@@ -82,10 +78,10 @@ TimeOfDay HeadlessFrontEnd::time_of_day() {
     return time;
 }
 
-void HeadlessFrontEnd::finish(Machine& machine, int status) {
-    present(machine);
+void HeadlessFrontEnd::finish(const console::Display& display, int status) {
+    present(display);
     finished_ = true;
     exit_status_ = status;
 }
 
-}  // namespace console
+}  // namespace headless

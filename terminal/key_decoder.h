@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <span>
 
-#include "console/machine.h"
+#include "console/front_end.h"
 
-namespace console {
+namespace terminal {
+
+using console::KeyStroke;
 
 struct DecodedInput {
     enum class Kind {
@@ -28,4 +30,4 @@ struct DecodedInput {
 // an empty input, which holds nothing to decide).
 DecodedInput decode_key(std::span<const std::uint8_t> input, bool complete);
 
-}  // namespace console
+}  // namespace terminal

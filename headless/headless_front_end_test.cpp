@@ -1,25 +1,25 @@
-#include "console/headless_front_end.h"
+#include "headless/headless_front_end.h"
 
 #include <gtest/gtest.h>
 
 #include "console/console_writer.h"
 #include "testing/test_machine.h"
 
-namespace console {
+namespace headless {
 namespace {
 
 using testing_support::TestMachine;
 
 TEST(HeadlessFrontEnd, RecordsAFrameOnlyWhenSomethingChanged) {
     TestMachine t;
-    t.front_end.present(t.machine);
-    t.front_end.present(t.machine);
+    t.front_end.present(t.machine.display);
+    t.front_end.present(t.machine.display);
     EXPECT_EQ(t.front_end.frames().size(), 1U);
-    t.machine.dac[0] = 5;
-    t.front_end.present(t.machine);
+    t.machine.display.dac[0] = 5;
+    t.front_end.present(t.machine.display);
     EXPECT_EQ(t.front_end.frames().size(), 2U);
     console_write(t.machine, " ");  // same cell content, but a write all the same
-    t.front_end.present(t.machine);
+    t.front_end.present(t.machine.display);
     EXPECT_EQ(t.front_end.frames().size(), 3U);
 }
 
@@ -28,12 +28,12 @@ TEST(HeadlessFrontEnd, TimedKeysArriveInScriptOrderWhenTheClockReachesThem) {
     t.front_end.type({'a', 30}, 1000);
     t.front_end.type({'b', 48});  // after 'a', so not before it
     t.front_end.wait_until(t.machine, 500, false);
-    EXPECT_TRUE(t.machine.keyboard.empty());
+    EXPECT_TRUE(t.machine.keyboard.buffer.empty());
     EXPECT_EQ(t.front_end.now_us(), 500U);
     t.front_end.wait_until(t.machine, 2000, true);
     EXPECT_EQ(t.front_end.now_us(), 1000U);
-    ASSERT_EQ(t.machine.keyboard.size(), 2U);
-    EXPECT_EQ(t.machine.keyboard[1].character, 'b');
+    ASSERT_EQ(t.machine.keyboard.buffer.size(), 2U);
+    EXPECT_EQ(t.machine.keyboard.buffer[1].character, 'b');
 }
 
 TEST(HeadlessFrontEnd, TimeOfDayRunsWithTheClock) {
@@ -50,8 +50,8 @@ TEST(HeadlessFrontEnd, TimeOfDayRunsWithTheClock) {
 TEST(HeadlessFrontEnd, CollectsConsoleTextAndStandardOutput) {
     TestMachine t;
     console_write(t.machine, "hi");
-    t.machine.standard_output += "out\r\n";
-    t.front_end.finish(t.machine, 3);
+    t.front_end.standard_output() += "out\r\n";
+    t.front_end.finish(t.machine.display, 3);
     EXPECT_EQ(t.front_end.console_characters(), "hi");
     EXPECT_EQ(t.front_end.standard_output(), "out\r\n");
     EXPECT_TRUE(t.front_end.finished());
@@ -59,4 +59,4 @@ TEST(HeadlessFrontEnd, CollectsConsoleTextAndStandardOutput) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace headless

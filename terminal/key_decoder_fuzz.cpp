@@ -7,11 +7,11 @@
 #include <span>
 #include <vector>
 
-#include "console/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 namespace {
 
-using console::DecodedInput;
+using terminal::DecodedInput;
 using Kind = DecodedInput::Kind;
 
 void check(bool holds, const char* property) {
@@ -27,12 +27,12 @@ bool same(const DecodedInput& a, const DecodedInput& b) {
 // Decoded from a copy of exactly its own size, so that the sanitizer sees any read past it.
 DecodedInput decode_copy(std::span<const std::uint8_t> bytes, bool complete) {
     const std::vector<std::uint8_t> copy(bytes.begin(), bytes.end());
-    return console::decode_key(copy, complete);
+    return terminal::decode_key(copy, complete);
 }
 
 void decode_through(std::span<const std::uint8_t> input, bool complete) {
     while (!input.empty()) {
-        const DecodedInput result = console::decode_key(input, complete);
+        const DecodedInput result = terminal::decode_key(input, complete);
         if (result.kind == Kind::incomplete) {
             check(!complete, "incomplete although nothing more comes");
             check(result.consumed == 0, "incomplete consumed bytes");
