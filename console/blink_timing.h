@@ -1,8 +1,8 @@
 #pragma once
 
 // The VGA blinks attribute-bit-7 cells by itself, toggling every 16 frames (about 229 ms at
-// 70 Hz). Terminals blink at their own rate or not at all, so the terminal front end keeps this
-// clock and redraws at each change.
+// 70 Hz). A front end whose display blinks at its own rate or not at all keeps this clock and
+// redraws at each change.
 
 #include <cstdint>
 
