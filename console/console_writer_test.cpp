@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "console/program_end.h"
 #include "console/screen.h"
 #include "testing/test_machine.h"
@@ -96,25 +98,66 @@ TEST(ConsoleWriter, CursorOffTheScreenStoresNothingAndComesBack) {
     EXPECT_EQ(t.machine.display.cursor_row, 25);
 }
 
-TEST(ConsoleWriter, SetForegroundOverEveryAttribute) {
+// The fields of a text attribute byte: blink (or bright background) in bit 7, the background
+// colour in bits 4-6, the foreground colour in bits 0-3.
+int blink_bit(int attribute) { return attribute >> 7; }
+int background_bits(int attribute) { return (attribute >> 4) % 8; }
+int foreground_bits(int attribute) { return attribute % 16; }
+
+using AttributeSetter = void (*)(Machine&, std::uint8_t);
+
+int attribute_after(Machine& machine, AttributeSetter setter, int before, int colour) {
+    machine.runtime.text_attribute = static_cast<std::uint8_t>(before);
+    setter(machine, static_cast<std::uint8_t>(colour));
+    return machine.runtime.text_attribute;
+}
+
+struct AttributeCase {
+    int before, colour, after;
+};
+
+void expect_attributes(AttributeSetter setter, std::span<const AttributeCase> cases) {
     TestMachine t;
-    for (int attribute = 0; attribute < 256; ++attribute) {
-        for (int colour = 0; colour < 32; ++colour) {
-            t.machine.runtime.text_attribute = static_cast<std::uint8_t>(attribute);
-            set_foreground(t.machine, static_cast<std::uint8_t>(colour));
-            const int expected = (attribute & 0x70) | (colour > 15 ? 0x80 | (colour & 0x0F) : colour);
-            ASSERT_EQ(t.machine.runtime.text_attribute, expected) << attribute << " " << colour;
-        }
+    for (const AttributeCase& c : cases) {
+        EXPECT_EQ(attribute_after(t.machine, setter, c.before, c.colour), c.after) << c.before << " " << c.colour;
     }
 }
 
-TEST(ConsoleWriter, SetBackgroundOverEveryAttribute) {
+TEST(ConsoleWriter, SetForegroundExamples) {
+    // Colours above 15 set the blink bit with colour mod 16; 0..15 clear it; the background stays.
+    const AttributeCase cases[] = {
+        {0x00, 0, 0x00},   {0x00, 15, 0x0F},  {0x00, 16, 0x80},  {0x00, 31, 0x8F},  {0x00, 255, 0x8F},
+        {0x00, 128, 0x80}, {0x00, 200, 0x88}, {0x80, 7, 0x07},   {0x80, 15, 0x0F},  {0x80, 16, 0x80},
+        {0xFF, 0, 0x70},   {0xFF, 16, 0xF0},  {0x7F, 20, 0xF4},  {0x4E, 1, 0x41},   {0x05, 9, 0x09},
+        {0x1A, 25, 0x99},  {0x23, 9, 0x29},   {0xB0, 25, 0xB9},  {0x4C, 9, 0x49},   {0x57, 25, 0xD9},
+        {0xE1, 9, 0x69},   {0x7E, 25, 0xF9},
+    };
+    expect_attributes(set_foreground, cases);
+}
+
+TEST(ConsoleWriter, SetBackgroundExamples) {
+    // Only three bits of the colour fit; the blink bit and the foreground stay.
+    const AttributeCase cases[] = {
+        {0x07, 0, 0x07}, {0x07, 1, 0x17},  {0x07, 2, 0x27},  {0x07, 3, 0x37},   {0x07, 5, 0x57},
+        {0x07, 6, 0x67}, {0x07, 7, 0x77},  {0x07, 8, 0x07},  {0x00, 16, 0x00},  {0x00, 255, 0x70},
+        {0x1E, 4, 0x4E}, {0x9C, 12, 0xCC}, {0x8F, 15, 0xFF}, {0xF0, 0, 0x80},   {0xFF, 8, 0x8F},
+    };
+    expect_attributes(set_background, cases);
+}
+
+TEST(ConsoleWriter, SettersOverEveryAttributeAndColour) {
     TestMachine t;
     for (int attribute = 0; attribute < 256; ++attribute) {
         for (int colour = 0; colour < 256; ++colour) {
-            t.machine.runtime.text_attribute = static_cast<std::uint8_t>(attribute);
-            set_background(t.machine, static_cast<std::uint8_t>(colour));
-            ASSERT_EQ(t.machine.runtime.text_attribute, (attribute & 0x8F) | ((colour & 7) << 4));
+            const int foreground = attribute_after(t.machine, set_foreground, attribute, colour);
+            ASSERT_EQ(blink_bit(foreground), colour > 15 ? 1 : 0) << attribute << " " << colour;
+            ASSERT_EQ(background_bits(foreground), background_bits(attribute)) << attribute << " " << colour;
+            ASSERT_EQ(foreground_bits(foreground), colour % 16) << attribute << " " << colour;
+
+            const int background = attribute_after(t.machine, set_background, attribute, colour);
+            ASSERT_EQ(blink_bit(background), blink_bit(attribute)) << attribute << " " << colour;
+            ASSERT_EQ(background_bits(background), colour % 8) << attribute << " " << colour;
+            ASSERT_EQ(foreground_bits(background), foreground_bits(attribute)) << attribute << " " << colour;
         }
     }
 }

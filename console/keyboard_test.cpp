@@ -52,7 +52,7 @@ TEST(Keyboard, ReadKeyShowsTheScreenBeforeWaiting) {
 TEST(Keyboard, BufferHoldsFifteenKeystrokes) {
     TestMachine t;
     for (int n = 0; n < 20; ++n) push_key(t.machine, {static_cast<std::uint8_t>('a' + n), 0});
-    EXPECT_EQ(t.machine.keyboard.buffer.size(), keyboard_buffer_capacity);
+    EXPECT_EQ(t.machine.keyboard.buffer.size(), 15U);
     EXPECT_EQ(t.machine.keyboard.buffer.back().character, 'a' + 14);
 }
 

@@ -24,22 +24,56 @@ TEST(PaletteFade, SaveReadsTheDac) {
     EXPECT_EQ(saved, ramp_palette());
 }
 
-TEST(PaletteFade, EveryLevelScalesEveryComponentRoundingDown) {
+// A level scales each six-bit DAC component by level / 63, rounded down.
+TEST(PaletteFade, LevelScalesAComponentRoundingDown) {
+    struct Case {
+        std::uint8_t component, level, result;
+    };
+    const Case cases[] = {
+        {63, 0, 0},  {63, 32, 32}, {63, 63, 63}, {42, 63, 42}, {42, 62, 41}, {42, 32, 21}, {42, 3, 2},
+        {21, 32, 10}, {21, 3, 1},  {21, 2, 0},   {21, 1, 0},   {10, 50, 7},  {32, 63, 32}, {1, 63, 1},
+        {1, 62, 0},  {0, 63, 0},
+    };
+    TestMachine t;
+    for (const Case& c : cases) {
+        Palette saved;
+        saved.fill(c.component);
+        set_palette_level(t.machine, saved, c.level);
+        Palette expected;
+        expected.fill(c.result);
+        EXPECT_EQ(t.machine.display.dac, expected) << int{c.component} << " at level " << int{c.level};
+    }
+    // The brightest component follows the level itself; the dimmest shows only at full level.
+    Palette brightest;
+    brightest.fill(63);
+    Palette dimmest;
+    dimmest.fill(1);
+    for (int level = 0; level <= 63; ++level) {
+        set_palette_level(t.machine, brightest, static_cast<std::uint8_t>(level));
+        ASSERT_EQ(t.machine.display.dac[0], level);
+        set_palette_level(t.machine, dimmest, static_cast<std::uint8_t>(level));
+        ASSERT_EQ(t.machine.display.dac[0], level == 63 ? 1 : 0) << level;
+    }
+}
+
+TEST(PaletteFade, EveryLevelOverEveryComponent) {
     TestMachine t;
     const Palette saved = ramp_palette();
-    for (int level = 0; level <= 63; ++level) {
+    set_palette_level(t.machine, saved, 0);
+    EXPECT_EQ(t.machine.display.dac, Palette{});
+    Palette previous = t.machine.display.dac;
+    for (int level = 1; level <= 63; ++level) {
         set_palette_level(t.machine, saved, static_cast<std::uint8_t>(level));
         for (std::size_t i = 0; i < saved.size(); ++i) {
-            ASSERT_EQ(t.machine.display.dac[i], level * saved[i] / 63) << "level " << level << " index " << i;
+            const int result = t.machine.display.dac[i];
+            ASSERT_LE(result, saved[i]) << "level " << level << " index " << i;
+            ASSERT_GE(result, previous[i]) << "level " << level << " index " << i;
+            // Rounded down: the result is the whole part of saved x level / 63.
+            ASSERT_LE(result * 63, saved[i] * level) << "level " << level << " index " << i;
+            ASSERT_GT((result + 1) * 63, saved[i] * level) << "level " << level << " index " << i;
         }
+        previous = t.machine.display.dac;
     }
-    set_palette_level(t.machine, saved, 32);
-    EXPECT_EQ(t.machine.display.dac[63], 32);  // a component of 63 at level 32
-    for (int level = 0; level < 63; ++level) {
-        set_palette_level(t.machine, saved, static_cast<std::uint8_t>(level));
-        ASSERT_EQ(t.machine.display.dac[1], 0);  // a component of 1 below level 63
-    }
-    set_palette_level(t.machine, saved, 63);
     EXPECT_EQ(t.machine.display.dac, saved);
 }
 

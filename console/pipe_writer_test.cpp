@@ -89,19 +89,20 @@ TEST(PipeWriter, BackgroundThenNewLineInTheBottomRowScrollsInThatBackground) {
 // The random codes draw from a generator reseeded from the clock on every call with a '|'.
 TEST(PipeWriter, RandomCodesDrawFromTheClockSeededGenerator) {
     TestMachine t;
-    t.front_end.set_time_of_day({10, 20, 30, 40});
+    t.front_end.set_time_of_day({10, 30, 0, 0});
     t.machine.runtime.text_attribute = 0x07;
     write_piped(t.machine, "|RCa|RFb|RBc");
 
+    // The generator seeded at 10:30:00.00 draws these; each differs from what it replaces.
     TestMachine expected;
-    expected.front_end.set_time_of_day({10, 20, 30, 40});
+    expected.front_end.set_time_of_day({10, 30, 0, 0});
     seed_random_from_clock(expected.machine);
-    const auto whole = static_cast<std::uint8_t>(random_below(expected.machine, 255));
-    const auto foreground = static_cast<std::uint8_t>(random_below(expected.machine, 15));
-    const auto background = static_cast<std::uint8_t>(random_below(expected.machine, 15));
-    EXPECT_EQ(attribute_at(t.machine, 1, 1), whole);
-    EXPECT_EQ(attribute_at(t.machine, 2, 1), (whole & 0x70) | foreground);
-    EXPECT_EQ(attribute_at(t.machine, 3, 1), (whole & 0x70 & 0x8F) | foreground | ((background & 7) << 4));
+    ASSERT_EQ(random_below(expected.machine, 255), 0xA9U);  // blinking light blue on green
+    ASSERT_EQ(random_below(expected.machine, 15), 10U);     // light green
+    ASSERT_EQ(random_below(expected.machine, 15), 14U);     // yellow: as a background, brown
+    EXPECT_EQ(attribute_at(t.machine, 1, 1), 0xA9);
+    EXPECT_EQ(attribute_at(t.machine, 2, 1), 0x2A);  // the foreground replaced, the blink bit cleared
+    EXPECT_EQ(attribute_at(t.machine, 3, 1), 0x6A);  // the background replaced by three bits of 14
     EXPECT_EQ(t.machine.runtime.text_attribute, 0x07);
 }
 

@@ -79,7 +79,7 @@ TEST(Screen, BrightBackgroundSwitch) {
 
 TEST(Screen, PageSpanIsBoundedByThePage) {
     TestMachine t;
-    EXPECT_EQ(page_from(t.machine, 0).size(), text_page_bytes);
+    EXPECT_EQ(page_from(t.machine, 0).size(), 4000U);
     EXPECT_EQ(page_from(t.machine, cell_offset(1, 24)).size(), 320U);
     EXPECT_TRUE(page_from(t.machine, 4000).empty());
     EXPECT_TRUE(page_from(t.machine, 65535).empty());

@@ -197,29 +197,34 @@ TEST_F(ViewerTest, FramedWindowOfPageHeightPlusThree) {
     }
 }
 
-TEST_F(ViewerTest, FramedScreenOfExactlyThePageHeightHasAFullBar) {
-    const ScreenRange screen = add(numbered_screen(21));
-    load();
-    press({keys::down, keys::end});
-    view_until_idle(screen, true);
-    EXPECT_EQ(window_lines(), count_up(1, 21));
-    EXPECT_EQ(bar(), "##########");
-}
-
-TEST_F(ViewerTest, FramedShortScreenLeavesTheFrameBelowIt) {
-    const ScreenRange screen = add(numbered_screen(2));
-    load();
-    view_until_idle(screen, true);
-    EXPECT_EQ(shown_lines(f.t.machine, 4, 5), count_up(1, 2));
-    EXPECT_EQ(row_text(f.t.machine, 6), std::string(80, '%'));
-    EXPECT_EQ(bar(), "##########");
-}
-
-TEST_F(ViewerTest, FramedScreenWithoutAWholeLineHasAFullBar) {
-    const ScreenRange screen = add(authoring::ScreenImage(100, 'q'));
-    load();
-    view_until_idle(screen, true);
-    EXPECT_EQ(bar(), "##########");
+// A screen that never needs scrolling fills the bar, whatever part of the window it covers.
+TEST_F(ViewerTest, FramedScreenThatFitsTheWindowHasAFullBar) {
+    struct Case {
+        const char* what;
+        authoring::ScreenImage image;
+        std::vector<console::KeyStroke> keys;
+        int lines;            // shown from the window's first row, row 4
+        int first_frame_row;  // this row and the rest of the window keep the frame
+    };
+    const Case cases[] = {
+        {"exactly the window's height", numbered_screen(21), {keys::down, keys::end}, 21, 25},
+        {"two lines", numbered_screen(2), {}, 2, 6},
+        {"less than a line", authoring::ScreenImage(100, 'q'), {}, 0, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PresentationBuilder with_screen = builder;
+        const ScreenRange screen = with_screen.range_of(with_screen.add_screen(c.image));
+        PresentationFixture g;
+        g.load(with_screen);
+        for (const auto& key : c.keys) g.t.front_end.type(key);
+        EXPECT_THROW(view_screen(g.t.machine, g.player, 1, screen.start, screen.end, 1, 0, 0), ScriptEnded);
+        EXPECT_EQ(shown_lines(g.t.machine, 4, 3 + c.lines), count_up(1, c.lines));
+        for (int row = c.first_frame_row; row <= 24; ++row) {
+            EXPECT_EQ(row_text(g.t.machine, row), std::string(80, '%')) << "row " << row;
+        }
+        EXPECT_EQ(text_at(g.t.machine, 60, 25, 10), "##########");
+    }
 }
 
 TEST_F(ViewerTest, FrameRowOutsideTheWindowRangeIsTakenAsTheNearest) {

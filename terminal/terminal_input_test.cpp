@@ -32,6 +32,9 @@ TEST_F(TerminalInputTest, CompleteKeysArriveAtOnce) {
 }
 
 TEST_F(TerminalInputTest, LoneEscapeCountsOnceNothingFollowsInTime) {
+    // Long enough for a sequence's bytes to arrive together, short enough not to be felt.
+    EXPECT_GE(lone_escape_wait_us, 25'000U);
+    EXPECT_LE(lone_escape_wait_us, 50'000U);
     arrive("\x1b", 1000);
     input.deliver(machine, 1000);
     EXPECT_EQ(input.prefix_deadline_us(), 1000 + lone_escape_wait_us);
