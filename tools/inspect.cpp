@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/pipe_writer.h"
 #include "player/records.h"
 
 namespace tools {
@@ -45,19 +46,6 @@ void append_shown_byte(std::string& out, char character) {
     out += digits[byte >> 4];
     out += digits[byte & 0x0F];
     console::append_utf8(out, U'\u27E9');
-}
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// Whether the writer takes the code for a colour or a line end instead of writing it back.
-bool known_code(char first, char second) {
-    switch (first) {
-    case '0': return second >= '1' && second <= '9';
-    case '1': return second >= '0' && second <= '5';
-    case 'B': return (second >= '0' && second <= '9') || (second >= 'A' && second <= 'F');
-    case 'N': return second == 'L';
-    default: return false;
-    }
 }
 
 std::string plural(std::int64_t count, const char* word) {
@@ -376,18 +364,12 @@ std::string text_as_shown(std::string_view text) {
             append_shown_byte(out, text[position++]);
             continue;
         }
-        // A '|' near the end takes only the letters that are there.
-        const std::string_view letters = text.substr(position + 1, 2);
-        position += 3;
-        const char first = letters.empty() ? '\0' : upper(letters[0]);
-        const char second = letters.size() < 2 ? '\0' : upper(letters[1]);
-        if (letters.size() == 2 && known_code(first, second)) {
-            if (first == 'N') console::append_utf8(out, U'\u23CE');
-            continue;
+        const console::PipeCode code = console::read_pipe_code(text.substr(position));
+        position += console::PipeCode::bytes_taken;
+        if (code.kind == console::PipeCodeKind::line_end) console::append_utf8(out, U'\u23CE');
+        if (code.kind == console::PipeCodeKind::written_back) {
+            for (const char character : code.written_text()) append_shown_byte(out, character);
         }
-        if (first == 'R') continue;
-        out += '|';
-        for (char letter : letters) append_shown_byte(out, upper(letter));
     }
     return out;
 }
