@@ -7,12 +7,12 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <optional>
 #include <vector>
 
 #include "console/cp437.h"
 #include "console/pipe_writer.h"
 #include "player/records.h"
+#include "tools/record_walk.h"
 
 namespace tools {
 
@@ -94,78 +94,15 @@ bool known_action(ItemAction action) {
            action == ItemAction::quit;
 }
 
-// The records as far as the file holds them.
-struct MenuRead {
-    std::size_t offset = 0;
-    MenuRecord record;
-    std::vector<ItemRecord> items;
-};
-
-struct CutRecord {
-    std::string name;
-    std::size_t first = 0;
-    std::size_t size = 0;
-};
-
-struct FileRead {
-    std::size_t header_bytes = 0;  // how many of the header's bytes the file holds
-    PresentationHeader header;     // missing bytes read as zeros
-    std::vector<MenuRead> menus;
-    std::optional<CutRecord> cut;  // the record the file ends inside or before
-    std::size_t records_end = 0;
-
-    bool has_header_field(std::size_t offset, std::size_t size) const { return offset + size <= header_bytes; }
-    bool whole_header() const { return header_bytes == PresentationHeader::stored_size; }
-};
-
-FileRead read_records(std::span<const std::uint8_t> file) {
-    FileRead read;
-    constexpr std::size_t header_start = PresentationHeader::file_offset;
-    std::array<std::uint8_t, PresentationHeader::stored_size> header_bytes{};
-    if (file.size() > header_start) {
-        const auto present = file.subspan(header_start, std::min(file.size() - header_start, header_bytes.size()));
-        std::copy(present.begin(), present.end(), header_bytes.begin());
-        read.header_bytes = present.size();
-    }
-    read.header = player::decode_header(header_bytes);
-    if (!read.whole_header()) {
-        read.cut = CutRecord{"the header", header_start, PresentationHeader::stored_size};
-        return read;
-    }
-    const auto fits = [&](std::size_t offset, std::size_t size) { return offset <= file.size() && size <= file.size() - offset; };
-    std::size_t offset = header_start + PresentationHeader::stored_size;
-    for (int m = 1; m <= read.header.menu_count; ++m) {
-        if (!fits(offset, MenuRecord::stored_size)) {
-            read.cut = CutRecord{"menu " + std::to_string(m), offset, MenuRecord::stored_size};
-            return read;
-        }
-        MenuRead& menu = read.menus.emplace_back();
-        menu.offset = offset;
-        menu.record = player::decode_menu(file.subspan(offset).first<MenuRecord::stored_size>());
-        offset += MenuRecord::stored_size;
-        for (int k = 1; k <= menu.record.item_count; ++k) {
-            if (!fits(offset, ItemRecord::stored_size)) {
-                read.cut = CutRecord{"item " + std::to_string(k) + " of menu " + std::to_string(m), offset,
-                                     ItemRecord::stored_size};
-                return read;
-            }
-            menu.items.push_back(player::decode_item(file.subspan(offset).first<ItemRecord::stored_size>()));
-            offset += ItemRecord::stored_size;
-        }
-    }
-    read.records_end = offset;
-    return read;
-}
-
 // Checks matter only where the player uses a value: the frame only when some screen is framed.
-bool frame_used(const FileRead& read) {
+bool frame_used(const RecordWalk& read) {
     const auto framed_screen = [](const ItemRecord& item) {
         return item.framed != 0 && item.screen.start != item.screen.end;
     };
     using O = PresentationHeader::Offsets;
     if (read.has_header_field(O::intro_item, ItemRecord::stored_size) && framed_screen(read.header.intro_item)) return true;
     if (read.has_header_field(O::exit_item, ItemRecord::stored_size) && framed_screen(read.header.exit_item)) return true;
-    for (const MenuRead& menu : read.menus) {
+    for (const WalkedMenu& menu : read.menus) {
         for (const ItemRecord& item : menu.items) {
             if (item.action == ItemAction::view && item.framed != 0) return true;
         }
@@ -233,7 +170,7 @@ struct Printer {
     }
 };
 
-void print_settings(Printer& p, const FileRead& read) {
+void print_settings(Printer& p, const RecordWalk& read) {
     using O = PresentationHeader::Offsets;
     const PresentationHeader& h = read.header;
     p.heading(0, "header " + bytes_of(PresentationHeader::file_offset, PresentationHeader::stored_size));
@@ -250,14 +187,14 @@ void print_settings(Printer& p, const FileRead& read) {
 }
 
 // Returns false when the part is cut off.
-bool header_part(Printer& p, const FileRead& read, const std::string& name, std::size_t offset, std::size_t size) {
+bool header_part(Printer& p, const RecordWalk& read, const std::string& name, std::size_t offset, std::size_t size) {
     p.heading(0, name + " " + bytes_of(PresentationHeader::file_offset + offset, size));
     if (read.has_header_field(offset, size)) return true;
     p.heading(2, "(cut off by the end of the file)");
     return false;
 }
 
-void print_frame(Printer& p, const FileRead& read) {
+void print_frame(Printer& p, const RecordWalk& read) {
     if (!header_part(p, read, "frame", PresentationHeader::Offsets::frame, FrameLayout::stored_size)) return;
     const FrameLayout& f = read.header.frame;
     const bool used = frame_used(read);
@@ -287,7 +224,7 @@ void print_flags(Printer& p, int indent, const ItemRecord& item) {
 }
 
 // Only the screen and the flags of these two are read.
-void print_header_item(Printer& p, const FileRead& read, const std::string& name, std::size_t offset,
+void print_header_item(Printer& p, const RecordWalk& read, const std::string& name, std::size_t offset,
                        const ItemRecord& item) {
     if (!header_part(p, read, name, offset, ItemRecord::stored_size)) return;
     p.field(2, "screen", describe(item.screen) + (item.screen.start == item.screen.end ? ": not shown" : ""));
@@ -295,7 +232,7 @@ void print_header_item(Printer& p, const FileRead& read, const std::string& name
     print_flags(p, 2, item);
 }
 
-void print_item(Printer& p, const FileRead& read, const std::string& menu, std::size_t number, std::size_t offset,
+void print_item(Printer& p, const RecordWalk& read, const std::string& menu, std::size_t number, std::size_t offset,
                 const ItemRecord& item) {
     const std::uint8_t menu_count = read.header.menu_count;
     const std::string where = menu + " item " + std::to_string(number);
@@ -327,8 +264,8 @@ void print_item(Printer& p, const FileRead& read, const std::string& menu, std::
     }
 }
 
-void print_menu(Printer& p, const FileRead& read, std::size_t index) {
-    const MenuRead& menu = read.menus[index];
+void print_menu(Printer& p, const RecordWalk& read, std::size_t index) {
+    const WalkedMenu& menu = read.menus[index];
     const MenuRecord& r = menu.record;
     const std::string where = "menu " + std::to_string(index + 1);
     p.heading(0, where + " " + bytes_of(menu.offset, MenuRecord::stored_size));
@@ -341,11 +278,7 @@ void print_menu(Printer& p, const FileRead& read, std::size_t index) {
     p.field(2, "background", describe(r.background));
     p.check_range(2, where + ": background", r.background, RangeUse::page);
     p.field(2, "fade_on_enter", flag(r.fade_on_enter));
-    std::size_t offset = menu.offset + MenuRecord::stored_size;
-    for (std::size_t k = 0; k < menu.items.size(); ++k) {
-        print_item(p, read, where, k + 1, offset, menu.items[k]);
-        offset += ItemRecord::stored_size;
-    }
+    for (std::size_t k = 0; k < menu.items.size(); ++k) print_item(p, read, where, k + 1, menu.item_offset(k), menu.items[k]);
 }
 
 }  // namespace
@@ -375,7 +308,7 @@ std::string text_as_shown(std::string_view text) {
 }
 
 int inspect_presentation(std::span<const std::uint8_t> file, std::ostream& out) {
-    const FileRead read = read_records(file);
+    const RecordWalk read = walk_records(file);
     Printer p{out, static_cast<std::int64_t>(file.size())};
     p.heading(0, "presentation file of " + plural(p.file_size, "byte"));
     print_settings(p, read);
@@ -386,7 +319,7 @@ int inspect_presentation(std::span<const std::uint8_t> file, std::ostream& out) 
     if (read.cut) {
         const CutRecord& cut = *read.cut;
         p.warn(0, "the file ends at byte " + std::to_string(file.size()) + (file.size() > cut.first ? ", inside " : ", before ") +
-                      cut.name + " " + bytes_of(cut.first, cut.size));
+                      cut.name() + " " + bytes_of(cut.first, cut.size));
     } else if (read.records_end < file.size()) {
         p.heading(0, "records end at byte " + std::to_string(read.records_end) + "; " +
                          plural(static_cast<std::int64_t>(file.size() - read.records_end), "byte") + " of screens follow");

@@ -11,6 +11,7 @@
 #include "authoring/text_import.h"
 #include "player/records.h"
 #include "tools/program_file.h"
+#include "tools/record_walk.h"
 
 namespace tools {
 
@@ -93,47 +94,27 @@ public:
 
     Unpacked run() {
         Unpacked result;
-        if (file_.size() < PresentationHeader::file_offset + PresentationHeader::stored_size) {
-            result.problem = "the file is too short to hold a presentation header (" + std::to_string(file_.size()) +
-                             " bytes)";
+        const RecordWalk walk = walk_records(file_);
+        if (walk.cut) {
+            const CutRecord& cut = *walk.cut;
+            if (cut.kind == CutRecord::Kind::header) {
+                result.problem = "the file is too short to hold a presentation header (" + std::to_string(file_.size()) +
+                                 " bytes)";
+            } else {
+                result.problem = "the file ends inside " + std::string(cut.kind == CutRecord::Kind::menu ? "the record of " : "") +
+                                 cut.name();
+            }
             return result;
         }
-        const PresentationHeader header =
-            player::decode_header(file_.subspan<PresentationHeader::file_offset, PresentationHeader::stored_size>());
-        std::size_t position = PresentationHeader::file_offset + PresentationHeader::stored_size;
-        struct Menu {
-            MenuRecord record;
-            std::span<const std::uint8_t> slots;
-            std::vector<ItemRecord> items;
-        };
-        std::vector<Menu> menus;
-        for (int m = 1; m <= header.menu_count; ++m) {
-            if (position + MenuRecord::stored_size > file_.size()) {
-                result.problem = "the file ends inside the record of menu " + std::to_string(m);
-                return result;
-            }
-            Menu menu;
-            const auto bytes = file_.subspan(position).first<MenuRecord::stored_size>();
-            menu.record = player::decode_menu(bytes);
-            menu.slots = bytes.subspan(MenuRecord::Offsets::item_slots, slot_bytes);
-            position += MenuRecord::stored_size;
-            for (int k = 1; k <= menu.record.item_count; ++k) {
-                if (position + ItemRecord::stored_size > file_.size()) {
-                    result.problem = "the file ends inside item " + std::to_string(k) + " of menu " + std::to_string(m);
-                    return result;
-                }
-                menu.items.push_back(player::decode_item(file_.subspan(position).first<ItemRecord::stored_size>()));
-                position += ItemRecord::stored_size;
-            }
-            menus.push_back(std::move(menu));
-        }
-        records_end_ = position;
+        const PresentationHeader& header = walk.header;
+        const std::vector<WalkedMenu>& menus = walk.menus;
+        records_end_ = walk.records_end;
 
         // Every range that shows a screen, so that the screens can keep their places.
         note_range(header.frame.frame_screen);
         note_range(header.intro_item.screen);
         note_range(header.exit_item.screen);
-        for (const Menu& menu : menus) {
+        for (const WalkedMenu& menu : menus) {
             note_range(menu.record.background);
             for (const ItemRecord& item : menu.items) {
                 if (item.action == ItemAction::view) note_range(item.screen);
@@ -172,7 +153,7 @@ public:
         write_item(out, header.exit_item, header.menu_count, false);
 
         for (std::size_t m = 0; m < menus.size(); ++m) {
-            const Menu& menu = menus[m];
+            const WalkedMenu& menu = menus[m];
             out << "\n[[menus]]\n";
             if (menu.record.menu_number != m + 1) out << "number = " << int{menu.record.menu_number} << "\n";
             if (menu.record.parent_menu != menu.record.menu_number) {
@@ -185,7 +166,8 @@ public:
             }
             write_screen(out, "background", menu.record.background);
             out << "fade_on_enter = " << flag(menu.record.fade_on_enter) << "\n";
-            if (!all_zero(menu.slots)) out << "slots = \"" << hex(menu.slots) << "\"\n";
+            const auto slots = menu.bytes.subspan(MenuRecord::Offsets::item_slots, slot_bytes);
+            if (!all_zero(slots)) out << "slots = \"" << hex(slots) << "\"\n";
             for (const ItemRecord& item : menu.items) {
                 out << "\n[[menus.items]]\n";
                 write_item(out, item, header.menu_count, true);
