@@ -2,16 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <map>
-#include <optional>
 #include <sstream>
 
 #include "authoring/text_import.h"
 #include "player/records.h"
-#include "tools/program_file.h"
 #include "tools/record_walk.h"
+#include "tools/whole_file.h"
 
 namespace tools {
 
@@ -92,19 +88,16 @@ class Unpacker {
 public:
     explicit Unpacker(std::span<const std::uint8_t> file) : file_(file) {}
 
-    Unpacked run() {
-        Unpacked result;
+    Result<Unpacked> run() {
         const RecordWalk walk = walk_records(file_);
         if (walk.cut) {
             const CutRecord& cut = *walk.cut;
             if (cut.kind == CutRecord::Kind::header) {
-                result.problem = "the file is too short to hold a presentation header (" + std::to_string(file_.size()) +
-                                 " bytes)";
-            } else {
-                result.problem = "the file ends inside " + std::string(cut.kind == CutRecord::Kind::menu ? "the record of " : "") +
-                                 cut.name();
+                return Problem{"the file is too short to hold a presentation header (" + std::to_string(file_.size()) +
+                               " bytes)"};
             }
-            return result;
+            return Problem{"the file ends inside " + std::string(cut.kind == CutRecord::Kind::menu ? "the record of " : "") +
+                           cut.name()};
         }
         const PresentationHeader& header = walk.header;
         const std::vector<WalkedMenu>& menus = walk.menus;
@@ -173,6 +166,7 @@ public:
                 write_item(out, item, header.menu_count, true);
             }
         }
+        Unpacked result;
         result.manifest = out.str();
         for (const Screen& screen : screens_) {
             result.screens.push_back({screen.file_name, std::vector<std::uint8_t>(file_.begin() + screen.range.start,
@@ -265,42 +259,26 @@ private:
 
 }  // namespace
 
-Unpacked unpack_presentation(std::span<const std::uint8_t> file) { return Unpacker(file).run(); }
+Result<Unpacked> unpack_presentation(std::span<const std::uint8_t> file) { return Unpacker(file).run(); }
 
-int unpack_command(const std::filesystem::path& file, const std::filesystem::path& directory, std::ostream& out,
-                   std::ostream& err) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        err << "textdeck-make: cannot read " << file.string() << "\n";
-        return 1;
-    }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const Unpacked unpacked = unpack_presentation(bytes);
-    if (!unpacked.problem.empty()) {
-        err << "textdeck-make: cannot unpack " << file.string() << ": " << unpacked.problem << "\n";
-        return 1;
-    }
+Result<std::size_t> unpack_file(const std::filesystem::path& file, const std::filesystem::path& directory) {
+    const Result<std::vector<std::uint8_t>> bytes = read_file_whole(file);
+    if (!bytes) return Problem{bytes.problem()};
+    const Result<Unpacked> unpacked = unpack_presentation(bytes.value());
+    if (!unpacked) return Problem{"cannot unpack " + file.string() + ": " + unpacked.problem()};
     std::error_code error;
     std::filesystem::create_directories(directory, error);
-    if (error) {
-        err << "textdeck-make: cannot make " << directory.string() << ": " << error.message() << "\n";
-        return 1;
-    }
-    for (const UnpackedScreen& screen : unpacked.screens) {
-        if (const auto problem = write_file_whole(directory / screen.file_name, screen.bytes, 0644)) {
-            err << "textdeck-make: " << *problem << "\n";
-            return 1;
+    if (error) return Problem{"cannot make " + directory.string() + ": " + error.message()};
+    const std::string& manifest = unpacked.value().manifest;
+    for (const UnpackedScreen& screen : unpacked.value().screens) {
+        if (const Result<void> written = write_file_whole(directory / screen.file_name, screen.bytes, 0644); !written) {
+            return Problem{written.problem()};
         }
     }
-    const std::string& manifest = unpacked.manifest;
-    if (const auto problem = write_file_whole(directory / "presentation.toml",
-                                              std::vector<std::uint8_t>(manifest.begin(), manifest.end()), 0644)) {
-        err << "textdeck-make: " << *problem << "\n";
-        return 1;
-    }
-    out << "wrote " << (directory / "presentation.toml").string() << " and " << unpacked.screens.size()
-        << " screen files\n";
-    return 0;
+    const Result<void> written = write_file_whole(directory / "presentation.toml",
+                                                  std::vector<std::uint8_t>(manifest.begin(), manifest.end()), 0644);
+    if (!written) return Problem{written.problem()};
+    return unpacked.value().screens.size();
 }
 
 }  // namespace tools
