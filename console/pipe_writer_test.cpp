@@ -44,6 +44,44 @@ const PipeCase pipe_cases[] = {
     {"|", "|", {0x17}},
 };
 
+// Every code is read from its '|', however much text follows.
+TEST(PipeWriter, ReadsEachCodeAsTheWriterTakesIt) {
+    using K = PipeCodeKind;
+    struct CodeCase {
+        const char* text;
+        PipeCodeKind kind;
+        int colour;           // of foreground and background codes
+        const char* written;  // of written_back codes
+    };
+    const CodeCase cases[] = {
+        {"|01", K::foreground, 1, ""},        {"|09x", K::foreground, 9, ""},
+        {"|10", K::foreground, 10, ""},       {"|15", K::foreground, 15, ""},
+        {"|00", K::written_back, 0, "|00"},   {"|16", K::written_back, 0, "|16"},
+        {"|1a", K::written_back, 0, "|1A"},   {"|B0", K::background, 0, ""},
+        {"|b9", K::background, 9, ""},        {"|BA", K::background, 10, ""},
+        {"|BB", K::background, 11, ""},       {"|BC", K::background, 12, ""},
+        {"|bd", K::background, 13, ""},       {"|BE", K::background, 14, ""},
+        {"|BF", K::background, 15, ""},       {"|BG", K::written_back, 0, "|BG"},
+        {"|RF", K::random_foreground, 0, ""}, {"|rb", K::random_background, 0, ""},
+        {"|Rc", K::random_attribute, 0, ""},  {"|RX", K::dropped, 0, ""},
+        {"|R0", K::dropped, 0, ""},           {"|NL", K::line_end, 0, ""},
+        {"|nl", K::line_end, 0, ""},          {"|N1", K::written_back, 0, "|N1"},
+        {"|xy", K::written_back, 0, "|XY"},   {"||05", K::written_back, 0, "||0"},
+        {"|\x82", K::written_back, 0, "|\x82"},
+        // Near the end of the text: only the letters that are there.
+        {"|R", K::dropped, 0, ""},            {"|r", K::dropped, 0, ""},
+        {"|0", K::written_back, 0, "|0"},     {"|n", K::written_back, 0, "|N"},
+        {"|", K::written_back, 0, "|"},
+    };
+    for (const CodeCase& c : cases) {
+        const PipeCode code = read_pipe_code(c.text);
+        EXPECT_EQ(code.kind, c.kind) << c.text;
+        EXPECT_EQ(code.colour, c.colour) << c.text;
+        EXPECT_EQ(code.written_text(), c.written) << c.text;
+    }
+    EXPECT_EQ(PipeCode::bytes_taken, 3U);
+}
+
 TEST(PipeWriter, Codes) {
     for (const PipeCase& c : pipe_cases) {
         TestMachine t;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "authoring/manifest.h"
+#include "console/pipe_writer.h"
 #include "console/program_end.h"
 #include "player/driver.h"
 #include "player/loader.h"
@@ -40,20 +40,16 @@ constexpr std::size_t line_bytes = 160;
 // would print instead, or a line end, which would leave the text's row.
 int drawn_width(std::string_view text) {
     int width = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '|') {
+    std::size_t position = 0;
+    while (position < text.size()) {
+        if (text[position] != '|') {
             ++width;
+            ++position;
             continue;
         }
-        if (i + 2 >= text.size()) return -1;
-        const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
-        const char second = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 2])));
-        const bool digit = second >= '0' && second <= '9';
-        const bool known = (first == '0' && digit && second != '0') || (first == '1' && second >= '0' && second <= '5') ||
-                           (first == 'B' && (digit || (second >= 'A' && second <= 'F'))) ||
-                           (first == 'R' && (second == 'B' || second == 'C' || second == 'F'));
-        if (!known) return -1;
-        i += 2;
+        const console::PipeCodeKind kind = console::read_pipe_code(text.substr(position)).kind;
+        if (kind == console::PipeCodeKind::written_back || kind == console::PipeCodeKind::line_end) return -1;
+        position += console::PipeCode::bytes_taken;
     }
     return width;
 }

@@ -1,17 +1,11 @@
 #include "tools/inspect.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <array>
-#include <cerrno>
-#include <cstring>
-#include <optional>
-#include <vector>
 
 #include "console/cp437.h"
+#include "console/pipe_writer.h"
 #include "player/records.h"
+#include "tools/record_walk.h"
 
 namespace tools {
 
@@ -45,19 +39,6 @@ void append_shown_byte(std::string& out, char character) {
     out += digits[byte >> 4];
     out += digits[byte & 0x0F];
     console::append_utf8(out, U'\u27E9');
-}
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// Whether the writer takes the code for a colour or a line end instead of writing it back.
-bool known_code(char first, char second) {
-    switch (first) {
-    case '0': return second >= '1' && second <= '9';
-    case '1': return second >= '0' && second <= '5';
-    case 'B': return (second >= '0' && second <= '9') || (second >= 'A' && second <= 'F');
-    case 'N': return second == 'L';
-    default: return false;
-    }
 }
 
 std::string plural(std::int64_t count, const char* word) {
@@ -106,78 +87,15 @@ bool known_action(ItemAction action) {
            action == ItemAction::quit;
 }
 
-// The records as far as the file holds them.
-struct MenuRead {
-    std::size_t offset = 0;
-    MenuRecord record;
-    std::vector<ItemRecord> items;
-};
-
-struct CutRecord {
-    std::string name;
-    std::size_t first = 0;
-    std::size_t size = 0;
-};
-
-struct FileRead {
-    std::size_t header_bytes = 0;  // how many of the header's bytes the file holds
-    PresentationHeader header;     // missing bytes read as zeros
-    std::vector<MenuRead> menus;
-    std::optional<CutRecord> cut;  // the record the file ends inside or before
-    std::size_t records_end = 0;
-
-    bool has_header_field(std::size_t offset, std::size_t size) const { return offset + size <= header_bytes; }
-    bool whole_header() const { return header_bytes == PresentationHeader::stored_size; }
-};
-
-FileRead read_records(std::span<const std::uint8_t> file) {
-    FileRead read;
-    constexpr std::size_t header_start = PresentationHeader::file_offset;
-    std::array<std::uint8_t, PresentationHeader::stored_size> header_bytes{};
-    if (file.size() > header_start) {
-        const auto present = file.subspan(header_start, std::min(file.size() - header_start, header_bytes.size()));
-        std::copy(present.begin(), present.end(), header_bytes.begin());
-        read.header_bytes = present.size();
-    }
-    read.header = player::decode_header(header_bytes);
-    if (!read.whole_header()) {
-        read.cut = CutRecord{"the header", header_start, PresentationHeader::stored_size};
-        return read;
-    }
-    const auto fits = [&](std::size_t offset, std::size_t size) { return offset <= file.size() && size <= file.size() - offset; };
-    std::size_t offset = header_start + PresentationHeader::stored_size;
-    for (int m = 1; m <= read.header.menu_count; ++m) {
-        if (!fits(offset, MenuRecord::stored_size)) {
-            read.cut = CutRecord{"menu " + std::to_string(m), offset, MenuRecord::stored_size};
-            return read;
-        }
-        MenuRead& menu = read.menus.emplace_back();
-        menu.offset = offset;
-        menu.record = player::decode_menu(file.subspan(offset).first<MenuRecord::stored_size>());
-        offset += MenuRecord::stored_size;
-        for (int k = 1; k <= menu.record.item_count; ++k) {
-            if (!fits(offset, ItemRecord::stored_size)) {
-                read.cut = CutRecord{"item " + std::to_string(k) + " of menu " + std::to_string(m), offset,
-                                     ItemRecord::stored_size};
-                return read;
-            }
-            menu.items.push_back(player::decode_item(file.subspan(offset).first<ItemRecord::stored_size>()));
-            offset += ItemRecord::stored_size;
-        }
-    }
-    read.records_end = offset;
-    return read;
-}
-
 // Checks matter only where the player uses a value: the frame only when some screen is framed.
-bool frame_used(const FileRead& read) {
+bool frame_used(const RecordWalk& walk) {
     const auto framed_screen = [](const ItemRecord& item) {
         return item.framed != 0 && item.screen.start != item.screen.end;
     };
     using O = PresentationHeader::Offsets;
-    if (read.has_header_field(O::intro_item, ItemRecord::stored_size) && framed_screen(read.header.intro_item)) return true;
-    if (read.has_header_field(O::exit_item, ItemRecord::stored_size) && framed_screen(read.header.exit_item)) return true;
-    for (const MenuRead& menu : read.menus) {
+    if (walk.has_header_field(O::intro_item, ItemRecord::stored_size) && framed_screen(walk.header.intro_item)) return true;
+    if (walk.has_header_field(O::exit_item, ItemRecord::stored_size) && framed_screen(walk.header.exit_item)) return true;
+    for (const WalkedMenu& menu : walk.menus) {
         for (const ItemRecord& item : menu.items) {
             if (item.action == ItemAction::view && item.framed != 0) return true;
         }
@@ -245,12 +163,12 @@ struct Printer {
     }
 };
 
-void print_settings(Printer& p, const FileRead& read) {
+void print_settings(Printer& p, const RecordWalk& walk) {
     using O = PresentationHeader::Offsets;
-    const PresentationHeader& h = read.header;
+    const PresentationHeader& h = walk.header;
     p.heading(0, "header " + bytes_of(PresentationHeader::file_offset, PresentationHeader::stored_size));
     const auto setting = [&](std::size_t offset, std::string_view name, const std::string& value) {
-        p.field(2, name, read.has_header_field(offset, 1) ? value : "(missing)");
+        p.field(2, name, walk.has_header_field(offset, 1) ? value : "(missing)");
     };
     setting(O::bright_background, "bright_background", flag(h.bright_background));
     setting(O::menu_wrap, "menu_wrap", flag(h.menu_wrap));
@@ -258,21 +176,21 @@ void print_settings(Printer& p, const FileRead& read) {
     setting(O::fade_delay, "fade_delay", std::to_string(h.fade_delay) + " ms");
     setting(O::reveal_delay, "reveal_delay", std::to_string(h.reveal_delay) + " ms");
     setting(O::menu_count, "menu_count", std::to_string(h.menu_count));
-    if (read.whole_header() && h.menu_count == 0) p.warn(2, "menu_count is 0: the player starts at menu 1, which is not there");
+    if (walk.whole_header() && h.menu_count == 0) p.warn(2, "menu_count is 0: the player starts at menu 1, which is not there");
 }
 
 // Returns false when the part is cut off.
-bool header_part(Printer& p, const FileRead& read, const std::string& name, std::size_t offset, std::size_t size) {
+bool header_part(Printer& p, const RecordWalk& walk, const std::string& name, std::size_t offset, std::size_t size) {
     p.heading(0, name + " " + bytes_of(PresentationHeader::file_offset + offset, size));
-    if (read.has_header_field(offset, size)) return true;
+    if (walk.has_header_field(offset, size)) return true;
     p.heading(2, "(cut off by the end of the file)");
     return false;
 }
 
-void print_frame(Printer& p, const FileRead& read) {
-    if (!header_part(p, read, "frame", PresentationHeader::Offsets::frame, FrameLayout::stored_size)) return;
-    const FrameLayout& f = read.header.frame;
-    const bool used = frame_used(read);
+void print_frame(Printer& p, const RecordWalk& walk) {
+    if (!header_part(p, walk, "frame", PresentationHeader::Offsets::frame, FrameLayout::stored_size)) return;
+    const FrameLayout& f = walk.header.frame;
+    const bool used = frame_used(walk);
     if (!used) p.heading(2, "(no screen is framed: the frame is not used, and not checked)");
     p.field(2, "frame_screen", describe(f.frame_screen));
     if (used) p.check_range(2, "frame: frame_screen", f.frame_screen, RangeUse::page);
@@ -298,18 +216,18 @@ void print_flags(Printer& p, int indent, const ItemRecord& item) {
     p.field(indent, "fade_after", flag(item.fade_after));
 }
 
-// Only the screen and the flags of these two are read.
-void print_header_item(Printer& p, const FileRead& read, const std::string& name, std::size_t offset,
+// Only the screen and the flags of these two are walk.
+void print_header_item(Printer& p, const RecordWalk& walk, const std::string& name, std::size_t offset,
                        const ItemRecord& item) {
-    if (!header_part(p, read, name, offset, ItemRecord::stored_size)) return;
+    if (!header_part(p, walk, name, offset, ItemRecord::stored_size)) return;
     p.field(2, "screen", describe(item.screen) + (item.screen.start == item.screen.end ? ": not shown" : ""));
     p.check_range(2, name + ": screen", item.screen, RangeUse::screen);
     print_flags(p, 2, item);
 }
 
-void print_item(Printer& p, const FileRead& read, const std::string& menu, std::size_t number, std::size_t offset,
+void print_item(Printer& p, const RecordWalk& walk, const std::string& menu, std::size_t number, std::size_t offset,
                 const ItemRecord& item) {
-    const std::uint8_t menu_count = read.header.menu_count;
+    const std::uint8_t menu_count = walk.header.menu_count;
     const std::string where = menu + " item " + std::to_string(number);
     p.heading(2, "item " + std::to_string(number) + " " + bytes_of(offset, ItemRecord::stored_size));
     p.field(4, "action", action_name(item.action));
@@ -339,25 +257,21 @@ void print_item(Printer& p, const FileRead& read, const std::string& menu, std::
     }
 }
 
-void print_menu(Printer& p, const FileRead& read, std::size_t index) {
-    const MenuRead& menu = read.menus[index];
+void print_menu(Printer& p, const RecordWalk& walk, std::size_t index) {
+    const WalkedMenu& menu = walk.menus[index];
     const MenuRecord& r = menu.record;
     const std::string where = "menu " + std::to_string(index + 1);
     p.heading(0, where + " " + bytes_of(menu.offset, MenuRecord::stored_size));
     p.field(2, "menu_number", std::to_string(r.menu_number));
     p.field(2, "parent_menu",
             std::to_string(r.parent_menu) + (r.parent_menu == r.menu_number ? " (a top menu: Esc quits)" : ""));
-    p.check_menu_number(2, where + ": parent_menu", r.parent_menu, read.header.menu_count);
+    p.check_menu_number(2, where + ": parent_menu", r.parent_menu, walk.header.menu_count);
     p.field(2, "item_count", std::to_string(r.item_count));
     if (r.item_count == 0) p.warn(2, where + " has no items");
     p.field(2, "background", describe(r.background));
     p.check_range(2, where + ": background", r.background, RangeUse::page);
     p.field(2, "fade_on_enter", flag(r.fade_on_enter));
-    std::size_t offset = menu.offset + MenuRecord::stored_size;
-    for (std::size_t k = 0; k < menu.items.size(); ++k) {
-        print_item(p, read, where, k + 1, offset, menu.items[k]);
-        offset += ItemRecord::stored_size;
-    }
+    for (std::size_t k = 0; k < menu.items.size(); ++k) print_item(p, walk, where, k + 1, menu.item_offset(k), menu.items[k]);
 }
 
 }  // namespace
@@ -376,67 +290,37 @@ std::string text_as_shown(std::string_view text) {
             append_shown_byte(out, text[position++]);
             continue;
         }
-        // A '|' near the end takes only the letters that are there.
-        const std::string_view letters = text.substr(position + 1, 2);
-        position += 3;
-        const char first = letters.empty() ? '\0' : upper(letters[0]);
-        const char second = letters.size() < 2 ? '\0' : upper(letters[1]);
-        if (letters.size() == 2 && known_code(first, second)) {
-            if (first == 'N') console::append_utf8(out, U'\u23CE');
-            continue;
+        const console::PipeCode code = console::read_pipe_code(text.substr(position));
+        position += console::PipeCode::bytes_taken;
+        if (code.kind == console::PipeCodeKind::line_end) console::append_utf8(out, U'\u23CE');
+        if (code.kind == console::PipeCodeKind::written_back) {
+            for (const char character : code.written_text()) append_shown_byte(out, character);
         }
-        if (first == 'R') continue;
-        out += '|';
-        for (char letter : letters) append_shown_byte(out, upper(letter));
     }
     return out;
 }
 
 int inspect_presentation(std::span<const std::uint8_t> file, std::ostream& out) {
-    const FileRead read = read_records(file);
+    const RecordWalk walk = walk_records(file);
     Printer p{out, static_cast<std::int64_t>(file.size())};
     p.heading(0, "presentation file of " + plural(p.file_size, "byte"));
-    print_settings(p, read);
-    print_frame(p, read);
-    print_header_item(p, read, "intro_item", PresentationHeader::Offsets::intro_item, read.header.intro_item);
-    print_header_item(p, read, "exit_item", PresentationHeader::Offsets::exit_item, read.header.exit_item);
-    for (std::size_t m = 0; m < read.menus.size(); ++m) print_menu(p, read, m);
-    if (read.cut) {
-        const CutRecord& cut = *read.cut;
+    print_settings(p, walk);
+    print_frame(p, walk);
+    print_header_item(p, walk, "intro_item", PresentationHeader::Offsets::intro_item, walk.header.intro_item);
+    print_header_item(p, walk, "exit_item", PresentationHeader::Offsets::exit_item, walk.header.exit_item);
+    for (std::size_t m = 0; m < walk.menus.size(); ++m) print_menu(p, walk, m);
+    if (walk.cut) {
+        const CutRecord& cut = *walk.cut;
         p.warn(0, "the file ends at byte " + std::to_string(file.size()) + (file.size() > cut.first ? ", inside " : ", before ") +
-                      cut.name + " " + bytes_of(cut.first, cut.size));
-    } else if (read.records_end < file.size()) {
-        p.heading(0, "records end at byte " + std::to_string(read.records_end) + "; " +
-                         plural(static_cast<std::int64_t>(file.size() - read.records_end), "byte") + " of screens follow");
+                      cut.name() + " " + bytes_of(cut.first, cut.size));
+    } else if (walk.records_end < file.size()) {
+        p.heading(0, "records end at byte " + std::to_string(walk.records_end) + "; " +
+                         plural(static_cast<std::int64_t>(file.size() - walk.records_end), "byte") + " of screens follow");
     } else {
-        p.heading(0, "records end at byte " + std::to_string(read.records_end) + ", the end of the file");
+        p.heading(0, "records end at byte " + std::to_string(walk.records_end) + ", the end of the file");
     }
     p.heading(0, plural(p.warnings, "warning"));
     return p.warnings;
-}
-
-int inspect_file(const std::filesystem::path& path, std::ostream& out, std::ostream& err) {
-    const auto cannot_read = [&](int error) {
-        err << "textdeck-make: cannot read " << path.string() << ": " << std::strerror(error) << "\n";
-        return 2;
-    };
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) return cannot_read(errno);
-    std::vector<std::uint8_t> bytes;
-    std::array<std::uint8_t, 65536> block{};
-    for (;;) {
-        const ssize_t count = ::read(descriptor, block.data(), block.size());
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) {
-            const int error = errno;
-            ::close(descriptor);
-            return cannot_read(error);
-        }
-        if (count == 0) break;
-        bytes.insert(bytes.end(), block.begin(), block.begin() + count);
-    }
-    ::close(descriptor);
-    return inspect_presentation(bytes, out) == 0 ? 0 : 1;
 }
 
 }  // namespace tools

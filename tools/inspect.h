@@ -10,7 +10,6 @@
 // such an escape is never mistaken for stored text.
 
 #include <cstdint>
-#include <filesystem>
 #include <ostream>
 #include <span>
 #include <string>
@@ -21,9 +20,6 @@ namespace tools {
 // Prints the file's records and returns the number of warnings. Reads nothing outside `file`,
 // whatever it holds; a file that ends inside a record is shown as far as it goes.
 int inspect_presentation(std::span<const std::uint8_t> file, std::ostream& out);
-
-// The command: 0 without warnings, 1 with warnings, 2 when the file cannot be read.
-int inspect_file(const std::filesystem::path& path, std::ostream& out, std::ostream& err);
 
 // A string with its pipe codes as stored.
 std::string text_as_stored(std::string_view text);

@@ -9,6 +9,7 @@
 #include "authoring/record_encoder.h"
 #include "player/byte_order.h"
 #include "testing/presentation_fixture.h"
+#include "tools/exit_status.h"
 #include "tools/textdeck_make.h"
 
 namespace tools {
@@ -322,15 +323,22 @@ TEST(Inspect, CommandStatusTellsWarningsFromUnreadableFiles) {
     EXPECT_NE(out.str().find("target_menu 9 is outside 1..2"), std::string::npos);
     EXPECT_NE(out.str().find("\n1 warning\n"), std::string::npos);
 
-    const std::pair<std::vector<std::string>, std::string> failures[] = {
-        {{"inspect", path("missing.dat")}, "textdeck-make: cannot read " + path("missing.dat") + ": No such file"},
-        {{"inspect", directory.path().string()}, "textdeck-make: cannot read " + directory.path().string() + ": Is a directory"},
-        {{"inspect"}, "textdeck-make: inspect takes 1 operand, not 0"},
-        {{"inspect", path("clean.dat"), "-o", path("x")}, "textdeck-make: inspect takes no -o"},
+    struct Failure {
+        std::vector<std::string> arguments;
+        std::string message;
+        int status;
     };
-    for (const auto& [arguments, message] : failures) {
+    const Failure failures[] = {
+        {{"inspect", path("missing.dat")}, "textdeck-make: cannot read " + path("missing.dat") + ": No such file",
+         exit_status::failed},
+        {{"inspect", directory.path().string()},
+         "textdeck-make: cannot read " + directory.path().string() + ": Is a directory", exit_status::failed},
+        {{"inspect"}, "textdeck-make: inspect takes 1 operand, not 0", exit_status::usage},
+        {{"inspect", path("clean.dat"), "-o", path("x")}, "textdeck-make: inspect takes no -o", exit_status::usage},
+    };
+    for (const auto& [arguments, message, status] : failures) {
         std::ostringstream failure_out, failure_err;
-        EXPECT_EQ(textdeck_make(arguments, failure_out, failure_err), 2) << message;
+        EXPECT_EQ(textdeck_make(arguments, failure_out, failure_err), status) << message;
         EXPECT_NE(failure_err.str().find(message), std::string::npos) << failure_err.str();
         EXPECT_EQ(failure_out.str(), "");
     }

@@ -1,19 +1,20 @@
 #include "tools/name_tail.h"
 
 #include <algorithm>
+#include <string>
 
 #include "player/loader.h"
 
 namespace tools {
 
-std::optional<std::string> tail_name_problem(std::string_view name) {
-    if (name.empty()) return "the presentation's name is empty";
+Result<void> check_tail_name(std::string_view name) {
+    if (name.empty()) return Problem{"the presentation's name is empty"};
     if (name.size() > player::TailName::capacity) {
-        return "the presentation's name \"" + std::string(name) + "\" is " + std::to_string(name.size()) +
-               " characters long; a player holds at most 20 (rename the file, or copy it to a shorter name)";
+        return Problem{"the presentation's name \"" + std::string(name) + "\" is " + std::to_string(name.size()) +
+                       " characters long; a player holds at most 20 (rename the file, or copy it to a shorter name)"};
     }
-    if (name.find('\0') != std::string_view::npos) return "the presentation's name holds a NUL character";
-    return std::nullopt;
+    if (name.find('\0') != std::string_view::npos) return Problem{"the presentation's name holds a NUL character"};
+    return {};
 }
 
 std::vector<std::uint8_t> with_name_tail(std::vector<std::uint8_t> program, std::string_view name) {

@@ -5,17 +5,17 @@
 // the tail, so that binding a copy again replaces its tail instead of piling up new ones.
 
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
+
+#include "tools/result.h"
 
 namespace tools {
 
 inline constexpr std::string_view tail_marker = "\ntextdeck presentation name:";
 
-// Why a name cannot be bound, or nothing when it can: 1 to 20 characters, no NUL.
-std::optional<std::string> tail_name_problem(std::string_view name);
+// Whether a name can be bound: 1 to 20 characters, no NUL.
+Result<void> check_tail_name(std::string_view name);
 
 // The program's bytes ending in the tail for name; an empty name gives the unbound tail.
 std::vector<std::uint8_t> with_name_tail(std::vector<std::uint8_t> program, std::string_view name);

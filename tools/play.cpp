@@ -16,6 +16,10 @@ namespace tools {
 
 namespace {
 
+// How the child tells that it did not get as far as the player, as a shell would.
+constexpr int cannot_enter_status = 126;
+constexpr int cannot_run_status = 127;
+
 // The player being waited for, for the signal handler to pass signals on to.
 volatile sig_atomic_t running_player = 0;
 
@@ -23,9 +27,21 @@ void pass_on(int signal_number) {
     if (running_player > 0) ::kill(static_cast<pid_t>(running_player), signal_number);
 }
 
+// The player's status, or why the child never became the player. Without WUNTRACED, waitpid
+// reports only an exit or an ending signal.
+Result<int> wait_for(pid_t child, const std::string& program, const std::filesystem::path& directory) {
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    if (WEXITSTATUS(status) == cannot_enter_status) return Problem{"cannot enter " + directory.string()};
+    if (WEXITSTATUS(status) == cannot_run_status) return Problem{"cannot run the player copy " + program};
+    return WEXITSTATUS(status);
+}
+
 // The player owns the terminal while it runs: a signal that ends the tool goes to the player,
 // which gives the terminal back, and the tool goes on to clean up after it.
-int run_and_wait(const std::string& program, const std::filesystem::path& directory, std::ostream& err) {
+Result<int> run_and_wait(const std::string& program, const std::filesystem::path& directory) {
     struct sigaction forward {};
     forward.sa_handler = pass_on;
     sigemptyset(&forward.sa_mask);
@@ -41,27 +57,14 @@ int run_and_wait(const std::string& program, const std::filesystem::path& direct
         sigaction(SIGQUIT, &old_quit, nullptr);
         sigaction(SIGHUP, &old_hangup, nullptr);
         sigaction(SIGTERM, &old_terminate, nullptr);
-        if (::chdir(directory.c_str()) != 0) ::_exit(126);
+        if (::chdir(directory.c_str()) != 0) ::_exit(cannot_enter_status);
         char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
         ::execv(program.c_str(), argv);
-        ::_exit(127);
+        ::_exit(cannot_run_status);
     }
     running_player = child;
-    int status = 0;
-    int result = 1;
-    if (child < 0) {
-        err << "textdeck-make: cannot start the player: " << std::strerror(errno) << "\n";
-    } else {
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-        if (WIFEXITED(status)) {
-            result = WEXITSTATUS(status);
-            if (result == 126) err << "textdeck-make: cannot enter " << directory.string() << "\n";
-            if (result == 127) err << "textdeck-make: cannot run the player copy " << program << "\n";
-        } else if (WIFSIGNALED(status)) {
-            result = 128 + WTERMSIG(status);
-        }
-    }
+    const Result<int> result = child < 0 ? Problem{"cannot start the player: " + std::string(std::strerror(errno))}
+                                         : wait_for(child, program, directory);
     running_player = 0;
     sigaction(SIGINT, &old_interrupt, nullptr);
     sigaction(SIGQUIT, &old_quit, nullptr);
@@ -72,39 +75,23 @@ int run_and_wait(const std::string& program, const std::filesystem::path& direct
 
 }  // namespace
 
-int play_presentation(const std::filesystem::path& file, const std::filesystem::path& player, std::ostream& err) {
+Result<int> play_presentation(const std::filesystem::path& file, const std::filesystem::path& player) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
-        err << "textdeck-make: cannot play " << file.string() << ": no such file\n";
-        return 2;
-    }
-    const std::string name = file.filename().string();
-    if (const auto problem = tail_name_problem(name)) {
-        err << "textdeck-make: " << *problem << "\n";
-        return 2;
-    }
-    std::string problem;
-    const auto program = read_program(player, problem);
-    if (!program) {
-        err << "textdeck-make: " << problem << " (give the player with --player PATH)\n";
-        return 2;
-    }
+    if (!std::filesystem::is_regular_file(file, error)) return Problem{"cannot play " + file.string() + ": no such file"};
+    const Result<std::vector<std::uint8_t>> program = read_program(player);
+    if (!program) return Problem{program.problem() + " (give the player with --player PATH)"};
 
     const std::filesystem::path base = std::filesystem::temp_directory_path(error);
     std::string directory_template = ((error ? std::filesystem::path("/tmp") : base) / "textdeck-play-XXXXXX").string();
     if (::mkdtemp(directory_template.data()) == nullptr) {
-        err << "textdeck-make: cannot make a temporary directory: " << std::strerror(errno) << "\n";
-        return 1;
+        return Problem{"cannot make a temporary directory: " + std::string(std::strerror(errno))};
     }
     const std::filesystem::path temporary_directory = directory_template;
     const std::filesystem::path copy = temporary_directory / "textdeck";
-    int status = 1;
-    if (const auto write_problem = write_program(copy, with_name_tail(*program, name))) {
-        err << "textdeck-make: " << *write_problem << "\n";
-    } else {
-        const std::filesystem::path directory = std::filesystem::absolute(file, error).parent_path();
-        status = run_and_wait(copy.string(), directory, err);
-    }
+    const Result<void> written = write_program(copy, with_name_tail(program.value(), file.filename().string()));
+    const Result<int> status =
+        written ? run_and_wait(copy.string(), std::filesystem::absolute(file, error).parent_path())
+                : Result<int>(Problem{written.problem()});
     std::filesystem::remove_all(temporary_directory, error);
     return status;
 }

@@ -3,12 +3,14 @@
 // Playing a presentation file without binding a player by hand.
 
 #include <filesystem>
-#include <ostream>
+
+#include "tools/result.h"
 
 namespace tools {
 
-// Binds a temporary copy of the player to the file's name, runs it in the file's directory,
-// removes the copy, and returns the player's exit status (128 + the signal that ended it).
-int play_presentation(const std::filesystem::path& file, const std::filesystem::path& player, std::ostream& err);
+// Binds a temporary copy of the player to the file's name, which check_tail_name accepts, runs
+// it in the file's directory, removes the copy, and gives the player's exit status (128 + the
+// signal that ended it).
+Result<int> play_presentation(const std::filesystem::path& file, const std::filesystem::path& player);
 
 }  // namespace tools

@@ -2,23 +2,25 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <map>
-#include <optional>
+#include <string_view>
 
 #include "authoring/manifest.h"
+#include "tools/exit_status.h"
 #include "tools/inspect.h"
 #include "tools/name_tail.h"
 #include "tools/play.h"
 #include "tools/program_file.h"
+#include "tools/result.h"
 #include "tools/unpack.h"
+#include "tools/whole_file.h"
 
 namespace tools {
 
 namespace {
 
-constexpr int usage_status = 2;
-
-constexpr const char* usage_text =
+constexpr const char* commands_text =
     "Usage:\n"
     "  textdeck-make play FILE [--player PATH]\n"
     "      Play the presentation FILE: a temporary copy of the player is bound to its name\n"
@@ -35,14 +37,30 @@ constexpr const char* usage_text =
     "      FILE, so that building that manifest gives back the same records.\n"
     "  textdeck-make inspect FILE\n"
     "      Show what the presentation FILE holds and warn about every value outside the\n"
-    "      limits the player relies on. Exit status 0 without warnings, 1 with warnings,\n"
-    "      2 when FILE cannot be read.\n"
+    "      limits the player relies on.\n"
     "  textdeck-make unbind PLAYER -o OUTPUT\n"
     "      Write OUTPUT, a copy of PLAYER with no presentation bound.\n"
     "  textdeck-make --help\n"
     "      Show this help.\n"
     "\n"
     "The player is the program \"textdeck\" beside textdeck-make unless --player says otherwise.\n";
+
+std::string usage_text() {
+    using namespace exit_status;
+    const auto status = [](int number, const char* meaning) {
+        return "  " + std::to_string(number) + "  " + meaning + "\n";
+    };
+    return std::string(commands_text) + "\nExit status, the same for every command:\n" +
+           status(success, "done (for inspect: without warnings)") + status(warnings, "inspect found warnings") +
+           status(usage, "a mistake on the command line") +
+           status(failed, "a file could not be read, used or written") +
+           "play ends with the player's own status once the player has run.\n";
+}
+
+int report(std::ostream& err, const std::string& problem, int status) {
+    err << "textdeck-make: " << problem << "\n";
+    return status;
+}
 
 struct CommandLine {
     std::string command;
@@ -51,7 +69,7 @@ struct CommandLine {
 };
 
 // Options take one value each; "--" ends them.
-std::optional<CommandLine> parse(const std::vector<std::string>& arguments, std::ostream& err) {
+Result<CommandLine> parse(const std::vector<std::string>& arguments) {
     CommandLine line;
     line.command = arguments.front();
     bool options_end = false;
@@ -61,18 +79,11 @@ std::optional<CommandLine> parse(const std::vector<std::string>& arguments, std:
             options_end = true;
         } else if (!options_end && (argument == "-o" || argument == "--output" || argument == "--player")) {
             const std::string name = argument == "--player" ? "player" : "output";
-            if (i + 1 >= arguments.size()) {
-                err << "textdeck-make: " << argument << " needs a value\n";
-                return std::nullopt;
-            }
-            if (line.options.count(name) != 0) {
-                err << "textdeck-make: " << argument << " is given twice\n";
-                return std::nullopt;
-            }
+            if (i + 1 >= arguments.size()) return Problem{argument + " needs a value"};
+            if (line.options.count(name) != 0) return Problem{argument + " is given twice"};
             line.options[name] = arguments[++i];
         } else if (!options_end && argument.size() > 1 && argument[0] == '-') {
-            err << "textdeck-make: unknown option " << argument << "\n";
-            return std::nullopt;
+            return Problem{"unknown option " + argument};
         } else {
             line.operands.push_back(argument);
         }
@@ -80,117 +91,117 @@ std::optional<CommandLine> parse(const std::vector<std::string>& arguments, std:
     return line;
 }
 
-bool expect(const CommandLine& line, std::size_t operands, const std::vector<std::string>& allowed,
-            const std::vector<std::string>& required, std::ostream& err) {
-    if (line.operands.size() != operands) {
-        err << "textdeck-make: " << line.command << " takes " << operands << (operands == 1 ? " operand" : " operands")
-            << ", not " << line.operands.size() << "\n";
-        return false;
-    }
-    for (const auto& [name, value] : line.options) {
-        if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
-            err << "textdeck-make: " << line.command << " takes no " << (name == "output" ? "-o" : "--" + name) << "\n";
-            return false;
-        }
-    }
-    for (const std::string& name : required) {
-        if (line.options.count(name) == 0) {
-            err << "textdeck-make: " << line.command << " needs " << (name == "output" ? "-o OUTPUT" : "--" + name) << "\n";
-            return false;
-        }
-    }
-    return true;
-}
-
 std::filesystem::path player_of(const CommandLine& line) {
     const auto given = line.options.find("player");
     return given != line.options.end() ? std::filesystem::path(given->second) : default_player_path();
 }
 
-int write_copy(const std::filesystem::path& player, const std::string& output, const std::string& name,
-               std::ostream& err) {
-    std::string problem;
-    const auto program = read_program(player, problem);
-    if (!program) {
-        err << "textdeck-make: " << problem << "\n";
-        return 1;
-    }
-    if (const auto write_problem = write_program(output, with_name_tail(*program, name))) {
-        err << "textdeck-make: " << *write_problem << "\n";
-        return 1;
-    }
-    return 0;
+Result<void> write_copy(const std::filesystem::path& player, const std::string& output, const std::string& name) {
+    const Result<std::vector<std::uint8_t>> program = read_program(player);
+    if (!program) return Problem{program.problem()};
+    return write_program(output, with_name_tail(program.value(), name));
 }
 
-int bind(const CommandLine& line, std::ostream& err) {
-    if (!expect(line, 1, {"output", "player"}, {"output"}, err)) return usage_status;
+// What a command does once its command line has the expected shape.
+using Command = int (*)(const CommandLine& line, std::ostream& out, std::ostream& err);
+
+// The status of a step that either did its work or failed.
+int finish(std::ostream& err, const Result<void>& done) {
+    return done ? exit_status::success : report(err, done.problem(), exit_status::failed);
+}
+
+int bind(const CommandLine& line, std::ostream&, std::ostream& err) {
     const std::string& name = line.operands[0];
-    if (const auto problem = tail_name_problem(name)) {
-        err << "textdeck-make: " << *problem << "\n";
-        return usage_status;
-    }
-    return write_copy(player_of(line), line.options.at("output"), name, err);
+    if (const Result<void> named = check_tail_name(name); !named) return report(err, named.problem(), exit_status::usage);
+    return finish(err, write_copy(player_of(line), line.options.at("output"), name));
 }
 
-int unbind(const CommandLine& line, std::ostream& err) {
-    if (!expect(line, 1, {"output"}, {"output"}, err)) return usage_status;
-    return write_copy(line.operands[0], line.options.at("output"), "", err);
+int unbind(const CommandLine& line, std::ostream&, std::ostream& err) {
+    return finish(err, write_copy(line.operands[0], line.options.at("output"), ""));
 }
 
-int build(const CommandLine& line, std::ostream& err) {
-    if (!expect(line, 1, {"output"}, {"output"}, err)) return usage_status;
+int build(const CommandLine& line, std::ostream&, std::ostream& err) {
     const authoring::ManifestBuild result = authoring::read_manifest(line.operands[0]);
     for (const std::string& warning : result.warnings) err << "warning: " << warning << "\n";
     for (const std::string& error : result.errors) err << error << "\n";
     if (!result.presentation) {
-        err << "textdeck-make: " << line.operands[0] << " has " << result.errors.size()
-            << (result.errors.size() == 1 ? " mistake" : " mistakes") << "; nothing was written\n";
-        return 1;
+        return report(err,
+                      line.operands[0] + " has " + std::to_string(result.errors.size()) +
+                          (result.errors.size() == 1 ? " mistake" : " mistakes") + "; nothing was written",
+                      exit_status::failed);
     }
-    if (const auto problem = write_file_whole(line.options.at("output"), result.presentation->build(), 0644)) {
-        err << "textdeck-make: " << *problem << "\n";
-        return 1;
-    }
-    return 0;
+    return finish(err, write_file_whole(line.options.at("output"), result.presentation->build(), 0644));
 }
 
 int unpack(const CommandLine& line, std::ostream& out, std::ostream& err) {
-    if (!expect(line, 1, {"output"}, {"output"}, err)) return usage_status;
-    return unpack_command(line.operands[0], line.options.at("output"), out, err);
+    const std::filesystem::path directory = line.options.at("output");
+    const Result<std::size_t> screens = unpack_file(line.operands[0], directory);
+    if (!screens) return report(err, screens.problem(), exit_status::failed);
+    out << "wrote " << (directory / "presentation.toml").string() << " and " << screens.value() << " screen files\n";
+    return exit_status::success;
 }
 
 int inspect(const CommandLine& line, std::ostream& out, std::ostream& err) {
-    if (!expect(line, 1, {}, {}, err)) return usage_status;
-    return inspect_file(line.operands[0], out, err);
+    const Result<std::vector<std::uint8_t>> file = read_file_whole(line.operands[0]);
+    if (!file) return report(err, file.problem(), exit_status::failed);
+    return inspect_presentation(file.value(), out) == 0 ? exit_status::success : exit_status::warnings;
 }
 
-int play(const CommandLine& line, std::ostream& err) {
-    if (!expect(line, 1, {"player"}, {}, err)) return usage_status;
-    return play_presentation(line.operands[0], player_of(line), err);
+int play(const CommandLine& line, std::ostream&, std::ostream& err) {
+    const std::filesystem::path file = line.operands[0];
+    if (const Result<void> named = check_tail_name(file.filename().string()); !named) {
+        return report(err, named.problem(), exit_status::usage);
+    }
+    const Result<int> played = play_presentation(file, player_of(line));
+    return played ? played.value() : report(err, played.problem(), exit_status::failed);
+}
+
+// Every command takes one operand; -o, where a command takes it, is required.
+struct CommandShape {
+    std::string_view name;
+    Command run;
+    bool takes_output;
+    bool takes_player;
+};
+
+constexpr CommandShape commands[] = {
+    {"bind", bind, true, true},     {"build", build, true, false}, {"unpack", unpack, true, false},
+    {"unbind", unbind, true, false}, {"play", play, false, true},  {"inspect", inspect, false, false},
+};
+
+Result<void> check_shape(const CommandLine& line, const CommandShape& shape) {
+    if (line.operands.size() != 1) {
+        return Problem{line.command + " takes 1 operand, not " + std::to_string(line.operands.size())};
+    }
+    for (const auto& [name, value] : line.options) {
+        const bool allowed = name == "output" ? shape.takes_output : shape.takes_player;
+        if (!allowed) return Problem{line.command + " takes no " + (name == "output" ? "-o" : "--" + name)};
+    }
+    if (shape.takes_output && line.options.count("output") == 0) return Problem{line.command + " needs -o OUTPUT"};
+    return {};
 }
 
 }  // namespace
 
 int textdeck_make(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     if (arguments.empty()) {
-        err << "textdeck-make: no command given\n" << usage_text;
-        return usage_status;
+        err << "textdeck-make: no command given\n" << usage_text();
+        return exit_status::usage;
     }
     const std::string& command = arguments.front();
     if (command == "--help" || command == "-h" || command == "help") {
-        out << usage_text;
-        return 0;
+        out << usage_text();
+        return exit_status::success;
     }
-    const auto line = parse(arguments, err);
-    if (!line) return usage_status;
-    if (command == "bind") return bind(*line, err);
-    if (command == "build") return build(*line, err);
-    if (command == "unpack") return unpack(*line, out, err);
-    if (command == "unbind") return unbind(*line, err);
-    if (command == "play") return play(*line, err);
-    if (command == "inspect") return inspect(*line, out, err);
-    err << "textdeck-make: unknown command \"" << command << "\"; try textdeck-make --help\n";
-    return usage_status;
+    const Result<CommandLine> line = parse(arguments);
+    if (!line) return report(err, line.problem(), exit_status::usage);
+    const auto shape = std::find_if(std::begin(commands), std::end(commands),
+                                    [&](const CommandShape& c) { return c.name == command; });
+    if (shape == std::end(commands)) {
+        return report(err, "unknown command \"" + command + "\"; try textdeck-make --help", exit_status::usage);
+    }
+    if (const Result<void> fits = check_shape(line.value(), *shape); !fits) return report(err, fits.problem(), exit_status::usage);
+    return shape->run(line.value(), out, err);
 }
 
 }  // namespace tools

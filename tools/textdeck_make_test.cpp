@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "testing/presentation_fixture.h"
+#include "tools/exit_status.h"
 #include "tools/name_tail.h"
 
 namespace tools {
@@ -69,29 +70,38 @@ TEST_F(TextdeckMakeTest, MisuseGetsAClearMessage) {
     struct Case {
         std::vector<std::string> arguments;
         const char* message;
+        int status;
     };
     const std::string p = player.string();
+    constexpr int usage = exit_status::usage;
+    constexpr int failed = exit_status::failed;
     const Case cases[] = {
-        {{}, "no command given"},
-        {{"frob"}, "unknown command \"frob\""},
-        {{"bind", "A.DAT"}, "bind needs -o OUTPUT"},
-        {{"bind", "-o", path("x"), "--player", p}, "bind takes 1 operand, not 0"},
-        {{"bind", "A.DAT", "B.DAT", "-o", path("x")}, "bind takes 1 operand, not 2"},
-        {{"bind", "123456789012345678901", "-o", path("x"), "--player", p}, "is 21 characters long"},
-        {{"bind", "", "-o", path("x"), "--player", p}, "name is empty"},
-        {{"bind", "A.DAT", "-o"}, "-o needs a value"},
-        {{"bind", "A.DAT", "-o", path("x"), "-o", path("y")}, "-o is given twice"},
-        {{"bind", "A.DAT", "-x"}, "unknown option -x"},
-        {{"bind", "A.DAT", "-o", path("x"), "--player", path("missing")}, "no such file"},
-        {{"bind", "A.DAT", "-o", path("nodir/x"), "--player", p}, "cannot write"},
-        {{"play"}, "play takes 1 operand"},
-        {{"play", "A.DAT", "-o", path("x")}, "play takes no -o"},
-        {{"play", path("missing.dat")}, "no such file"},
-        {{"unbind", p}, "unbind needs -o OUTPUT"},
+        {{}, "no command given", usage},
+        {{"frob"}, "unknown command \"frob\"", usage},
+        {{"bind", "A.DAT"}, "bind needs -o OUTPUT", usage},
+        {{"bind", "-o", path("x"), "--player", p}, "bind takes 1 operand, not 0", usage},
+        {{"bind", "A.DAT", "B.DAT", "-o", path("x")}, "bind takes 1 operand, not 2", usage},
+        {{"bind", "123456789012345678901", "-o", path("x"), "--player", p}, "is 21 characters long", usage},
+        {{"bind", "", "-o", path("x"), "--player", p}, "name is empty", usage},
+        {{"bind", "A.DAT", "-o"}, "-o needs a value", usage},
+        {{"bind", "A.DAT", "-o", path("x"), "-o", path("y")}, "-o is given twice", usage},
+        {{"bind", "A.DAT", "-x"}, "unknown option -x", usage},
+        {{"bind", "A.DAT", "-o", path("x"), "--player", path("missing")}, "no such file", failed},
+        {{"bind", "A.DAT", "-o", path("nodir/x"), "--player", p}, "cannot write", failed},
+        {{"play"}, "play takes 1 operand", usage},
+        {{"play", "A.DAT", "-o", path("x")}, "play takes no -o", usage},
+        {{"play", path("missing.dat")}, "no such file", failed},
+        {{"unbind", p}, "unbind needs -o OUTPUT", usage},
+        {{"unbind", path("missing"), "-o", path("x")}, "no such file", failed},
+        {{"build", path("missing.toml"), "-o", path("x")}, "nothing was written", failed},
+        {{"build", path("missing.toml"), "--player", p, "-o", path("x")}, "build takes no --player", usage},
+        {{"unpack", path("missing.dat"), "-o", path("x")}, "cannot read", failed},
+        {{"unpack", p, "-o", path("x")}, "too short", failed},
+        {{"unpack", p}, "unpack needs -o OUTPUT", usage},
     };
     for (const Case& c : cases) {
         const Outcome result = run(c.arguments);
-        EXPECT_NE(result.status, 0) << c.message;
+        EXPECT_EQ(result.status, c.status) << c.message;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     }
     EXPECT_FALSE(std::filesystem::exists(path("x")));
@@ -103,6 +113,9 @@ TEST_F(TextdeckMakeTest, HelpShowsEveryCommand) {
     for (const char* command : {"play FILE", "build MANIFEST -o FILE", "inspect FILE", "unpack FILE -o DIRECTORY",
                                 "bind NAME -o OUTPUT", "unbind PLAYER -o OUTPUT"}) {
         EXPECT_NE(result.out.find(command), std::string::npos) << command;
+    }
+    for (const int status : {exit_status::success, exit_status::warnings, exit_status::usage, exit_status::failed}) {
+        EXPECT_NE(result.out.find("\n  " + std::to_string(status) + "  "), std::string::npos) << status;
     }
 }
 
@@ -142,7 +155,7 @@ TEST_F(TextdeckMakeTest, BuildWritesThePresentationOnlyFromAFlawlessManifest) {
     // A manifest with mistakes leaves the earlier file as it was.
     write_manifest("[[menus]]\nbackground = \"missing.bin\"\ncolour = 1\n");
     const Outcome refused = run({"build", manifest.string(), "-o", path("DECK.DAT")});
-    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.status, exit_status::failed);
     EXPECT_NE(refused.err.find("deck.toml:3: menus[1].colour: unknown key"), std::string::npos) << refused.err;
     EXPECT_NE(refused.err.find("has 2 mistakes; nothing was written"), std::string::npos) << refused.err;
     EXPECT_EQ(std::filesystem::file_size(path("DECK.DAT")), 1U + 484 + 1032 + 179);

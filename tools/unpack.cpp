@@ -2,15 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <map>
-#include <optional>
 #include <sstream>
 
 #include "authoring/text_import.h"
 #include "player/records.h"
-#include "tools/program_file.h"
+#include "tools/record_walk.h"
+#include "tools/whole_file.h"
 
 namespace tools {
 
@@ -91,49 +88,26 @@ class Unpacker {
 public:
     explicit Unpacker(std::span<const std::uint8_t> file) : file_(file) {}
 
-    Unpacked run() {
-        Unpacked result;
-        if (file_.size() < PresentationHeader::file_offset + PresentationHeader::stored_size) {
-            result.problem = "the file is too short to hold a presentation header (" + std::to_string(file_.size()) +
-                             " bytes)";
-            return result;
-        }
-        const PresentationHeader header =
-            player::decode_header(file_.subspan<PresentationHeader::file_offset, PresentationHeader::stored_size>());
-        std::size_t position = PresentationHeader::file_offset + PresentationHeader::stored_size;
-        struct Menu {
-            MenuRecord record;
-            std::span<const std::uint8_t> slots;
-            std::vector<ItemRecord> items;
-        };
-        std::vector<Menu> menus;
-        for (int m = 1; m <= header.menu_count; ++m) {
-            if (position + MenuRecord::stored_size > file_.size()) {
-                result.problem = "the file ends inside the record of menu " + std::to_string(m);
-                return result;
+    Result<Unpacked> run() {
+        const RecordWalk walk = walk_records(file_);
+        if (walk.cut) {
+            const CutRecord& cut = *walk.cut;
+            if (cut.kind == CutRecord::Kind::header) {
+                return Problem{"the file is too short to hold a presentation header (" + std::to_string(file_.size()) +
+                               " bytes)"};
             }
-            Menu menu;
-            const auto bytes = file_.subspan(position).first<MenuRecord::stored_size>();
-            menu.record = player::decode_menu(bytes);
-            menu.slots = bytes.subspan(MenuRecord::Offsets::item_slots, slot_bytes);
-            position += MenuRecord::stored_size;
-            for (int k = 1; k <= menu.record.item_count; ++k) {
-                if (position + ItemRecord::stored_size > file_.size()) {
-                    result.problem = "the file ends inside item " + std::to_string(k) + " of menu " + std::to_string(m);
-                    return result;
-                }
-                menu.items.push_back(player::decode_item(file_.subspan(position).first<ItemRecord::stored_size>()));
-                position += ItemRecord::stored_size;
-            }
-            menus.push_back(std::move(menu));
+            return Problem{"the file ends inside " + std::string(cut.kind == CutRecord::Kind::menu ? "the record of " : "") +
+                           cut.name()};
         }
-        records_end_ = position;
+        const PresentationHeader& header = walk.header;
+        const std::vector<WalkedMenu>& menus = walk.menus;
+        records_end_ = walk.records_end;
 
         // Every range that shows a screen, so that the screens can keep their places.
         note_range(header.frame.frame_screen);
         note_range(header.intro_item.screen);
         note_range(header.exit_item.screen);
-        for (const Menu& menu : menus) {
+        for (const WalkedMenu& menu : menus) {
             note_range(menu.record.background);
             for (const ItemRecord& item : menu.items) {
                 if (item.action == ItemAction::view) note_range(item.screen);
@@ -172,7 +146,7 @@ public:
         write_item(out, header.exit_item, header.menu_count, false);
 
         for (std::size_t m = 0; m < menus.size(); ++m) {
-            const Menu& menu = menus[m];
+            const WalkedMenu& menu = menus[m];
             out << "\n[[menus]]\n";
             if (menu.record.menu_number != m + 1) out << "number = " << int{menu.record.menu_number} << "\n";
             if (menu.record.parent_menu != menu.record.menu_number) {
@@ -185,12 +159,14 @@ public:
             }
             write_screen(out, "background", menu.record.background);
             out << "fade_on_enter = " << flag(menu.record.fade_on_enter) << "\n";
-            if (!all_zero(menu.slots)) out << "slots = \"" << hex(menu.slots) << "\"\n";
+            const auto slots = menu.bytes.subspan(MenuRecord::Offsets::item_slots, slot_bytes);
+            if (!all_zero(slots)) out << "slots = \"" << hex(slots) << "\"\n";
             for (const ItemRecord& item : menu.items) {
                 out << "\n[[menus.items]]\n";
                 write_item(out, item, header.menu_count, true);
             }
         }
+        Unpacked result;
         result.manifest = out.str();
         for (const Screen& screen : screens_) {
             result.screens.push_back({screen.file_name, std::vector<std::uint8_t>(file_.begin() + screen.range.start,
@@ -283,42 +259,26 @@ private:
 
 }  // namespace
 
-Unpacked unpack_presentation(std::span<const std::uint8_t> file) { return Unpacker(file).run(); }
+Result<Unpacked> unpack_presentation(std::span<const std::uint8_t> file) { return Unpacker(file).run(); }
 
-int unpack_command(const std::filesystem::path& file, const std::filesystem::path& directory, std::ostream& out,
-                   std::ostream& err) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        err << "textdeck-make: cannot read " << file.string() << "\n";
-        return 1;
-    }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const Unpacked unpacked = unpack_presentation(bytes);
-    if (!unpacked.problem.empty()) {
-        err << "textdeck-make: cannot unpack " << file.string() << ": " << unpacked.problem << "\n";
-        return 1;
-    }
+Result<std::size_t> unpack_file(const std::filesystem::path& file, const std::filesystem::path& directory) {
+    const Result<std::vector<std::uint8_t>> bytes = read_file_whole(file);
+    if (!bytes) return Problem{bytes.problem()};
+    const Result<Unpacked> unpacked = unpack_presentation(bytes.value());
+    if (!unpacked) return Problem{"cannot unpack " + file.string() + ": " + unpacked.problem()};
     std::error_code error;
     std::filesystem::create_directories(directory, error);
-    if (error) {
-        err << "textdeck-make: cannot make " << directory.string() << ": " << error.message() << "\n";
-        return 1;
-    }
-    for (const UnpackedScreen& screen : unpacked.screens) {
-        if (const auto problem = write_file_whole(directory / screen.file_name, screen.bytes, 0644)) {
-            err << "textdeck-make: " << *problem << "\n";
-            return 1;
+    if (error) return Problem{"cannot make " + directory.string() + ": " + error.message()};
+    const std::string& manifest = unpacked.value().manifest;
+    for (const UnpackedScreen& screen : unpacked.value().screens) {
+        if (const Result<void> written = write_file_whole(directory / screen.file_name, screen.bytes, 0644); !written) {
+            return Problem{written.problem()};
         }
     }
-    const std::string& manifest = unpacked.manifest;
-    if (const auto problem = write_file_whole(directory / "presentation.toml",
-                                              std::vector<std::uint8_t>(manifest.begin(), manifest.end()), 0644)) {
-        err << "textdeck-make: " << *problem << "\n";
-        return 1;
-    }
-    out << "wrote " << (directory / "presentation.toml").string() << " and " << unpacked.screens.size()
-        << " screen files\n";
-    return 0;
+    const Result<void> written = write_file_whole(directory / "presentation.toml",
+                                                  std::vector<std::uint8_t>(manifest.begin(), manifest.end()), 0644);
+    if (!written) return Problem{written.problem()};
+    return unpacked.value().screens.size();
 }
 
 }  // namespace tools

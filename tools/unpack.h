@@ -5,10 +5,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "tools/result.h"
 
 namespace tools {
 
@@ -20,14 +21,14 @@ struct UnpackedScreen {
 struct Unpacked {
     std::string manifest;  // TOML
     std::vector<UnpackedScreen> screens;
-    std::string problem;   // why the file could not be unpacked; empty on success
 };
 
-// The manifest refers to the screens by their file names, beside it.
-Unpacked unpack_presentation(std::span<const std::uint8_t> file);
+// The manifest refers to the screens by their file names, beside it. A file that ends inside
+// its records cannot be unpacked.
+Result<Unpacked> unpack_presentation(std::span<const std::uint8_t> file);
 
-// Writes "presentation.toml" and the screen files into directory (made if missing).
-int unpack_command(const std::filesystem::path& file, const std::filesystem::path& directory, std::ostream& out,
-                   std::ostream& err);
+// Writes "presentation.toml" and the screen files into directory (made if missing); gives the
+// number of screen files.
+Result<std::size_t> unpack_file(const std::filesystem::path& file, const std::filesystem::path& directory);
 
 }  // namespace tools

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 #include "authoring/manifest.h"
 #include "authoring/record_encoder.h"
@@ -24,9 +23,8 @@ using testing_support::TemporaryDirectory;
 // Unpacks the file into a directory and builds the manifest found there again.
 std::vector<std::uint8_t> unpack_and_build(const std::vector<std::uint8_t>& file, const TemporaryDirectory& directory) {
     testing_support::write_file(directory.path() / "DECK.DAT", file);
-    std::ostringstream out;
-    std::ostringstream err;
-    EXPECT_EQ(unpack_command(directory.path() / "DECK.DAT", directory.path() / "unpacked", out, err), 0) << err.str();
+    const Result<std::size_t> unpacked = unpack_file(directory.path() / "DECK.DAT", directory.path() / "unpacked");
+    EXPECT_TRUE(unpacked.ok()) << unpacked.problem();
     const authoring::ManifestBuild rebuilt = authoring::read_manifest(directory.path() / "unpacked" / "presentation.toml");
     EXPECT_TRUE(rebuilt.errors.empty()) << (rebuilt.errors.empty() ? "" : rebuilt.errors.front()) << "\n"
                                          << std::string(read_file(directory.path() / "unpacked" / "presentation.toml").begin(),
@@ -131,9 +129,9 @@ TEST(Unpack, OverlappingRangesAreLaidOutAgainButTheRestStays) {
 TEST(Unpack, AFileEndingInsideItsRecordsCannotBeUnpacked) {
     auto file = ordinary_presentation().build();
     file.resize(2000);
-    EXPECT_NE(unpack_presentation(file).problem.find("ends inside item 3 of menu 1"), std::string::npos);
+    EXPECT_NE(unpack_presentation(file).problem().find("ends inside item 3 of menu 1"), std::string::npos);
     file.resize(100);
-    EXPECT_NE(unpack_presentation(file).problem.find("too short"), std::string::npos);
+    EXPECT_NE(unpack_presentation(file).problem().find("too short"), std::string::npos);
 }
 
 }  // namespace
