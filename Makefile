@@ -1,17 +1,21 @@
-# make test   configure, build and run every test (sanitized build)
-# make demo   build optimised and play the demo presentation in this terminal
-# make bench  build optimised and run the benchmarks
+# make test        configure, build and run every test: sanitized builds with GCC and with clang
+# make test-gcc    the GCC build alone (build/test)
+# make test-clang  the clang build alone (build/test-clang)
+# make demo        build optimised and play the demo presentation in this terminal
+# make bench       build optimised and run the benchmarks
 # Missing Debian packages are installed with apt-get when run as root; otherwise the exact
 # apt-get line is printed and make stops.
 
 BUILD_DIR ?= build
 TEST_DIR := $(BUILD_DIR)/test
+CLANG_TEST_DIR := $(BUILD_DIR)/test-clang
 RELEASE_DIR := $(BUILD_DIR)/release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-PACKAGES := g++ make cmake libgtest-dev libgmock-dev libbenchmark-dev libtomlplusplus-dev tmux
+# clang's sanitizer runtimes are only a recommendation of clang's, so they are named here.
+PACKAGES := g++ clang libclang-rt-dev make cmake libgtest-dev libbenchmark-dev libtomlplusplus-dev tmux
 
-.PHONY: test demo bench release packages clean
+.PHONY: test test-gcc test-clang demo bench release packages clean
 
 packages:
 	@missing=""; \
@@ -32,10 +36,21 @@ packages:
 	  fi; \
 	fi
 
-test: packages
-	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DTEXTDECK_SANITIZE=ON
-	cmake --build $(TEST_DIR) -j $(JOBS)
-	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
+# $(call sanitized_test,BUILD DIRECTORY,C++ COMPILER): the compiler is taken when the
+# directory is first configured.
+define sanitized_test
+	CXX=$(2) cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=Debug -DTEXTDECK_SANITIZE=ON
+	cmake --build $(1) -j $(JOBS)
+	ctest --test-dir $(1) --output-on-failure -j $(JOBS)
+endef
+
+test: test-gcc test-clang
+
+test-gcc: packages
+	$(call sanitized_test,$(TEST_DIR),g++)
+
+test-clang: packages
+	$(call sanitized_test,$(CLANG_TEST_DIR),clang++)
 
 release: packages
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DTEXTDECK_SANITIZE=OFF

@@ -5,17 +5,27 @@
 // behind a lack of memory.
 
 #include <cstdint>
-#include <source_location>
 
 #include "console/machine.h"
 
 namespace fileio {
 
+// Where a stop was called from. std::source_location would do, but clang 14 cannot build
+// libstdc++ 12's; these builtins, as default arguments, take the caller's place on both compilers.
+struct CallSite {
+    const char* file;
+    unsigned line;
+
+    static constexpr CallSite current(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) {
+        return {file, line};
+    }
+};
+
 // Takes the pending result code; 0 returns, any other stops, naming where the caller stands.
-void io_fatal_stop(console::Machine& machine, std::source_location where = std::source_location::current());
+void io_fatal_stop(console::Machine& machine, CallSite where = CallSite::current());
 
 // Writes "Runtime error NNN at SSSS:OOOO." and a line end, where SSSS:OOOO identifies where.
 [[noreturn]] void fatal_stop(console::Machine& machine, std::uint8_t code,
-                             std::source_location where = std::source_location::current());
+                             CallSite where = CallSite::current());
 
 }  // namespace fileio

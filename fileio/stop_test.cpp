@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <regex>
-#include <source_location>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -52,7 +51,7 @@ TEST(FatalStop, LocationNamesTheFailingCall) {
     const Stopped second = run([](console::Machine& m) { fatal_stop(m, 2); });
     EXPECT_NE(location_of(first.line), location_of(second.line));
 
-    const auto here = std::source_location::current();
+    const auto here = CallSite::current();
     const Stopped direct = run([&](console::Machine& m) { fatal_stop(m, 101, here); });
     const Stopped pending = run([&](console::Machine& m) {
         m.dos.io_result = 101;
