@@ -2,7 +2,6 @@
 // `textdeck-make unbind` writes, so that building the player needs nothing of textdeck-make's.
 
 #include <cstdio>
-#include <string>
 
 #include "tools/name_tail.h"
 #include "tools/program_file.h"
@@ -12,12 +11,10 @@ int main(int argc, char** argv) {
         std::fputs("usage: unbound_tail PROGRAM\n", stderr);
         return 2;
     }
-    std::string problem;
-    if (const auto program = tools::read_program(argv[1], problem)) {
-        const auto write_problem = tools::write_program(argv[1], tools::with_name_tail(*program, ""));
-        if (!write_problem) return 0;
-        problem = *write_problem;
-    }
-    std::fprintf(stderr, "unbound_tail: %s\n", problem.c_str());
+    const auto program = tools::read_program(argv[1]);
+    const tools::Result<void> written =
+        program ? tools::write_program(argv[1], tools::with_name_tail(program.value(), "")) : tools::Problem{program.problem()};
+    if (written) return 0;
+    std::fprintf(stderr, "unbound_tail: %s\n", written.problem().c_str());
     return 1;
 }
