@@ -12,6 +12,7 @@
 #include "authoring/ansi_art.h"
 #include "authoring/record_encoder.h"
 #include "authoring/text_import.h"
+#include "console/screen_geometry.h"
 
 namespace authoring {
 
@@ -20,7 +21,6 @@ namespace {
 using player::ItemAction;
 using player::ItemRecord;
 
-constexpr std::size_t page_bytes = 4000;
 constexpr std::size_t most_menus = 255;
 constexpr std::size_t most_items = 255;
 
@@ -272,10 +272,12 @@ private:
         const auto image = text ? text_screen_of(*node, field, *text, attribute.value_or(0x07))
                                 : load_screen_file(*node, field, file, attribute, ice_colours);
         if (!image) return std::nullopt;
-        if (one_page && image->size() > page_bytes) {
+        if (one_page && image->size() > console::text_page_bytes) {
             error(*node, field,
-                  "is " + std::to_string(image->size() / 160) + " lines (" + std::to_string(image->size()) +
-                      " bytes) long; it covers one page at most (25 lines, 4000 bytes)");
+                  "is " + std::to_string(image->size() / console::line_bytes) + " lines (" +
+                      std::to_string(image->size()) + " bytes) long; it covers one page at most (" +
+                      std::to_string(console::screen_rows) + " lines, " + std::to_string(console::text_page_bytes) +
+                      " bytes)");
             return std::nullopt;
         }
         if (offset) fixed_screens_.push_back({*offset, *offset + image->size(), node, field});
@@ -327,9 +329,11 @@ private:
         read_byte(*table, "bar_length", "frame.", frame.bar_length);
         read_string(*table, "bar_filled", "frame.", frame.bar_filled);
         read_string(*table, "bar_empty", "frame.", frame.bar_empty);
-        if (table->get("first_text_row") && (frame.first_text_row < 1 || frame.first_text_row > 24)) {
+        constexpr int last_window_row = console::screen_rows - 1;
+        if (table->get("first_text_row") && (frame.first_text_row < 1 || frame.first_text_row > last_window_row)) {
             warning(*table->get("first_text_row"), "frame.first_text_row",
-                    "lies outside 1..24; the player takes the nearest row of that range");
+                    "lies outside 1.." + std::to_string(last_window_row) +
+                        "; the player takes the nearest row of that range");
         }
     }
 

@@ -3,12 +3,13 @@
 #include <cstdio>
 
 #include "console/cp437.h"
+#include "console/screen_geometry.h"
 
 namespace authoring {
 
 namespace {
 
-constexpr std::size_t columns = 80;
+constexpr auto columns = static_cast<std::size_t>(console::screen_columns);
 constexpr char32_t no_break_space = 0xA0;
 
 struct Decoded {
@@ -127,13 +128,13 @@ TextImport import_text(std::string_view text, std::uint8_t attribute) {
                                           std::to_string(character) + ": " + problem);
             }
             at += decoded.length;
-            if (column < columns) result.image[start + column * 2] = code;
+            if (column < columns) result.image[start + column * console::cell_bytes] = code;
             ++column;
             if (code != ' ' && code != 0xFF) width = column;
         }
         if (width > columns) {
             result.warnings.push_back("line " + std::to_string(line_number) + " is " + std::to_string(width) +
-                                      " columns wide; it is cut at column 80");
+                                      " columns wide; it is cut at column " + std::to_string(columns));
         }
     }
     return result;

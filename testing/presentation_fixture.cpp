@@ -63,8 +63,8 @@ std::vector<int> shown_lines(const console::TextPage& page, int first_row, int l
         const std::size_t offset = static_cast<std::size_t>(row - 1) * console::line_bytes;
         int number = 0;
         if (page[offset] == 'L') {
-            for (std::size_t cell = offset + 2; cell < offset + console::line_bytes && page[cell] >= '0' && page[cell] <= '9';
-                 cell += 2) {
+            for (std::size_t cell = offset + console::cell_bytes;
+                 cell < offset + console::line_bytes && page[cell] >= '0' && page[cell] <= '9'; cell += console::cell_bytes) {
                 number = number * 10 + (page[cell] - '0');
             }
         }
