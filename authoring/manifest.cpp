@@ -1,8 +1,6 @@
 #include "authoring/manifest.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -13,6 +11,7 @@
 #include "authoring/record_encoder.h"
 #include "authoring/text_import.h"
 #include "console/screen_geometry.h"
+#include "posix/read_file.h"
 
 namespace authoring {
 
@@ -172,12 +171,12 @@ private:
             error(node, field, "\"" + file + "\" is no screen file: use .bin, .ans or .txt");
             return std::nullopt;
         }
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
+        const posix::FileContents contents = posix::read_file(path);
+        if (contents.error != 0) {
             error(node, field, "cannot read the screen file " + path.string());
             return std::nullopt;
         }
-        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::vector<std::uint8_t>& bytes = contents.bytes;
         if (attribute && extension != ".txt") error(node, field, "attribute is for .txt screens and inline text");
         if (ice_colours && extension != ".ans") error(node, field, "ice_colours is for .ans screens");
         if (extension == ".bin") return bytes;
@@ -527,14 +526,13 @@ ManifestBuild read_manifest_text(std::string_view text, const std::filesystem::p
 }
 
 ManifestBuild read_manifest(const std::filesystem::path& manifest) {
-    std::ifstream in(manifest, std::ios::binary);
-    if (!in) {
+    const posix::FileContents contents = posix::read_file(manifest);
+    if (contents.error != 0) {
         ManifestBuild result;
         result.errors.push_back(manifest.string() + ": cannot read the manifest");
         return result;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return read_manifest_text(text, manifest);
+    return read_manifest_text(std::string(contents.bytes.begin(), contents.bytes.end()), manifest);
 }
 
 }  // namespace authoring

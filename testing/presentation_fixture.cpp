@@ -1,10 +1,10 @@
 #include "testing/presentation_fixture.h"
 
 #include <fstream>
-#include <iterator>
 
 #include "authoring/record_encoder.h"
 #include "player/loader.h"
+#include "posix/read_file.h"
 
 namespace testing_support {
 
@@ -13,10 +13,7 @@ void write_file(const std::filesystem::path& path, std::span<const std::uint8_t>
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::vector<std::uint8_t> read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::vector<std::uint8_t> read_file(const std::filesystem::path& path) { return posix::read_file(path).bytes; }
 
 CurrentDirectory::CurrentDirectory(const std::filesystem::path& directory)
     : previous_(std::filesystem::current_path()) {
