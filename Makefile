@@ -1,4 +1,6 @@
-# make test        configure, build and run every test: sanitized builds with GCC and with clang
+# make test        check the formatting, then configure, build and run every test: sanitized
+#                  builds with GCC and with clang
+# make format      format every source file with clang-format (.clang-format)
 # make test-gcc    the GCC build alone (build/test)
 # make test-clang  the clang build alone (build/test-clang)
 # make demo        build optimised and play the demo presentation in this terminal
@@ -13,9 +15,12 @@ RELEASE_DIR := $(BUILD_DIR)/release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # clang's sanitizer runtimes are only a recommendation of clang's, so they are named here.
-PACKAGES := g++ clang libclang-rt-dev make cmake libgtest-dev libbenchmark-dev libtomlplusplus-dev tmux
+PACKAGES := g++ clang libclang-rt-dev clang-format make cmake libgtest-dev libbenchmark-dev libtomlplusplus-dev tmux
 
-.PHONY: test test-gcc test-clang demo bench release packages clean
+# Every C++ source of the tree, build directories left out.
+SOURCES = $(shell find . -path './build*' -prune -o -path './.git' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
+
+.PHONY: test test-gcc test-clang format format-check demo bench release packages clean
 
 packages:
 	@missing=""; \
@@ -44,7 +49,13 @@ define sanitized_test
 	ctest --test-dir $(1) --output-on-failure -j $(JOBS)
 endef
 
-test: test-gcc test-clang
+test: format-check test-gcc test-clang
+
+format: packages
+	clang-format -i $(SOURCES)
+
+format-check: packages
+	@clang-format --dry-run -Werror $(SOURCES) || { echo "Run 'make format' to format the sources."; exit 1; }
 
 test-gcc: packages
 	$(call sanitized_test,$(TEST_DIR),g++)

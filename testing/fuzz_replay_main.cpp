@@ -51,8 +51,7 @@ bool parse_token(const std::string& line, Bytes& token) {
     for (std::size_t i = open + 1; i < close; ++i) {
         if (line[i] != '\\' || i + 1 >= close) {
             token.push_back(static_cast<std::uint8_t>(line[i]));
-        } else if (line[i + 1] == 'x' && i + 3 < close && hex_digit(line[i + 2]) >= 0 &&
-                   hex_digit(line[i + 3]) >= 0) {
+        } else if (line[i + 1] == 'x' && i + 3 < close && hex_digit(line[i + 2]) >= 0 && hex_digit(line[i + 3]) >= 0) {
             const int value = hex_digit(line[i + 2]) * 16 + hex_digit(line[i + 3]);
             token.push_back(static_cast<std::uint8_t>(value));
             i += 3;
@@ -112,17 +111,21 @@ void mutate(Random& random, Bytes& bytes) {
         const auto position = bytes.begin() + static_cast<std::ptrdiff_t>(at);
         const bool inside = at < bytes.size();
         switch (random.below(5)) {
-            case 0:
-                if (inside) bytes[at] ^= static_cast<std::uint8_t>(1u << random.below(8));
-                break;
-            case 1:
-                if (inside) bytes[at] = random.byte();
-                break;
-            case 2: bytes.insert(position, random.byte()); break;
-            case 3:
-                if (inside) bytes.erase(position);
-                break;
-            default: bytes.resize(at); break;
+        case 0:
+            if (inside) bytes[at] ^= static_cast<std::uint8_t>(1u << random.below(8));
+            break;
+        case 1:
+            if (inside) bytes[at] = random.byte();
+            break;
+        case 2:
+            bytes.insert(position, random.byte());
+            break;
+        case 3:
+            if (inside) bytes.erase(position);
+            break;
+        default:
+            bytes.resize(at);
+            break;
         }
     }
 }
@@ -147,12 +150,16 @@ int main(int argc, char** argv) {
     for (unsigned long i = 0; i < runs; ++i) {
         Bytes input;
         switch (i % 3) {
-            case 0: input = random_bytes(random, 64); break;
-            case 1: input = token_run(random, tokens); break;
-            default:
-                input = token_run(random, tokens);
-                mutate(random, input);
-                break;
+        case 0:
+            input = random_bytes(random, 64);
+            break;
+        case 1:
+            input = token_run(random, tokens);
+            break;
+        default:
+            input = token_run(random, tokens);
+            mutate(random, input);
+            break;
         }
         run(input);
     }
