@@ -61,7 +61,7 @@ public:
     // attributes as the console writer wrote it (its effect on the text page is already in the
     // display); standard output as it was written.
     virtual void console_written(std::span<const ConsoleByte> text) = 0;
-    virtual void standard_output(std::string_view bytes) = 0;
+    virtual void standard_output_written(std::string_view bytes) = 0;
     // The program stored into the text page; whole_page: it filled the page or copied into it as
     // into video memory, which is what drawing a full screen looks like.
     virtual void page_written(bool whole_page) = 0;

@@ -10,7 +10,7 @@
 namespace console {
 
 inline void write_standard_output(Machine& machine, std::string_view bytes) {
-    machine.front_end->standard_output(bytes);
+    machine.front_end->standard_output_written(bytes);
 }
 
 }  // namespace console

@@ -65,7 +65,7 @@ public:
     std::uint64_t now_us() override { return now_us_; }
     TimeOfDay time_of_day() override;
     void console_written(std::span<const ConsoleByte> text) override;
-    void standard_output(std::string_view bytes) override { standard_output_ += bytes; }
+    void standard_output_written(std::string_view bytes) override { standard_output_ += bytes; }
     void page_written(bool whole_page) override;
     void stop_line_begins() override;
     void finish(const console::Display& display, int status) override;
