@@ -46,10 +46,11 @@ public:
     // Shows the display as it stands (text page, cursor, blink mode, palette).
     virtual void present(const Display& display) = 0;
 
-    // Waits until the clock reaches deadline_us, or, with until_key, until the machine's keyboard
-    // buffer holds a keystroke or the break key was pressed. Keys arriving meanwhile are put into
-    // the machine's keyboard buffer. A deadline already passed returns at once after taking any
-    // keys that are there.
+    // Waits until the clock reaches deadline_us or the break key was pressed (the break cuts any
+    // wait short, so that it can end the program at once), or, with until_key, until the
+    // machine's keyboard buffer holds a keystroke. Keys arriving meanwhile are put into the
+    // machine's keyboard buffer. A deadline already passed returns at once after taking any keys
+    // that are there.
     virtual void wait_until(Machine& machine, std::uint64_t deadline_us, bool until_key) = 0;
 
     // Monotonic time in microseconds since an arbitrary start.

@@ -27,6 +27,7 @@ bool key_waiting(Machine& machine) {
     FrontEnd& front_end = *machine.front_end;
     front_end.present(machine.display);
     front_end.wait_until(machine, front_end.now_us(), true);
+    stop_on_break(machine);
     return !machine.keyboard.buffer.empty();
 }
 

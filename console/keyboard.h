@@ -40,6 +40,7 @@ inline constexpr KeyStroke f1{0, 59};
 std::uint8_t read_key(Machine& machine);
 
 // True while a keystroke or the second half of an extended key waits; takes nothing away.
+// After the break key it ends the program (stop_on_break).
 bool key_waiting(Machine& machine);
 
 }  // namespace console

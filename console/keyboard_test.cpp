@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/program_end.h"
+#include "testing/break_ending.h"
 #include "testing/test_machine.h"
 
 namespace console {
@@ -78,6 +79,11 @@ TEST(Keyboard, BreakWhileWaitingEndsTheProgram) {
     t.front_end.press_break(5'000'000);
     EXPECT_THROW(read_key(t.machine), ProgramEnd);
     EXPECT_EQ(t.front_end.now_us(), 5'000'000U);
+}
+
+TEST(Keyboard, KeyWaitingAfterTheBreakEndsTheProgram) {
+    TestMachine t;
+    testing_support::expect_break_ends_within_a_frame(t, 0, [&] { key_waiting(t.machine); });
 }
 
 TEST(Keyboard, AnEmptyScriptEndsTheTestInsteadOfHanging) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/timing.h"
+#include "testing/break_ending.h"
 #include "testing/test_machine.h"
 
 namespace console {
@@ -132,6 +133,16 @@ TEST(PaletteFade, FadesDoNotTouchThePageCursorOrAttribute) {
     EXPECT_EQ(t.machine.runtime.text_attribute, 0x4E);
     EXPECT_EQ(t.machine.display.cursor_column, 9);
     EXPECT_EQ(t.front_end.page_writes(), writes);
+}
+
+TEST(PaletteFade, TheBreakKeyEndsAFadeAtOnce) {
+    TestMachine t;
+    Palette saved{};
+    save_palette(t.machine, saved);
+    // 64 steps of a frame and 20 ms: the break comes about halfway, between two steps' waits.
+    testing_support::expect_break_ends_within_a_frame(t, 1'000'003, [&] { fade_out(t.machine, saved, 20); });
+    EXPECT_NE(t.machine.display.dac, saved) << "the fade had begun";
+    EXPECT_NE(t.machine.display.dac, Palette{}) << "the fade had not ended";
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
 
 // The vertical-retrace wait and the millisecond wait. Both show the machine first, since the
-// display has shown every write by the time the program waits.
+// display has shown every write by the time the program waits. Keys pressed meanwhile go into
+// the keyboard buffer and leave the wait alone; the break key cuts it short and ends the program
+// (stop_on_break), so that it acts at once even where the program reads no key for a long time.
 
 #include <cstdint>
 

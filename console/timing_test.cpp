@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/break_ending.h"
 #include "testing/test_machine.h"
 
 namespace console {
@@ -58,6 +59,23 @@ TEST(Timing, KeysPressedDuringAWaitAreBuffered) {
     EXPECT_EQ(t.front_end.now_us(), 10'000U);
     ASSERT_EQ(t.machine.keyboard.buffer.size(), 1U);
     EXPECT_EQ(t.machine.keyboard.buffer.front().character, 'k');
+}
+
+TEST(Timing, TheBreakKeyEndsAWaitAtOnce) {
+    struct Case {
+        const char* wait;
+        void (*run)(Machine&);
+        std::uint64_t break_at_us;
+    };
+    const Case cases[] = {
+        {"a long millisecond wait", [](Machine& machine) { wait_ms(machine, 65535); }, 1'234'567},
+        {"a retrace wait", [](Machine& machine) { wait_retrace(machine); }, 5'000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wait);
+        TestMachine t;
+        testing_support::expect_break_ends_within_a_frame(t, c.break_at_us, [&] { c.run(t.machine); });
+    }
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ void HeadlessFrontEnd::deliver_due(Machine& machine) {
 
 void HeadlessFrontEnd::wait_until(Machine& machine, std::uint64_t deadline_us, bool until_key) {
     const auto key_arrived = [&] {
-        return until_key && (!machine.keyboard.buffer.empty() || machine.keyboard.break_pressed);
+        return machine.keyboard.break_pressed || (until_key && !machine.keyboard.buffer.empty());
     };
     for (;;) {
         deliver_due(machine);

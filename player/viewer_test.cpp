@@ -10,6 +10,7 @@
 #include "console/palette_fade.h"
 #include "console/timing.h"
 #include "player/loader.h"
+#include "testing/break_ending.h"
 #include "testing/presentation_fixture.h"
 
 namespace player {
@@ -316,6 +317,16 @@ TEST_F(ViewerTest, AKeyDuringTheAutoScrollStopsItAndIsUsedUp) {
         EXPECT_EQ(shown_lines(g.t.machine, 1, 25), count_up(4, 28));
         EXPECT_EQ(g.player.export_counter, 1);  // B and T found waiting export nothing
     }
+}
+
+TEST_F(ViewerTest, TheBreakKeyEndsTheAutoScrollAtOnce) {
+    const ScreenRange screen = add(numbered_screen(300));
+    load();
+    // About 4 s of steps of 10 ms and a retrace wait; the break comes in the middle of them.
+    testing_support::expect_break_ends_within_a_frame(f.t, 2'000'007, [&] { view(screen, false, true); });
+    const std::vector<int> shown = shown_lines(f.t.machine, 2, 25);  // row 1 holds the "^C"
+    EXPECT_GT(shown.front(), 2) << "the auto-scroll had begun";
+    EXPECT_LT(shown.back(), 300) << "the auto-scroll had not ended";
 }
 
 TEST_F(ViewerTest, AutoScrollOfAShortScreenDrawsItOnceWithoutBarOrDelay) {

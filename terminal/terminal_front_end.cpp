@@ -138,7 +138,7 @@ void TerminalFrontEnd::read_input(std::uint64_t now) {
 
 void TerminalFrontEnd::wait_until(Machine& machine, std::uint64_t deadline_us, bool until_key) {
     const auto key_arrived = [&] {
-        return until_key && (!machine.keyboard.buffer.empty() || machine.keyboard.break_pressed);
+        return machine.keyboard.break_pressed || (until_key && !machine.keyboard.buffer.empty());
     };
     bool last_look = false;
     for (;;) {

@@ -99,5 +99,13 @@ TEST_F(PipedFrontEnd, WaitForAKeyReturnsWithItAndOnTheBreakKey) {
     EXPECT_TRUE(machine.keyboard.break_pressed);
 }
 
+TEST_F(PipedFrontEnd, TheBreakKeyCutsATimedWaitShort) {
+    type("\x03");
+    const std::uint64_t deadline_us = front_end.now_us() + 3'600'000'000;
+    front_end.wait_until(machine, deadline_us, false);
+    EXPECT_TRUE(machine.keyboard.break_pressed);
+    EXPECT_LT(front_end.now_us(), deadline_us);
+}
+
 }  // namespace
 }  // namespace terminal

@@ -87,6 +87,17 @@ wait_until "status 255 after Ctrl-C" shows "status=255"
 shows "^C" || fail "^C line not on the normal screen"
 expect_restored "the break key"
 
+# In the middle of a fade of 32 s, which reads no key, the break key still ends the program at
+# once: the end comes well within the wait's bound, long before the fade would have ended.
+start_probe slow-fade
+tm send-keys -t pane x
+dimmed() { shows "textdeck terminal probe" && ! shows_coloured $'\e[38;2;255;255;85m\e[48;2;0;0;170mtextdeck'; }
+wait_until "the fade under way" dimmed
+tm send-keys -t pane C-c
+wait_until "status 255 after Ctrl-C in a fade" shows "status=255"
+shows "^C" || fail "^C line not on the normal screen after the fade"
+expect_restored "the break key in a fade"
+
 # --- Signals: terminate, hang up, crash, stop and continue -----------------------------------
 for signal in TERM:143 HUP:129; do
     start_probe wait

@@ -4,6 +4,7 @@
 //   terminal_probe error  [pid-file]  draws, waits for a key, then stops with file error 2
 //   terminal_probe wait   [pid-file]  draws, then takes keys forever (for signals)
 //   terminal_probe fade   [pid-file]  draws; each key: fade out, fade in, quit
+//   terminal_probe slow-fade [pid-file]  the same with steps of half a second: a fade of 32 s
 //   terminal_probe stream [pid-file]  writes coloured console text without drawing the page
 //
 // With a pid file the probe writes its process id there first, so a test can signal it.
@@ -91,16 +92,19 @@ void wait_forever(Machine& machine) {
     for (;;) next_keystroke(machine);
 }
 
-void fade(Machine& machine) {
+void fade_with_steps_of(Machine& machine, std::uint16_t delay_ms) {
     draw_page(machine);
     console::Palette saved{};
     console::save_palette(machine, saved);
     next_keystroke(machine);
-    console::fade_out(machine, saved, 1);
+    console::fade_out(machine, saved, delay_ms);
     next_keystroke(machine);
-    console::fade_in(machine, saved, 1);
+    console::fade_in(machine, saved, delay_ms);
     next_keystroke(machine);
 }
+
+void fade(Machine& machine) { fade_with_steps_of(machine, 1); }
+void slow_fade(Machine& machine) { fade_with_steps_of(machine, 500); }
 
 void stream(Machine& machine) {
     machine.runtime.text_attribute = 0x0C;
@@ -117,12 +121,13 @@ int main(int argc, char** argv) {
         void (*program)(Machine&);
     };
     constexpr Mode modes[] = {
-        {"page", echo_keys}, {"error", error_stop}, {"wait", wait_forever}, {"fade", fade}, {"stream", stream},
+        {"page", echo_keys}, {"error", error_stop},    {"wait", wait_forever},
+        {"fade", fade},      {"slow-fade", slow_fade}, {"stream", stream},
     };
     if (argc >= 3) std::ofstream(argv[2]) << ::getpid() << '\n';
     for (const Mode& mode : modes) {
         if (argc >= 2 && std::strcmp(argv[1], mode.name) == 0) return terminal::run_in_terminal(mode.program);
     }
-    std::fprintf(stderr, "usage: terminal_probe page|error|wait|fade|stream [pid-file]\n");
+    std::fprintf(stderr, "usage: terminal_probe page|error|wait|fade|slow-fade|stream [pid-file]\n");
     return 64;
 }
