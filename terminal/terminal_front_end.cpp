@@ -35,9 +35,11 @@ TerminalFrontEnd::TerminalFrontEnd(int input_fd, int output_fd, ColourMode mode)
 
 TerminalFrontEnd::~TerminalFrontEnd() { session_.release(); }
 
+bool TerminalFrontEnd::text_goes_to_page() const { return session_.taken() || (page_drawn_ && !no_terminal_reported_); }
+
 void TerminalFrontEnd::console_written(std::span<const ConsoleByte> text) {
-    if (session_.taken()) {
-        // Not streamed while the page is up; only its bells ring.
+    if (text_goes_to_page()) {
+        // Never streamed once a full screen is drawn, shown yet or not; only its bells ring.
         for (const ConsoleByte& written : text) {
             if (written.byte == 7) pending_bells_.push_back('\a');
         }
@@ -61,6 +63,9 @@ void TerminalFrontEnd::stream(const Display& display) {
 }
 
 void TerminalFrontEnd::take(const Display& display) {
+    // Console text from before the full-screen draw, not yet shown, still goes out as a stream.
+    session_.write_all(format_console_text(console_text_, display.bright_background));
+    console_text_.clear();
     if (!session_.take()) {
         stream(display);
         no_terminal_reported_ = true;
@@ -80,12 +85,6 @@ void TerminalFrontEnd::present(const Display& display) {
             return;
         }
         take(display);
-        // What was written since the last present went onto the page, not the stream; its
-        // bells still ring.
-        for (const ConsoleByte& written : console_text_) {
-            if (written.byte == 7) pending_bells_.push_back('\a');
-        }
-        console_text_.clear();
     }
     handle_events(display);
     draw(display);
@@ -195,17 +194,17 @@ TimeOfDay TerminalFrontEnd::time_of_day() {
 
 void TerminalFrontEnd::finish(const Display& display, int) {
     const bool unended = !stop_line_.empty() && !ends_line(stop_line_);
-    std::string out;
+    // On a stream the stop's line went out with the rest of the console text; from the page it
+    // is written again.
+    const bool stop_line_on_page = text_goes_to_page();
     if (session_.taken()) {
         if (!pending_bells_.empty()) session_.write_all(pending_bells_);
         pending_bells_.clear();
         session_.release();
-        out = format_console_text(stop_line_, display.bright_background);
-    } else {
-        // On a stream the stop's line went out with the rest of the console text.
-        out = format_console_text(console_text_, display.bright_background);
     }
+    std::string out = format_console_text(console_text_, display.bright_background);
     console_text_.clear();
+    if (stop_line_on_page) out += format_console_text(stop_line_, display.bright_background);
     if (unended) out += "\r\n";
     out += standard_output_;
     standard_output_.clear();

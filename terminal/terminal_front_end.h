@@ -6,12 +6,14 @@
 // ordinary coloured text (and standard output as it is), so that an error before any screen reads
 // like a shell message. The first present after that takes the terminal and draws the 80x25
 // page at the top-left of the alternate screen; from then on each present sends what changed,
-// console text is not streamed (its bells still ring), and standard output is held until the
-// terminal is given back. Without a terminal on standard input and output, the first full-screen
-// draw ends the program with no_terminal_status after saying so on standard error.
+// and standard output is held until the terminal is given back. Console text written after the
+// full-screen draw belongs to the page and is never streamed, not even before the terminal is
+// taken (its bells still ring). Without a terminal on standard input and output, the first
+// present after the full-screen draw ends the program with no_terminal_status after saying so on
+// standard error; nothing of the page reaches the stream.
 //
 // finish gives the terminal back, then writes the line of an error stop again on the normal
-// screen, then standard output.
+// screen (when it was written to the page), then standard output.
 
 #include <cstdint>
 #include <optional>
@@ -55,6 +57,8 @@ public:
     void finish(const Display& display, int status) override;
 
 private:
+    // Console text now is part of the page, not of the stream.
+    bool text_goes_to_page() const;
     void stream(const Display& display);
     void take(const Display& display);
     // Redraws after a resize or a stop and continue.

@@ -11,6 +11,7 @@
 #include "console/program_end.h"
 #include "console/screen.h"
 #include "console/standard_output.h"
+#include "testing/pseudo_terminal.h"
 
 namespace terminal {
 namespace {
@@ -69,6 +70,7 @@ TEST_F(PipedFrontEnd, FinishEndsAnUnendedStopLineOnce) {
 TEST_F(PipedFrontEnd, FullScreenWithoutATerminalEndsTheProgram) {
     console::console_write(machine, "before");
     console::clear_screen(machine);
+    console::console_write(machine, "label on the page");
     try {
         front_end.present(machine.display);
         ADD_FAILURE() << "no console::ProgramEnd";
@@ -79,6 +81,15 @@ TEST_F(PipedFrontEnd, FullScreenWithoutATerminalEndsTheProgram) {
     console::console_write(machine, "!");
     front_end.finish(machine.display, no_terminal_status);
     EXPECT_EQ(written(), "!");
+}
+
+TEST_F(PipedFrontEnd, AStopLineOverAPageNotYetShownIsStillWritten) {
+    console::clear_screen(machine);
+    console::console_write(machine, "label on the page");
+    console::begin_stop_message(machine);
+    console::console_write(machine, "Runtime error");
+    front_end.finish(machine.display, 2);
+    EXPECT_EQ(written(), "Runtime error\r\n");
 }
 
 TEST_F(PipedFrontEnd, APassedDeadlineStillTakesTheKeysThatAreThere) {
@@ -105,6 +116,27 @@ TEST_F(PipedFrontEnd, TheBreakKeyCutsATimedWaitShort) {
     front_end.wait_until(machine, deadline_us, false);
     EXPECT_TRUE(machine.keyboard.break_pressed);
     EXPECT_LT(front_end.now_us(), deadline_us);
+}
+
+// The front end on a pseudo-terminal, which it takes as the real one.
+struct TerminalFrontEndOnATerminal : ::testing::Test {
+    void SetUp() override {
+        if (!terminal.opened()) GTEST_SKIP() << "no pseudo-terminal to be had";
+    }
+
+    testing_support::PseudoTerminal terminal;
+    TerminalFrontEnd front_end{terminal.terminal_fd(), terminal.terminal_fd(), ColourMode::true_colour};
+    Machine machine{front_end};
+};
+
+TEST_F(TerminalFrontEndOnATerminal, TextFromBeforeTheFullScreenIsStreamedBeforeTheTerminalIsTaken) {
+    console::console_write(machine, "before");
+    console::clear_screen(machine);
+    console::console_write(machine, "label");
+    front_end.present(machine.display);
+    const std::string out = terminal.written();
+    EXPECT_EQ(out.rfind("before\x1b[?1049h", 0), 0U) << out;
+    front_end.finish(machine.display, 0);
 }
 
 }  // namespace

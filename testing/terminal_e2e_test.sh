@@ -142,5 +142,6 @@ state_is '#{alternate_on}' 0 || fail "stream mode took the screen"
 status=$?
 [[ $status == 1 ]] || fail "status $status without a terminal"
 grep -qF "needs a terminal" "$dir/err" || fail "no message without a terminal: $(cat "$dir/err")"
+[[ ! -s $dir/out ]] || fail "the page's text went out as a stream without a terminal: $(cat -v "$dir/out")"
 
 echo "all terminal end-to-end checks passed"

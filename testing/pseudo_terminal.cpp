@@ -1,0 +1,44 @@
+#include "testing/pseudo_terminal.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <array>
+
+namespace testing_support {
+
+PseudoTerminal::PseudoTerminal() {
+    // Never the test's controlling terminal, so that its hang-up signals nobody.
+    emulator_fd_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (emulator_fd_ < 0) return;
+    std::array<char, 128> name{};
+    if (::grantpt(emulator_fd_) != 0 || ::unlockpt(emulator_fd_) != 0 ||
+        ::ptsname_r(emulator_fd_, name.data(), name.size()) != 0) {
+        return;
+    }
+    ::fcntl(emulator_fd_, F_SETFL, O_NONBLOCK);
+    terminal_fd_ = ::open(name.data(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+}
+
+PseudoTerminal::~PseudoTerminal() {
+    if (terminal_fd_ >= 0) ::close(terminal_fd_);
+    hang_up();
+}
+
+std::string PseudoTerminal::written() {
+    std::string out;
+    std::array<char, 4096> buffer{};
+    ssize_t count;
+    while (emulator_fd_ >= 0 && (count = ::read(emulator_fd_, buffer.data(), buffer.size())) > 0) {
+        out.append(buffer.data(), static_cast<std::size_t>(count));
+    }
+    return out;
+}
+
+void PseudoTerminal::hang_up() {
+    if (emulator_fd_ >= 0) ::close(emulator_fd_);
+    emulator_fd_ = -1;
+}
+
+}  // namespace testing_support
