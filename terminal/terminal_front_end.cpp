@@ -131,8 +131,13 @@ void TerminalFrontEnd::read_input(std::uint64_t now) {
     if (count > 0) {
         input_.add(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(count)), now);
     } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
-        input_open_ = false;  // end of input: nothing more will come from it
+        end_of_input();
     }
+}
+
+void TerminalFrontEnd::end_of_input() {
+    if (session_.taken()) session_.end_as_hung_up();
+    throw console::ProgramEnd{hang_up_status};
 }
 
 void TerminalFrontEnd::wait_until(Machine& machine, std::uint64_t deadline_us, bool until_key) {
@@ -162,14 +167,14 @@ void TerminalFrontEnd::wait_until(Machine& machine, std::uint64_t deadline_us, b
             timeout.tv_nsec = static_cast<long>(wait_us % 1'000'000 * 1000);
         }
 
-        pollfd watched[2] = {{input_open_ ? input_fd_ : -1, POLLIN, 0}, {session_.wake_fd(), POLLIN, 0}};
+        pollfd watched[2] = {{input_fd_, POLLIN, 0}, {session_.wake_fd(), POLLIN, 0}};
         const int ready = ::ppoll(watched, 2, forever ? nullptr : &timeout, nullptr);
         if (ready < 0) {
             if (errno == EINTR) continue;
             return;  // poll itself failing leaves nothing to wait on
         }
         if ((watched[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) read_input(now_us());
-        if ((watched[0].revents & POLLNVAL) != 0) input_open_ = false;
+        if ((watched[0].revents & POLLNVAL) != 0) end_of_input();
     }
 }
 

@@ -14,7 +14,12 @@
 //
 // finish gives the terminal back, then writes the line of an error stop again on the normal
 // screen (when it was written to the page), then standard output.
+//
+// When the input ends (end of file, or a read error such as a hung-up terminal's), no key can
+// ever come, so the program ends instead of waiting: with the terminal taken, as a hang-up ends
+// it (TerminalSession::end_as_hung_up); before, with a ProgramEnd of hang_up_status.
 
+#include <csignal>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -36,6 +41,8 @@ using console::Machine;
 using console::TimeOfDay;
 
 inline constexpr int no_terminal_status = 1;
+// What a shell reports for an end by SIGHUP.
+inline constexpr int hang_up_status = 128 + SIGHUP;
 
 class TerminalFrontEnd : public console::FrontEnd {
 public:
@@ -65,13 +72,13 @@ private:
     void handle_events(const Display& display);
     void draw(const Display& display);
     void read_input(std::uint64_t now);
+    [[noreturn]] void end_of_input();
     bool blinking_shown() const;
 
     int input_fd_;
     ColourMode mode_;
     TerminalSession session_;
     TerminalInput input_;
-    bool input_open_ = true;
     bool no_terminal_reported_ = false;
     std::optional<DisplayState> shown_;       // what the terminal shows; none: unknown
     std::optional<TerminalSize> notice_for_;  // the size notice is up, for this size

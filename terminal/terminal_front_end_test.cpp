@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 
 #include "console/console_writer.h"
@@ -110,6 +111,17 @@ TEST_F(PipedFrontEnd, WaitForAKeyReturnsWithItAndOnTheBreakKey) {
     EXPECT_TRUE(machine.keyboard.break_pressed);
 }
 
+TEST_F(PipedFrontEnd, TheEndOfTheInputEndsTheProgramAsAHangUpWould) {
+    ::close(input.fds[1]);
+    input.fds[1] = -1;
+    try {
+        front_end.wait_until(machine, console::forever_us, true);
+        ADD_FAILURE() << "the wait went on with no input left";
+    } catch (const console::ProgramEnd& end) {
+        EXPECT_EQ(end.status, hang_up_status);
+    }
+}
+
 TEST_F(PipedFrontEnd, TheBreakKeyCutsATimedWaitShort) {
     type("\x03");
     const std::uint64_t deadline_us = front_end.now_us() + 3'600'000'000;
@@ -137,6 +149,24 @@ TEST_F(TerminalFrontEndOnATerminal, TextFromBeforeTheFullScreenIsStreamedBeforeT
     const std::string out = terminal.written();
     EXPECT_EQ(out.rfind("before\x1b[?1049h", 0), 0U) << out;
     front_end.finish(machine.display, 0);
+}
+
+// Runs in the death test's own process: the terminal is opened, taken and hung up there.
+void wait_for_a_key_on_a_terminal_that_hangs_up() {
+    std::signal(SIGHUP, SIG_IGN);  // as under nohup: the hang-up must end it all the same
+    ::alarm(60);                   // a watchdog only: a front end that went on waiting fails, not hangs
+    testing_support::PseudoTerminal terminal;
+    TerminalFrontEnd front_end{terminal.terminal_fd(), terminal.terminal_fd(), ColourMode::true_colour};
+    Machine machine{front_end};
+    console::clear_screen(machine);
+    front_end.present(machine.display);
+    terminal.hang_up();
+    front_end.wait_until(machine, console::forever_us, true);
+}
+
+TEST(TerminalFrontEndDeathTest, AHungUpTerminalEndsTheProgramAsSIGHUPDoes) {
+    if (!testing_support::PseudoTerminal().opened()) GTEST_SKIP() << "no pseudo-terminal to be had";
+    EXPECT_EXIT(wait_for_a_key_on_a_terminal_that_hangs_up(), ::testing::KilledBySignal(SIGHUP), "");
 }
 
 }  // namespace

@@ -237,6 +237,20 @@ void TerminalSession::release() {
     taken_ = false;
 }
 
+void TerminalSession::end_as_hung_up() {
+    release();
+    struct sigaction hang_up_default {};
+    hang_up_default.sa_handler = SIG_DFL;
+    sigemptyset(&hang_up_default.sa_mask);
+    ::sigaction(SIGHUP, &hang_up_default, nullptr);
+    sigset_t hang_up;
+    sigemptyset(&hang_up);
+    sigaddset(&hang_up, SIGHUP);
+    ::sigprocmask(SIG_UNBLOCK, &hang_up, nullptr);
+    ::raise(SIGHUP);
+    ::_exit(128 + SIGHUP);  // not reached: the signal has ended the process
+}
+
 void TerminalSession::write_all(std::string_view bytes) const {
     if (bytes.empty()) return;
     const SignalsBlocked blocked;

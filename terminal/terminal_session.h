@@ -9,9 +9,10 @@
 // auto-wrap off (the bottom-right cell must never scroll) and the cursor hidden until the first
 // frame shows it. Giving it back undoes the same steps in the reverse order.
 //
-// Every ending gives it back: release() on a normal end, and the handlers on SIGTERM, SIGHUP,
-// SIGINT, SIGQUIT and the crash signals, which restore the terminal with async-signal-safe calls
-// only and then end the process by the same signal as if no handler had been there. SIGTSTP
+// Every ending gives it back: release() on a normal end, end_as_hung_up() when the terminal's
+// input has ended, and the handlers on SIGTERM, SIGHUP, SIGINT, SIGQUIT and the crash signals,
+// which restore the terminal with async-signal-safe calls only and then end the process by the
+// same signal as if no handler had been there. SIGTSTP
 // gives the terminal back and stops; SIGCONT and SIGWINCH are reported to the owner (through
 // events() and the wake descriptor), which takes the terminal again or redraws.
 //
@@ -40,6 +41,10 @@ public:
     bool take();
     // Gives the terminal back; does nothing when it is not taken.
     void release();
+    // For a terminal that is gone (its input ended): gives back whatever is left of it and ends
+    // the process as a hang-up does, by SIGHUP's default action, even where SIGHUP was ignored
+    // from the start, since nothing is left to wait for.
+    [[noreturn]] void end_as_hung_up();
     bool taken() const { return taken_; }
 
     // After the process was stopped and continued: the terminal may be in anyone's modes, so it

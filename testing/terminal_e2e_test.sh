@@ -20,6 +20,7 @@ start_probe() {
     wait_until "the alternate screen ($1)" state_is '#{alternate_on}' 1
 }
 probe_pid() { cat "$pid_file"; }
+gone() { ! kill -0 "$1" 2>/dev/null; }
 
 # --- The page: glyphs, colours, cursor, blink, the bottom-right cell, keys, normal exit ------
 start_probe page
@@ -130,6 +131,21 @@ wait_until "the normal screen after SIGTERM" state_is '#{alternate_on}' 0
 run "echo status=\$?"
 wait_until "status 143 after SIGTERM" shows "status=143"
 expect_restored "a stop and continue"
+
+# Started with SIGHUP ignored, the probe outlives the hang-up signal when its terminal goes away
+# (a tmux server of its own is killed); the end of its input ends it all the same.
+rm -f "$pid_file"
+other() { tmux -S "$dir/other-socket" -f /dev/null "$@"; }
+other_alternate_on() { [[ $(other display-message -p -t other '#{alternate_on}') == 1 ]]; }
+other new-session -d -x 100 -y 30 -s other \
+    "env -u TMUX TERM=xterm-256color bash --norc --noprofile -c \"trap '' HUP; exec $probe wait $pid_file\""
+trap 'other kill-server >/dev/null 2>&1; cleanup' EXIT
+wait_until "the probe on the terminal to hang up" other_alternate_on
+hung_up_pid=$(probe_pid)
+trap 'kill -KILL "$hung_up_pid" 2>/dev/null; cleanup' EXIT
+other kill-server
+wait_until "the probe's end after its terminal went away" gone "$hung_up_pid"
+trap cleanup EXIT
 
 # --- Console text before any screen: a stream, in colour -------------------------------------
 run "clear; $probe stream; echo status=\$?"
