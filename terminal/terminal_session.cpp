@@ -117,12 +117,30 @@ sigset_t catchable_signals() {
     return set;
 }
 
-// Blocks the catchable signals for the lifetime of the value.
+// While the terminal is restored, no ending signal may cut the restore short (its handler
+// would find it under way and end the process half restored), nor may the owner's signals
+// cut in.
+sigset_t restore_signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int ending : ending_signals) sigaddset(&set, ending);
+    for (const int owner : owner_signals) sigaddset(&set, owner);
+    return set;
+}
+
+// The catchable signals and, for a restore, the faults too: one sent by kill waits until the
+// terminal is back.
+sigset_t release_signals() {
+    sigset_t set = catchable_signals();
+    for (const int ending : ending_signals) sigaddset(&set, ending);
+    return set;
+}
+
+// Blocks the signals (by default the catchable ones) for the lifetime of the value.
 class SignalsBlocked {
 public:
-    SignalsBlocked() {
-        const sigset_t all = catchable_signals();
-        ::sigprocmask(SIG_BLOCK, &all, &before_);
+    explicit SignalsBlocked(const sigset_t& signals = catchable_signals()) {
+        ::sigprocmask(SIG_BLOCK, &signals, &before_);
     }
     ~SignalsBlocked() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
     SignalsBlocked(const SignalsBlocked&) = delete;
@@ -147,9 +165,8 @@ termios raw_modes(const termios& modes) {
 void install(int signal_number, void (*handler)(int), struct sigaction* previous) {
     struct sigaction action {};
     action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    // The owner's own signals must not interrupt the restore of an ending one.
-    for (const int owner : owner_signals) sigaddset(&action.sa_mask, owner);
+    // Every handler may be restoring the terminal.
+    action.sa_mask = restore_signals();
     action.sa_flags = SA_RESTART | SA_ONSTACK;
     ::sigaction(signal_number, &action, previous);
 }
@@ -220,7 +237,7 @@ void TerminalSession::take_again() {
 
 void TerminalSession::release() {
     if (!taken_) return;
-    const SignalsBlocked blocked;
+    const SignalsBlocked blocked(release_signals());
     restore_terminal();
     for (std::size_t index = 0; index < owner_signals.size(); ++index) {
         ::sigaction(owner_signals[owner_signals.size() - 1 - index],
