@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <limits>
+#include <utility>
 
 #include "fileio/dos_error.h"
 #include "fileio/name_lookup.h"
@@ -22,12 +23,13 @@ constexpr mode_t new_file_mode = 0666;  // narrowed by the umask, as for any new
 
 using posix::Transfer;
 
-int open_retrying(const std::string& name, int flags) {
+// A failure leaves its errno.
+Descriptor open_retrying(const std::string& name, int flags) {
     int descriptor;
     do {
         descriptor = ::open(name.c_str(), flags | O_CLOEXEC, new_file_mode);
     } while (descriptor < 0 && errno == EINTR);
-    return descriptor;
+    return Descriptor(descriptor);
 }
 
 // Reads and drops up to count bytes.
@@ -45,16 +47,13 @@ Transfer skip_by_reading(int descriptor, std::uint64_t count) {
     return transfer;
 }
 
-// A failed close still releases the descriptor; EINTR there means it is closed.
-std::uint8_t close_descriptor(int& descriptor) {
-    const int result = ::close(descriptor);
-    const int error = errno;
-    descriptor = -1;
-    return result == 0 || error == EINTR ? 0 : dos_error_code(error);
+std::uint8_t close_descriptor(Descriptor& descriptor) {
+    const int error = descriptor.close();
+    return error == 0 ? 0 : dos_error_code(error);
 }
 
 std::uint8_t flush(TextFile& file) {
-    const Transfer transfer = posix::write_all(file.descriptor, file.buffer);
+    const Transfer transfer = posix::write_all(file.descriptor.get(), file.buffer);
     const std::size_t wanted = file.buffer.size();
     file.buffer.clear();  // text that could not be written is lost, as on DOS
     if (transfer.error != 0) return dos_error_code(transfer.error);
@@ -62,7 +61,7 @@ std::uint8_t flush(TextFile& file) {
 }
 
 void put_text(console::DosState& dos, TextFile& file, std::string_view text) {
-    if (file.descriptor < 0) {
+    if (!file.descriptor.is_open()) {
         dos.io_result = file_not_open;
         return;
     }
@@ -86,23 +85,21 @@ std::int32_t records_in(std::int64_t bytes, std::uint16_t record_size) {
 
 void open_record_file(console::DosState& dos, RecordFile& file, std::string_view name, std::uint16_t record_size,
                       int flags) {
-    if (file.descriptor >= 0) close_descriptor(file.descriptor);
+    file.descriptor.close();
     file.name = std::string(name);
     file.record_size = record_size;
-    const int descriptor = open_retrying(file.name, flags);
-    if (descriptor < 0) {
+    Descriptor descriptor = open_retrying(file.name, flags);
+    if (!descriptor.is_open()) {
         dos.io_result = dos_open_error_code(errno, file.name);
         return;
     }
     // Linux opens a directory for reading; DOS refuses it.
     struct stat status {};
-    if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
-        int rejected = descriptor;
-        close_descriptor(rejected);
+    if (::fstat(descriptor.get(), &status) == 0 && S_ISDIR(status.st_mode)) {
         dos.io_result = access_denied;
         return;
     }
-    file.descriptor = descriptor;
+    file.descriptor = std::move(descriptor);
     dos.io_result = 0;
 }
 
@@ -117,24 +114,24 @@ void dos_open_write(console::DosState& dos, RecordFile& file, std::string_view n
 }
 
 void dos_create_text(console::DosState& dos, TextFile& file, std::string_view name) {
-    if (file.descriptor >= 0) {
+    if (file.descriptor.is_open()) {
         flush(file);
-        close_descriptor(file.descriptor);
+        file.descriptor.close();
     }
     file.name = std::string(name);
     file.buffer.clear();
     file.buffer.reserve(text_buffer_bytes);
-    const int descriptor = open_retrying(file.name, O_WRONLY | O_CREAT | O_TRUNC);
-    if (descriptor < 0) {
+    Descriptor descriptor = open_retrying(file.name, O_WRONLY | O_CREAT | O_TRUNC);
+    if (!descriptor.is_open()) {
         dos.io_result = dos_open_error_code(errno, file.name);
         return;
     }
-    file.descriptor = descriptor;
+    file.descriptor = std::move(descriptor);
     dos.io_result = 0;
 }
 
 void dos_close(console::DosState& dos, RecordFile& file) {
-    if (file.descriptor < 0) {
+    if (!file.descriptor.is_open()) {
         dos.io_result = file_not_open;
         return;
     }
@@ -142,7 +139,7 @@ void dos_close(console::DosState& dos, RecordFile& file) {
 }
 
 void dos_close_text(console::DosState& dos, TextFile& file) {
-    if (file.descriptor < 0) {
+    if (!file.descriptor.is_open()) {
         dos.io_result = file_not_open;
         return;
     }
@@ -152,25 +149,26 @@ void dos_close_text(console::DosState& dos, TextFile& file) {
 }
 
 void dos_seek(console::DosState& dos, RecordFile& file, std::int32_t position) {
-    if (file.descriptor < 0) {
+    if (!file.descriptor.is_open()) {
         dos.io_result = file_not_open;
         return;
     }
     const std::int64_t offset = std::int64_t{position} * file.record_size;
-    dos.io_result = ::lseek(file.descriptor, static_cast<off_t>(offset), SEEK_SET) < 0 ? dos_error_code(errno) : 0;
+    dos.io_result =
+        ::lseek(file.descriptor.get(), static_cast<off_t>(offset), SEEK_SET) < 0 ? dos_error_code(errno) : 0;
 }
 
 std::uint16_t dos_block_read(console::DosState& dos, RecordFile& file, std::span<std::uint8_t> destination,
                              std::uint16_t count) {
-    if (file.descriptor < 0) {
+    if (!file.descriptor.is_open()) {
         dos.io_result = file_not_open;
         return 0;
     }
     const std::uint64_t wanted = std::uint64_t{count} * file.record_size;
     const std::size_t fitting = static_cast<std::size_t>(std::min<std::uint64_t>(wanted, destination.size()));
-    Transfer transfer = posix::read_all(file.descriptor, destination.first(fitting));
+    Transfer transfer = posix::read_all(file.descriptor.get(), destination.first(fitting));
     if (transfer.error == 0 && transfer.bytes == fitting && fitting < wanted) {
-        const Transfer skipped = skip_by_reading(file.descriptor, wanted - fitting);
+        const Transfer skipped = skip_by_reading(file.descriptor.get(), wanted - fitting);
         transfer.bytes += skipped.bytes;
         transfer.error = skipped.error;
     }
@@ -186,13 +184,13 @@ std::uint16_t dos_block_read(console::DosState& dos, RecordFile& file, std::span
 
 std::uint16_t dos_block_write(console::DosState& dos, RecordFile& file, std::span<const std::uint8_t> source,
                               std::uint16_t count) {
-    if (file.descriptor < 0) {
+    if (!file.descriptor.is_open()) {
         dos.io_result = file_not_open;
         return 0;
     }
     const std::uint64_t wanted = std::uint64_t{count} * file.record_size;
     const std::size_t fitting = static_cast<std::size_t>(std::min<std::uint64_t>(wanted, source.size()));
-    const Transfer transfer = posix::write_all(file.descriptor, source.first(fitting));
+    const Transfer transfer = posix::write_all(file.descriptor.get(), source.first(fitting));
     const std::uint16_t records =
         file.record_size == 0 ? count : static_cast<std::uint16_t>(transfer.bytes / file.record_size);
     if (transfer.error != 0) {
@@ -204,12 +202,12 @@ std::uint16_t dos_block_write(console::DosState& dos, RecordFile& file, std::spa
 }
 
 std::int32_t dos_file_size(console::DosState& dos, RecordFile& file) {
-    if (file.descriptor < 0) {
+    if (!file.descriptor.is_open()) {
         dos.io_result = file_not_open;
         return 0;
     }
     struct stat status {};
-    if (::fstat(file.descriptor, &status) != 0) {
+    if (::fstat(file.descriptor.get(), &status) != 0) {
         dos.io_result = dos_error_code(errno);
         return 0;
     }
@@ -218,11 +216,11 @@ std::int32_t dos_file_size(console::DosState& dos, RecordFile& file) {
 }
 
 std::int32_t dos_file_position(console::DosState& dos, RecordFile& file) {
-    if (file.descriptor < 0) {
+    if (!file.descriptor.is_open()) {
         dos.io_result = file_not_open;
         return 0;
     }
-    const off_t offset = ::lseek(file.descriptor, 0, SEEK_CUR);
+    const off_t offset = ::lseek(file.descriptor.get(), 0, SEEK_CUR);
     if (offset < 0) {
         dos.io_result = dos_error_code(errno);
         return 0;

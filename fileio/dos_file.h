@@ -5,7 +5,9 @@
 //
 // A record file counts positions and sizes in records of record_size bytes. A text file is
 // written in order through a buffer of text_buffer_bytes, so its text reaches the file when the
-// buffer fills or the file is closed.
+// buffer fills or the file is closed. A file that ends without being closed, as when the program
+// stops, has its descriptor closed by its owner; what a text file still held in its buffer is
+// lost, as it is when a DOS program stops.
 
 #include <cstdint>
 #include <span>
@@ -13,19 +15,20 @@
 #include <string_view>
 
 #include "console/dos_state.h"
+#include "fileio/descriptor.h"
 
 namespace fileio {
 
 inline constexpr std::size_t text_buffer_bytes = 128;
 
 struct RecordFile {
-    int descriptor = -1;
+    Descriptor descriptor;
     std::string name;
     std::uint16_t record_size = 128;
 };
 
 struct TextFile {
-    int descriptor = -1;
+    Descriptor descriptor;
     std::string name;
     std::string buffer;
 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
+
 #include "authoring/record_encoder.h"
 #include "console/program_end.h"
 #include "testing/presentation_fixture.h"
@@ -71,7 +74,7 @@ TEST(Loader, ReadsTheHeaderAndEveryRecordInFileOrder) {
     EXPECT_EQ(find_item(*find_menu(f.player, 3), 1)->action, ItemAction::quit);
     EXPECT_EQ(find_menu(f.player, 4), nullptr);
     EXPECT_FALSE(f.player.faded_out);
-    EXPECT_GE(f.player.data_file.descriptor, 0);
+    EXPECT_TRUE(f.player.data_file.descriptor.is_open());
     EXPECT_FALSE(f.t.front_end.page_drawn());
 }
 
@@ -119,9 +122,15 @@ TEST(Loader, MissingFileStopsWithTwo) {
     EXPECT_EQ(row_text(f.t.machine, 1), "(2) - File not found!");
 }
 
+std::ptrdiff_t open_descriptor_count() {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+}
+
 // Every truncation of a valid file ends inside a record, which a checked read reports as 100
-// before anything of the screen has changed but the error line.
+// before anything of the screen has changed but the error line. None of the stops leaves its
+// presentation file open once the player is gone.
 TEST(Loader, EveryTruncationStopsWithADiskReadError) {
+    const std::ptrdiff_t descriptors_before = open_descriptor_count();
     const auto file = three_menus().build();
     const std::size_t records_end = three_menus().records_size();
     for (std::size_t length = 0; length < records_end; length += (length < 1700 ? 1 : 37)) {
@@ -136,6 +145,7 @@ TEST(Loader, EveryTruncationStopsWithADiskReadError) {
         ASSERT_EQ(row_text(f.t.machine, 1), "(100) - Disk read error!") << length;
         ASSERT_FALSE(f.t.front_end.page_drawn());
     }
+    EXPECT_EQ(open_descriptor_count(), descriptors_before);
 }
 
 TEST(Loader, NameFromTheTailOfTheProgramFile) {
