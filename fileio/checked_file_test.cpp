@@ -1,6 +1,5 @@
 #include "fileio/checked_file.h"
 
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -56,7 +55,7 @@ TEST_F(CheckedFileTest, FailuresWriteTheErrorLineAndStopWithTheCode) {
              open_read(m, file, data, 1);
              read_at(m, file, -1, buffer, 1);
          },
-         EINVAL, "(22) -"},
+         100, "(100) - Disk read error!"},
         {"read_at not open", [&](console::Machine& m) { read_at(m, file, 0, buffer, 1); }, 103,
          "(103) - File not opened!"},
         {"close_file not open", [&](console::Machine& m) { close_file(m, file); }, 103, "(103) - File not opened!"},

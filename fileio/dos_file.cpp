@@ -49,14 +49,14 @@ Transfer skip_by_reading(int descriptor, std::uint64_t count) {
 
 std::uint8_t close_descriptor(Descriptor& descriptor) {
     const int error = descriptor.close();
-    return error == 0 ? 0 : dos_error_code(error);
+    return error == 0 ? 0 : dos_error_code(error, FileOperation::close);
 }
 
 std::uint8_t flush(TextFile& file) {
     const Transfer transfer = posix::write_all(file.descriptor.get(), file.buffer);
     const std::size_t wanted = file.buffer.size();
     file.buffer.clear();  // text that could not be written is lost, as on DOS
-    if (transfer.error != 0) return dos_error_code(transfer.error);
+    if (transfer.error != 0) return dos_error_code(transfer.error, FileOperation::write);
     return transfer.bytes < wanted ? disk_write_error : 0;
 }
 
@@ -88,9 +88,11 @@ void open_record_file(console::DosState& dos, RecordFile& file, std::string_view
     file.descriptor.close();
     file.name = std::string(name);
     file.record_size = record_size;
+    file.position_before_start.reset();
     Descriptor descriptor = open_retrying(file.name, flags);
     if (!descriptor.is_open()) {
-        dos.io_result = dos_open_error_code(errno, file.name);
+        dos.io_result =
+            dos_open_error_code(errno, (flags & O_CREAT) != 0 ? FileOperation::create : FileOperation::open, file.name);
         return;
     }
     // Linux opens a directory for reading; DOS refuses it.
@@ -123,7 +125,7 @@ void dos_create_text(console::DosState& dos, TextFile& file, std::string_view na
     file.buffer.reserve(text_buffer_bytes);
     Descriptor descriptor = open_retrying(file.name, O_WRONLY | O_CREAT | O_TRUNC);
     if (!descriptor.is_open()) {
-        dos.io_result = dos_open_error_code(errno, file.name);
+        dos.io_result = dos_open_error_code(errno, FileOperation::create, file.name);
         return;
     }
     file.descriptor = std::move(descriptor);
@@ -154,14 +156,25 @@ void dos_seek(console::DosState& dos, RecordFile& file, std::int32_t position) {
         return;
     }
     const std::int64_t offset = std::int64_t{position} * file.record_size;
-    dos.io_result =
-        ::lseek(file.descriptor.get(), static_cast<off_t>(offset), SEEK_SET) < 0 ? dos_error_code(errno) : 0;
+    if (offset < 0) {
+        file.position_before_start = position;
+        dos.io_result = 0;
+        return;
+    }
+    file.position_before_start.reset();
+    dos.io_result = ::lseek(file.descriptor.get(), static_cast<off_t>(offset), SEEK_SET) < 0
+                        ? dos_error_code(errno, FileOperation::seek)
+                        : 0;
 }
 
 std::uint16_t dos_block_read(console::DosState& dos, RecordFile& file, std::span<std::uint8_t> destination,
                              std::uint16_t count) {
     if (!file.descriptor.is_open()) {
         dos.io_result = file_not_open;
+        return 0;
+    }
+    if (file.position_before_start) {
+        dos.io_result = count == 0 ? 0 : disk_read_error;
         return 0;
     }
     const std::uint64_t wanted = std::uint64_t{count} * file.record_size;
@@ -175,7 +188,7 @@ std::uint16_t dos_block_read(console::DosState& dos, RecordFile& file, std::span
     const std::uint16_t records =
         file.record_size == 0 ? count : static_cast<std::uint16_t>(transfer.bytes / file.record_size);
     if (transfer.error != 0) {
-        dos.io_result = transfer.error == EIO ? disk_read_error : dos_error_code(transfer.error);
+        dos.io_result = dos_error_code(transfer.error, FileOperation::read);
     } else {
         dos.io_result = records < count ? disk_read_error : 0;
     }
@@ -188,13 +201,17 @@ std::uint16_t dos_block_write(console::DosState& dos, RecordFile& file, std::spa
         dos.io_result = file_not_open;
         return 0;
     }
+    if (file.position_before_start) {
+        dos.io_result = count == 0 ? 0 : disk_write_error;
+        return 0;
+    }
     const std::uint64_t wanted = std::uint64_t{count} * file.record_size;
     const std::size_t fitting = static_cast<std::size_t>(std::min<std::uint64_t>(wanted, source.size()));
     const Transfer transfer = posix::write_all(file.descriptor.get(), source.first(fitting));
     const std::uint16_t records =
         file.record_size == 0 ? count : static_cast<std::uint16_t>(transfer.bytes / file.record_size);
     if (transfer.error != 0) {
-        dos.io_result = transfer.error == EIO ? disk_write_error : dos_error_code(transfer.error);
+        dos.io_result = dos_error_code(transfer.error, FileOperation::write);
     } else {
         dos.io_result = records < count ? disk_write_error : 0;
     }
@@ -208,7 +225,7 @@ std::int32_t dos_file_size(console::DosState& dos, RecordFile& file) {
     }
     struct stat status {};
     if (::fstat(file.descriptor.get(), &status) != 0) {
-        dos.io_result = dos_error_code(errno);
+        dos.io_result = dos_error_code(errno, FileOperation::size);
         return 0;
     }
     dos.io_result = 0;
@@ -220,9 +237,13 @@ std::int32_t dos_file_position(console::DosState& dos, RecordFile& file) {
         dos.io_result = file_not_open;
         return 0;
     }
+    if (file.position_before_start) {
+        dos.io_result = 0;
+        return *file.position_before_start;
+    }
     const off_t offset = ::lseek(file.descriptor.get(), 0, SEEK_CUR);
     if (offset < 0) {
-        dos.io_result = dos_error_code(errno);
+        dos.io_result = dos_error_code(errno, FileOperation::seek);
         return 0;
     }
     dos.io_result = 0;

@@ -10,6 +10,7 @@
 // lost, as it is when a DOS program stops.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ struct RecordFile {
     Descriptor descriptor;
     std::string name;
     std::uint16_t record_size = 128;
+    // Where a seek before the start left the file. DOS takes such a position as one out of
+    // reach: the seek succeeds, and reading or writing there fails.
+    std::optional<std::int32_t> position_before_start;
 };
 
 struct TextFile {
@@ -46,7 +50,8 @@ void dos_close(console::DosState& dos, RecordFile& file);
 // Writes out the buffer, then closes.
 void dos_close_text(console::DosState& dos, TextFile& file);
 
-// A position past the end is no failure; the next read there is.
+// A position past the end or before the start is no failure; the next read there is (100), as is
+// a write before the start (101).
 void dos_seek(console::DosState& dos, RecordFile& file, std::int32_t position);
 
 // Returns the number of whole records read; fewer than count gives 100. A destination smaller
@@ -59,7 +64,8 @@ std::uint16_t dos_block_read(console::DosState& dos, RecordFile& file, std::span
 std::uint16_t dos_block_write(console::DosState& dos, RecordFile& file, std::span<const std::uint8_t> source,
                               std::uint16_t count);
 
-// In whole records; 0 on failure, and capped at the largest i32.
+// In whole records; 0 on failure, and capped at the largest i32. A position before the start is
+// the one the seek asked for.
 std::int32_t dos_file_size(console::DosState& dos, RecordFile& file);
 std::int32_t dos_file_position(console::DosState& dos, RecordFile& file);
 

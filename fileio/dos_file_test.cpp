@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -177,9 +178,34 @@ TEST_F(DosFileTest, PositionsAreMultipliedInSixtyFourBits) {
     EXPECT_EQ(result(), 0);
     EXPECT_EQ(dos_file_position(dos, file), 40000);
     EXPECT_EQ(dos_file_size(dos, file), 0);
+}
 
-    dos_seek(dos, file, -1);
-    EXPECT_EQ(result(), EINVAL);
+// As on DOS, a position before the start is one out of reach: moving there is no failure, reading
+// or writing there is.
+TEST_F(DosFileTest, SeekBeforeTheStartIsNoFailureButReadingOrWritingThereIs) {
+    dos_open_write(dos, file, path("data"), 2);
+    dos_block_write(dos, file, bytes_of("0123456789"), 5);
+    ASSERT_EQ(result(), 0);
+    std::vector<std::uint8_t> buffer(4, '.');
+    for (const std::int32_t position : {-1, -40000, std::numeric_limits<std::int32_t>::min()}) {
+        dos_seek(dos, file, position);
+        EXPECT_EQ(result(), 0) << position;
+        EXPECT_EQ(dos_file_position(dos, file), position);
+        EXPECT_EQ(result(), 0) << position;
+        EXPECT_EQ(dos_block_read(dos, file, buffer, 2), 0);
+        EXPECT_EQ(result(), 100) << position;
+        EXPECT_EQ(dos_block_read(dos, file, buffer, 0), 0);
+        EXPECT_EQ(result(), 0) << "a read of nothing succeeds anywhere";
+        EXPECT_EQ(dos_block_write(dos, file, bytes_of("ab"), 1), 0);
+        EXPECT_EQ(result(), 101) << position;
+    }
+    EXPECT_EQ(text_of(buffer), "....");
+    dos_seek(dos, file, 1);
+    EXPECT_EQ(dos_block_read(dos, file, buffer, 2), 2);
+    EXPECT_EQ(result(), 0);
+    EXPECT_EQ(text_of(buffer), "2345");
+    dos_close(dos, file);
+    EXPECT_EQ(contents("data"), "0123456789");
 }
 
 TEST_F(DosFileTest, OpenFailuresMapOntoDosCodes) {
@@ -297,7 +323,7 @@ TEST_F(DosFileTest, StaleDescriptorGives6) {
     const int stale = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     ASSERT_GE(stale, 0);
     ::close(stale);
-    RecordFile closed_behind_our_back{Descriptor(stale), "stale", 1};
+    RecordFile closed_behind_our_back{Descriptor(stale), "stale", 1, {}};
     std::vector<std::uint8_t> buffer(1);
     EXPECT_EQ(dos_block_read(dos, closed_behind_our_back, buffer, 1), 0);
     EXPECT_EQ(result(), 6);
