@@ -1,6 +1,5 @@
 #include "fileio/dos_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <utility>
 
 #include "fileio/dos_error.h"
+#include "fileio/file_opening.h"
 #include "fileio/name_lookup.h"
 #include "posix/transfer.h"
 
@@ -19,18 +19,7 @@ namespace {
 
 static_assert(sizeof(off_t) >= 8, "record positions need 64-bit file offsets");
 
-constexpr mode_t new_file_mode = 0666;  // narrowed by the umask, as for any new file
-
 using posix::Transfer;
-
-// A failure leaves its errno.
-Descriptor open_retrying(const std::string& name, int flags) {
-    int descriptor;
-    do {
-        descriptor = ::open(name.c_str(), flags | O_CLOEXEC, new_file_mode);
-    } while (descriptor < 0 && errno == EINTR);
-    return Descriptor(descriptor);
-}
 
 // Reads and drops up to count bytes.
 Transfer skip_by_reading(int descriptor, std::uint64_t count) {
@@ -84,35 +73,24 @@ std::int32_t records_in(std::int64_t bytes, std::uint16_t record_size) {
 }
 
 void open_record_file(console::DosState& dos, RecordFile& file, std::string_view name, std::uint16_t record_size,
-                      int flags) {
+                      OpenMode mode) {
     file.descriptor.close();
     file.name = std::string(name);
     file.record_size = record_size;
     file.position_before_start.reset();
-    Descriptor descriptor = open_retrying(file.name, flags);
-    if (!descriptor.is_open()) {
-        dos.io_result =
-            dos_open_error_code(errno, (flags & O_CREAT) != 0 ? FileOperation::create : FileOperation::open, file.name);
-        return;
-    }
-    // Linux opens a directory for reading; DOS refuses it.
-    struct stat status {};
-    if (::fstat(descriptor.get(), &status) == 0 && S_ISDIR(status.st_mode)) {
-        dos.io_result = access_denied;
-        return;
-    }
-    file.descriptor = std::move(descriptor);
-    dos.io_result = 0;
+    OpenedFile opened = open_file(file.name, mode);
+    file.descriptor = std::move(opened.descriptor);
+    dos.io_result = opened.code;
 }
 
 }  // namespace
 
 void dos_open_read(console::DosState& dos, RecordFile& file, std::string_view name, std::uint16_t record_size) {
-    open_record_file(dos, file, existing_file_name(name), record_size, O_RDONLY);
+    open_record_file(dos, file, existing_file_name(name), record_size, OpenMode::read);
 }
 
 void dos_open_write(console::DosState& dos, RecordFile& file, std::string_view name, std::uint16_t record_size) {
-    open_record_file(dos, file, name, record_size, O_RDWR | O_CREAT | O_TRUNC);
+    open_record_file(dos, file, name, record_size, OpenMode::create_read_write);
 }
 
 void dos_create_text(console::DosState& dos, TextFile& file, std::string_view name) {
@@ -123,13 +101,9 @@ void dos_create_text(console::DosState& dos, TextFile& file, std::string_view na
     file.name = std::string(name);
     file.buffer.clear();
     file.buffer.reserve(text_buffer_bytes);
-    Descriptor descriptor = open_retrying(file.name, O_WRONLY | O_CREAT | O_TRUNC);
-    if (!descriptor.is_open()) {
-        dos.io_result = dos_open_error_code(errno, FileOperation::create, file.name);
-        return;
-    }
-    file.descriptor = std::move(descriptor);
-    dos.io_result = 0;
+    OpenedFile opened = open_file(file.name, OpenMode::create_write);
+    file.descriptor = std::move(opened.descriptor);
+    dos.io_result = opened.code;
 }
 
 void dos_close(console::DosState& dos, RecordFile& file) {

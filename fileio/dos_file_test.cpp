@@ -66,11 +66,16 @@ TEST_F(DosFileTest, WritesAndReadsBackWholeRecords) {
     EXPECT_EQ(contents("data"), "abcdefghijkl");
 }
 
-TEST_F(DosFileTest, OpenWriteEmptiesAnExistingFile) {
+TEST_F(DosFileTest, OpenWriteAndCreateTextEmptyAnExistingFile) {
     write("data", "old contents");
     dos_open_write(dos, file, path("data"), 1);
     EXPECT_EQ(result(), 0);
     EXPECT_EQ(dos_file_size(dos, file), 0);
+
+    write("data.txt", "old contents");
+    dos_create_text(dos, text, path("data.txt"));
+    EXPECT_EQ(result(), 0);
+    EXPECT_EQ(contents("data.txt"), "");
 }
 
 TEST_F(DosFileTest, ReadingPastTheEndGives100AndCountZeroSucceeds) {
@@ -283,6 +288,7 @@ TEST_F(DosFileTest, OpensReadOnlyFilesForReadingOnlyAndNothingLeaksIntoChildren)
         ASSERT_TRUE(opened.descriptor.is_open()) << c.name;
         EXPECT_EQ(::fcntl(opened.descriptor.get(), F_GETFL) & O_ACCMODE, c.access) << c.name;
         EXPECT_NE(::fcntl(opened.descriptor.get(), F_GETFD) & FD_CLOEXEC, 0) << c.name;
+        EXPECT_EQ(::fcntl(opened.descriptor.get(), F_GETFL) & O_NONBLOCK, 0) << c.name;
         dos_close(dos, opened);
         EXPECT_EQ(result(), 0) << c.name;
     }

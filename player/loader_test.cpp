@@ -1,5 +1,7 @@
 #include "player/loader.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -124,6 +126,21 @@ TEST(Loader, MissingFileStopsWithTwo) {
 
 std::ptrdiff_t open_descriptor_count() {
     return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+}
+
+// A FIFO in place of the presentation would hold the open until something writes to it.
+TEST(Loader, APresentationThatIsNoRegularFileIsRefusedWithFive) {
+    PresentationFixture f;
+    f.player.data_file_name = bounded<20>("DECK.DAT");
+    ASSERT_EQ(::mkfifo((f.directory.path() / "DECK.DAT").c_str(), 0600), 0);
+    try {
+        load_presentation(f.t.machine, f.player);
+        FAIL() << "a FIFO must not load";
+    } catch (const console::ProgramEnd& end) {
+        EXPECT_EQ(end.status, 5);
+    }
+    EXPECT_EQ(row_text(f.t.machine, 1), "(5) - File access denied!");
+    EXPECT_FALSE(f.t.front_end.page_drawn());
 }
 
 // Every truncation of a valid file ends inside a record, which a checked read reports as 100
