@@ -72,13 +72,17 @@ std::int32_t records_in(std::int64_t bytes, std::uint16_t record_size) {
         std::min<std::int64_t>(bytes / record_size, std::numeric_limits<std::int32_t>::max()));
 }
 
+const Descriptor* spared_descriptor(const RecordFile* spared) {
+    return spared != nullptr ? &spared->descriptor : nullptr;
+}
+
 void open_record_file(console::DosState& dos, RecordFile& file, std::string_view name, std::uint16_t record_size,
-                      OpenMode mode) {
+                      OpenMode mode, const RecordFile* spared) {
     file.descriptor.close();
     file.name = std::string(name);
     file.record_size = record_size;
     file.position_before_start.reset();
-    OpenedFile opened = open_file(file.name, mode);
+    OpenedFile opened = open_file(file.name, mode, spared_descriptor(spared));
     file.descriptor = std::move(opened.descriptor);
     dos.io_result = opened.code;
 }
@@ -86,14 +90,15 @@ void open_record_file(console::DosState& dos, RecordFile& file, std::string_view
 }  // namespace
 
 void dos_open_read(console::DosState& dos, RecordFile& file, std::string_view name, std::uint16_t record_size) {
-    open_record_file(dos, file, existing_file_name(name), record_size, OpenMode::read);
+    open_record_file(dos, file, existing_file_name(name), record_size, OpenMode::read, nullptr);
 }
 
-void dos_open_write(console::DosState& dos, RecordFile& file, std::string_view name, std::uint16_t record_size) {
-    open_record_file(dos, file, name, record_size, OpenMode::create_read_write);
+void dos_open_write(console::DosState& dos, RecordFile& file, std::string_view name, std::uint16_t record_size,
+                    const RecordFile* spared) {
+    open_record_file(dos, file, name, record_size, OpenMode::create_read_write, spared);
 }
 
-void dos_create_text(console::DosState& dos, TextFile& file, std::string_view name) {
+void dos_create_text(console::DosState& dos, TextFile& file, std::string_view name, const RecordFile* spared) {
     if (file.descriptor.is_open()) {
         flush(file);
         file.descriptor.close();
@@ -101,7 +106,7 @@ void dos_create_text(console::DosState& dos, TextFile& file, std::string_view na
     file.name = std::string(name);
     file.buffer.clear();
     file.buffer.reserve(text_buffer_bytes);
-    OpenedFile opened = open_file(file.name, OpenMode::create_write);
+    OpenedFile opened = open_file(file.name, OpenMode::create_write, spared_descriptor(spared));
     file.descriptor = std::move(opened.descriptor);
     dos.io_result = opened.code;
 }

@@ -41,10 +41,13 @@ struct TextFile {
 // one whose name differs only in letter case is taken. A file that is already open is closed
 // first.
 void dos_open_read(console::DosState& dos, RecordFile& file, std::string_view name, std::uint16_t record_size);
-// Creates the file or empties it, for reading and writing.
-void dos_open_write(console::DosState& dos, RecordFile& file, std::string_view name, std::uint16_t record_size);
-// Creates the file or empties it, for writing.
-void dos_create_text(console::DosState& dos, TextFile& file, std::string_view name);
+// Creates the file or empties it, for reading and writing. Where the name leads to the file that
+// `spared` has open (also through a link or in another letter case), that file is left as it is
+// and the result is 5, as for a create that is refused.
+void dos_open_write(console::DosState& dos, RecordFile& file, std::string_view name, std::uint16_t record_size,
+                    const RecordFile* spared = nullptr);
+// Creates the file or empties it, for writing; `spared` as for dos_open_write.
+void dos_create_text(console::DosState& dos, TextFile& file, std::string_view name, const RecordFile* spared = nullptr);
 
 void dos_close(console::DosState& dos, RecordFile& file);
 // Writes out the buffer, then closes.

@@ -47,6 +47,12 @@ int make_blocking(int descriptor) {
     return 0;
 }
 
+bool is_same_file(const struct stat& status, const Descriptor* other) {
+    struct stat other_status {};
+    return other != nullptr && other->is_open() && ::fstat(other->get(), &other_status) == 0 &&
+           other_status.st_dev == status.st_dev && other_status.st_ino == status.st_ino;
+}
+
 // O_TRUNC would empty the file before it can be looked at.
 int empty(int descriptor) {
     while (::ftruncate(descriptor, 0) != 0) {
@@ -57,7 +63,7 @@ int empty(int descriptor) {
 
 }  // namespace
 
-OpenedFile open_file(const std::string& name, OpenMode mode) {
+OpenedFile open_file(const std::string& name, OpenMode mode, const Descriptor* spared) {
     const FileOperation operation = mode == OpenMode::read ? FileOperation::open : FileOperation::create;
     OpenedFile opened;
     opened.descriptor = open_retrying(name, open_flags(mode));
@@ -68,7 +74,7 @@ OpenedFile open_file(const std::string& name, OpenMode mode) {
     struct stat status {};
     if (::fstat(opened.descriptor.get(), &status) != 0) {
         opened.code = dos_error_code(errno, operation);
-    } else if (!kind_is_taken(status, mode)) {
+    } else if (!kind_is_taken(status, mode) || is_same_file(status, spared)) {
         opened.code = access_denied;
     } else if (S_ISREG(status.st_mode)) {
         int error = make_blocking(opened.descriptor.get());

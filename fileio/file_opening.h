@@ -23,6 +23,8 @@ struct OpenedFile {
     std::uint8_t code = 0;  // the DOS result code
 };
 
-OpenedFile open_file(const std::string& name, OpenMode mode);
+// A create that would lead to the file `spared` has open (under its own name, through a link or
+// in another letter case) is refused with 5 and leaves that file as it is.
+OpenedFile open_file(const std::string& name, OpenMode mode, const Descriptor* spared = nullptr);
 
 }  // namespace fileio

@@ -44,5 +44,25 @@ TEST(OpenFile, TakesRegularFilesEverywhereAndDevicesOnlyForWriting) {
     }
 }
 
+TEST(OpenFile, NeverCreatesOverTheSparedFile) {
+    const testing_support::TemporaryDirectory directory;
+    const auto path = [&](const char* name) { return (directory.path() / name).string(); };
+    std::ofstream(path("kept")) << "contents";
+    std::ofstream(path("other")) << "contents";
+    std::filesystem::create_symlink(path("kept"), path("link"));
+    const OpenedFile kept = open_file(path("kept"), OpenMode::read);
+    ASSERT_EQ(kept.code, 0);
+    for (const OpenMode mode : {OpenMode::create_read_write, OpenMode::create_write}) {
+        for (const char* name : {"kept", "link"}) {
+            const OpenedFile refused = open_file(path(name), mode, &kept.descriptor);
+            EXPECT_EQ(refused.code, 5) << name;
+            EXPECT_FALSE(refused.descriptor.is_open()) << name;
+        }
+        EXPECT_EQ(std::filesystem::file_size(path("kept")), 8U);
+        EXPECT_EQ(open_file(path("other"), mode, &kept.descriptor).code, 0);
+        EXPECT_EQ(std::filesystem::file_size(path("other")), 0U);
+    }
+}
+
 }  // namespace
 }  // namespace fileio
