@@ -112,35 +112,41 @@ TEST(Loader, FindsAFileWhoseNameDiffersOnlyInCase) {
     EXPECT_EQ(f.player.data_file_name.text(), "KALTO.DAT");  // exports are named from the tail's name
 }
 
-TEST(Loader, MissingFileStopsWithTwo) {
-    PresentationFixture f;
-    f.player.data_file_name = bounded<20>("NOWHERE.DAT");
-    try {
-        load_presentation(f.t.machine, f.player);
-        FAIL() << "a missing file must stop the program";
-    } catch (const console::ProgramEnd& end) {
-        EXPECT_EQ(end.status, 2);
+// A FIFO in place of the presentation would hold an open that waits until something writes to
+// it; it is refused as a directory is.
+TEST(Loader, APresentationThatCannotBeOpenedStopsWithItsNumberedLine) {
+    enum Kind { missing, fifo, directory };
+    const struct {
+        Kind kind;
+        int status;
+        const char* line;
+    } cases[] = {
+        {missing, 2, "(2) - File not found!"},
+        {fifo, 5, "(5) - File access denied!"},
+        {directory, 5, "(5) - File access denied!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        PresentationFixture f;
+        f.player.data_file_name = bounded<20>("DECK.DAT");
+        const auto path = f.directory.path() / "DECK.DAT";
+        if (c.kind == fifo) {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        }
+        if (c.kind == directory) std::filesystem::create_directory(path);
+        try {
+            load_presentation(f.t.machine, f.player);
+            FAIL() << "the presentation must not load";
+        } catch (const console::ProgramEnd& end) {
+            EXPECT_EQ(end.status, c.status);
+        }
+        EXPECT_EQ(row_text(f.t.machine, 1), c.line);
+        EXPECT_FALSE(f.t.front_end.page_drawn());
     }
-    EXPECT_EQ(row_text(f.t.machine, 1), "(2) - File not found!");
 }
 
 std::ptrdiff_t open_descriptor_count() {
     return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
-}
-
-// A FIFO in place of the presentation would hold the open until something writes to it.
-TEST(Loader, APresentationThatIsNoRegularFileIsRefusedWithFive) {
-    PresentationFixture f;
-    f.player.data_file_name = bounded<20>("DECK.DAT");
-    ASSERT_EQ(::mkfifo((f.directory.path() / "DECK.DAT").c_str(), 0600), 0);
-    try {
-        load_presentation(f.t.machine, f.player);
-        FAIL() << "a FIFO must not load";
-    } catch (const console::ProgramEnd& end) {
-        EXPECT_EQ(end.status, 5);
-    }
-    EXPECT_EQ(row_text(f.t.machine, 1), "(5) - File access denied!");
-    EXPECT_FALSE(f.t.front_end.page_drawn());
 }
 
 // Every truncation of a valid file ends inside a record, which a checked read reports as 100
