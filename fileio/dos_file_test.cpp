@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,11 +27,6 @@ std::string text_of(std::span<const std::uint8_t> bytes) { return {bytes.begin()
 
 class DosFileTest : public ::testing::Test {
 protected:
-    ~DosFileTest() override {
-        if (file.descriptor >= 0) ::close(file.descriptor);
-        if (text.descriptor >= 0) ::close(text.descriptor);
-    }
-
     std::string path(std::string_view name) const { return (directory.path() / name).string(); }
     std::string write(std::string_view name, std::string_view contents) const {
         std::ofstream(path(name), std::ios::binary) << contents;
@@ -66,15 +62,20 @@ TEST_F(DosFileTest, WritesAndReadsBackWholeRecords) {
 
     dos_close(dos, file);
     EXPECT_EQ(result(), 0);
-    EXPECT_EQ(file.descriptor, -1);
+    EXPECT_FALSE(file.descriptor.is_open());
     EXPECT_EQ(contents("data"), "abcdefghijkl");
 }
 
-TEST_F(DosFileTest, OpenWriteEmptiesAnExistingFile) {
+TEST_F(DosFileTest, OpenWriteAndCreateTextEmptyAnExistingFile) {
     write("data", "old contents");
     dos_open_write(dos, file, path("data"), 1);
     EXPECT_EQ(result(), 0);
     EXPECT_EQ(dos_file_size(dos, file), 0);
+
+    write("data.txt", "old contents");
+    dos_create_text(dos, text, path("data.txt"));
+    EXPECT_EQ(result(), 0);
+    EXPECT_EQ(contents("data.txt"), "");
 }
 
 TEST_F(DosFileTest, ReadingPastTheEndGives100AndCountZeroSucceeds) {
@@ -137,7 +138,7 @@ TEST_F(DosFileTest, ShortWritesGive101) {
     EXPECT_EQ(result(), 0);  // still in the buffer
     dos_close_text(dos, text);
     EXPECT_EQ(result(), 101);
-    EXPECT_EQ(text.descriptor, -1);
+    EXPECT_FALSE(text.descriptor.is_open());
 }
 
 TEST_F(DosFileTest, TextIsBufferedAndLinesEndInCrLf) {
@@ -157,6 +158,24 @@ TEST_F(DosFileTest, TextIsBufferedAndLinesEndInCrLf) {
     EXPECT_EQ(contents("out.txt"), first + "bc\r\n");
 }
 
+// A stop unwinds through the files it leaves open: their descriptors are closed, and text still
+// in a buffer is lost, as it would be on DOS.
+TEST_F(DosFileTest, AFileLeftOpenIsClosedWhenItEndsAndItsPendingTextIsLost) {
+    int numbers[2];
+    {
+        RecordFile records;
+        TextFile lines;
+        dos_open_write(dos, records, path("out.bin"), 1);
+        dos_create_text(dos, lines, path("out.txt"));
+        dos_write_char(dos, lines, 'x');
+        ASSERT_EQ(result(), 0);
+        numbers[0] = records.descriptor.get();
+        numbers[1] = lines.descriptor.get();
+    }
+    for (const int number : numbers) EXPECT_EQ(::fcntl(number, F_GETFD), -1) << number;
+    EXPECT_EQ(contents("out.txt"), "");
+}
+
 // Record positions reach past 2 GiB in bytes.
 TEST_F(DosFileTest, PositionsAreMultipliedInSixtyFourBits) {
     dos_open_write(dos, file, path("data"), 65535);
@@ -164,9 +183,34 @@ TEST_F(DosFileTest, PositionsAreMultipliedInSixtyFourBits) {
     EXPECT_EQ(result(), 0);
     EXPECT_EQ(dos_file_position(dos, file), 40000);
     EXPECT_EQ(dos_file_size(dos, file), 0);
+}
 
-    dos_seek(dos, file, -1);
-    EXPECT_EQ(result(), EINVAL);
+// As on DOS, a position before the start is one out of reach: moving there is no failure, reading
+// or writing there is.
+TEST_F(DosFileTest, SeekBeforeTheStartIsNoFailureButReadingOrWritingThereIs) {
+    dos_open_write(dos, file, path("data"), 2);
+    dos_block_write(dos, file, bytes_of("0123456789"), 5);
+    ASSERT_EQ(result(), 0);
+    std::vector<std::uint8_t> buffer(4, '.');
+    for (const std::int32_t position : {-1, -40000, std::numeric_limits<std::int32_t>::min()}) {
+        dos_seek(dos, file, position);
+        EXPECT_EQ(result(), 0) << position;
+        EXPECT_EQ(dos_file_position(dos, file), position);
+        EXPECT_EQ(result(), 0) << position;
+        EXPECT_EQ(dos_block_read(dos, file, buffer, 2), 0);
+        EXPECT_EQ(result(), 100) << position;
+        EXPECT_EQ(dos_block_read(dos, file, buffer, 0), 0);
+        EXPECT_EQ(result(), 0) << "a read of nothing succeeds anywhere";
+        EXPECT_EQ(dos_block_write(dos, file, bytes_of("ab"), 1), 0);
+        EXPECT_EQ(result(), 101) << position;
+    }
+    EXPECT_EQ(text_of(buffer), "....");
+    dos_seek(dos, file, 1);
+    EXPECT_EQ(dos_block_read(dos, file, buffer, 2), 2);
+    EXPECT_EQ(result(), 0);
+    EXPECT_EQ(text_of(buffer), "2345");
+    dos_close(dos, file);
+    EXPECT_EQ(contents("data"), "0123456789");
 }
 
 TEST_F(DosFileTest, OpenFailuresMapOntoDosCodes) {
@@ -203,8 +247,8 @@ TEST_F(DosFileTest, OpenFailuresMapOntoDosCodes) {
             break;
         }
         EXPECT_EQ(result(), c.code) << c.name << " opened as " << c.open;
-        EXPECT_EQ(records.descriptor, -1);
-        EXPECT_EQ(lines.descriptor, -1);
+        EXPECT_FALSE(records.descriptor.is_open());
+        EXPECT_FALSE(lines.descriptor.is_open());
     }
 }
 
@@ -233,7 +277,7 @@ TEST_F(DosFileTest, OpensReadOnlyFilesForReadingOnlyAndNothingLeaksIntoChildren)
         {"text",
          [&](RecordFile& f) {
              dos_create_text(dos, text, path("new.txt"));
-             f.descriptor = std::exchange(text.descriptor, -1);
+             f.descriptor = std::move(text.descriptor);
          },
          O_WRONLY},
     };
@@ -241,9 +285,10 @@ TEST_F(DosFileTest, OpensReadOnlyFilesForReadingOnlyAndNothingLeaksIntoChildren)
         RecordFile opened;
         c.open(opened);
         EXPECT_EQ(result(), 0) << c.name;
-        ASSERT_GE(opened.descriptor, 0) << c.name;
-        EXPECT_EQ(::fcntl(opened.descriptor, F_GETFL) & O_ACCMODE, c.access) << c.name;
-        EXPECT_NE(::fcntl(opened.descriptor, F_GETFD) & FD_CLOEXEC, 0) << c.name;
+        ASSERT_TRUE(opened.descriptor.is_open()) << c.name;
+        EXPECT_EQ(::fcntl(opened.descriptor.get(), F_GETFL) & O_ACCMODE, c.access) << c.name;
+        EXPECT_NE(::fcntl(opened.descriptor.get(), F_GETFD) & FD_CLOEXEC, 0) << c.name;
+        EXPECT_EQ(::fcntl(opened.descriptor.get(), F_GETFL) & O_NONBLOCK, 0) << c.name;
         dos_close(dos, opened);
         EXPECT_EQ(result(), 0) << c.name;
     }
@@ -284,10 +329,11 @@ TEST_F(DosFileTest, StaleDescriptorGives6) {
     const int stale = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     ASSERT_GE(stale, 0);
     ::close(stale);
-    RecordFile closed_behind_our_back{stale, "stale", 1};
+    RecordFile closed_behind_our_back{Descriptor(stale), "stale", 1, {}};
     std::vector<std::uint8_t> buffer(1);
     EXPECT_EQ(dos_block_read(dos, closed_behind_our_back, buffer, 1), 0);
     EXPECT_EQ(result(), 6);
+    closed_behind_our_back.descriptor.release();  // its number may belong to another file by now
 }
 
 }  // namespace

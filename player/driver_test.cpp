@@ -54,7 +54,7 @@ TEST_F(DriverTest, WithoutIntroAndExitTheMenuComesFirstAndTheScreenIsLeftBlank) 
     EXPECT_TRUE(blank());
     EXPECT_EQ(f.t.machine.display.cursor_column, 1);
     EXPECT_EQ(f.t.machine.display.cursor_row, 1);
-    EXPECT_EQ(f.player.data_file.descriptor, -1);
+    EXPECT_FALSE(f.player.data_file.descriptor.is_open());
     EXPECT_EQ(find_menu(f.player, 1), nullptr);  // released
 }
 

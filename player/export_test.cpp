@@ -137,6 +137,51 @@ TEST_F(ExportTest, ARangePastTheEndOfThePresentationStopsWithAPlainLine) {
     EXPECT_EQ(std::filesystem::file_size("KALTO1.bin"), 320U);
 }
 
+// The naming rule gives a 12-character name whose 8th character is the counter's digit its own
+// name, and a link or another letter case can lead there too. Such an export is refused as a
+// create is, and the presentation stays as it was, byte for byte.
+TEST(ExportOntoThePresentation, IsRefusedWithFiveAndLeavesItWhole) {
+    enum Way { own_name, hard_link, symbolic_link };
+    struct Case {
+        const char* data_file_name;  // as the name tail gives it
+        const char* file_on_disk;
+        Way way;
+        const char* link;  // the export's name, leading to the presentation
+        bool raw;
+    };
+    for (const Case c : {Case{"PRESENT1.bin", "PRESENT1.bin", own_name, nullptr, true},
+                         Case{"PRESENT1.txt", "PRESENT1.txt", own_name, nullptr, false},
+                         Case{"PRESENT1.BIN", "PRESENT1.bin", own_name, nullptr, true},  // found ignoring case
+                         Case{"present1.TXT", "present1.txt", own_name, nullptr, false},
+                         Case{"KALTO.DAT", "KALTO.DAT", hard_link, "KALTO1.bin", true},
+                         Case{"KALTO.DAT", "KALTO.DAT", symbolic_link, "KALTO1.txt", false}}) {
+        SCOPED_TRACE(c.data_file_name);
+        PresentationFixture f;
+        authoring::PresentationBuilder builder;
+        const ScreenRange range = builder.range_of(builder.add_screen(authoring::ScreenImage(4000, 'x')));
+        f.write(builder.build(), c.file_on_disk);
+        f.player.data_file_name = bounded<20>(c.data_file_name);
+        load_presentation(f.t.machine, f.player);
+        if (c.way == hard_link) std::filesystem::create_hard_link(c.file_on_disk, c.link);
+        if (c.way == symbolic_link) std::filesystem::create_symlink(c.file_on_disk, c.link);
+        const auto presentation = read_file(c.file_on_disk);
+
+        try {
+            if (c.raw) {
+                export_bin(f.t.machine, f.player, range.start, range.end);
+            } else {
+                export_txt(f.t.machine, f.player, range.start, range.end);
+            }
+            FAIL() << "an export onto the presentation must stop";
+        } catch (const console::ProgramEnd& end) {
+            EXPECT_EQ(end.status, 5);
+        }
+        EXPECT_EQ(testing_support::row_text(f.t.machine, 1), "(5) - File access denied!");
+        EXPECT_EQ(read_file(c.file_on_disk), presentation);
+        EXPECT_EQ(f.player.export_counter, 1);
+    }
+}
+
 TEST_F(ExportTest, ExportsWriteNothingOnTheScreen) {
     const ScreenRange range = range_of(480);
     const auto writes = f.t.front_end.page_writes();

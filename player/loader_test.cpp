@@ -1,6 +1,11 @@
 #include "player/loader.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iterator>
 
 #include "authoring/record_encoder.h"
 #include "console/program_end.h"
@@ -71,7 +76,7 @@ TEST(Loader, ReadsTheHeaderAndEveryRecordInFileOrder) {
     EXPECT_EQ(find_item(*find_menu(f.player, 3), 1)->action, ItemAction::quit);
     EXPECT_EQ(find_menu(f.player, 4), nullptr);
     EXPECT_FALSE(f.player.faded_out);
-    EXPECT_GE(f.player.data_file.descriptor, 0);
+    EXPECT_TRUE(f.player.data_file.descriptor.is_open());
     EXPECT_FALSE(f.t.front_end.page_drawn());
 }
 
@@ -107,21 +112,48 @@ TEST(Loader, FindsAFileWhoseNameDiffersOnlyInCase) {
     EXPECT_EQ(f.player.data_file_name.text(), "KALTO.DAT");  // exports are named from the tail's name
 }
 
-TEST(Loader, MissingFileStopsWithTwo) {
-    PresentationFixture f;
-    f.player.data_file_name = bounded<20>("NOWHERE.DAT");
-    try {
-        load_presentation(f.t.machine, f.player);
-        FAIL() << "a missing file must stop the program";
-    } catch (const console::ProgramEnd& end) {
-        EXPECT_EQ(end.status, 2);
+// A FIFO in place of the presentation would hold an open that waits until something writes to
+// it; it is refused as a directory is.
+TEST(Loader, APresentationThatCannotBeOpenedStopsWithItsNumberedLine) {
+    enum Kind { missing, fifo, directory };
+    const struct {
+        Kind kind;
+        int status;
+        const char* line;
+    } cases[] = {
+        {missing, 2, "(2) - File not found!"},
+        {fifo, 5, "(5) - File access denied!"},
+        {directory, 5, "(5) - File access denied!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        PresentationFixture f;
+        f.player.data_file_name = bounded<20>("DECK.DAT");
+        const auto path = f.directory.path() / "DECK.DAT";
+        if (c.kind == fifo) {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        }
+        if (c.kind == directory) std::filesystem::create_directory(path);
+        try {
+            load_presentation(f.t.machine, f.player);
+            FAIL() << "the presentation must not load";
+        } catch (const console::ProgramEnd& end) {
+            EXPECT_EQ(end.status, c.status);
+        }
+        EXPECT_EQ(row_text(f.t.machine, 1), c.line);
+        EXPECT_FALSE(f.t.front_end.page_drawn());
     }
-    EXPECT_EQ(row_text(f.t.machine, 1), "(2) - File not found!");
+}
+
+std::ptrdiff_t open_descriptor_count() {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
 }
 
 // Every truncation of a valid file ends inside a record, which a checked read reports as 100
-// before anything of the screen has changed but the error line.
+// before anything of the screen has changed but the error line. None of the stops leaves its
+// presentation file open once the player is gone.
 TEST(Loader, EveryTruncationStopsWithADiskReadError) {
+    const std::ptrdiff_t descriptors_before = open_descriptor_count();
     const auto file = three_menus().build();
     const std::size_t records_end = three_menus().records_size();
     for (std::size_t length = 0; length < records_end; length += (length < 1700 ? 1 : 37)) {
@@ -136,6 +168,7 @@ TEST(Loader, EveryTruncationStopsWithADiskReadError) {
         ASSERT_EQ(row_text(f.t.machine, 1), "(100) - Disk read error!") << length;
         ASSERT_FALSE(f.t.front_end.page_drawn());
     }
+    EXPECT_EQ(open_descriptor_count(), descriptors_before);
 }
 
 TEST(Loader, NameFromTheTailOfTheProgramFile) {

@@ -8,6 +8,7 @@
 #include "authoring/record_encoder.h"
 #include "console/keyboard.h"
 #include "console/palette_fade.h"
+#include "console/program_end.h"
 #include "console/timing.h"
 #include "player/loader.h"
 #include "testing/break_ending.h"
@@ -146,6 +147,21 @@ TEST_F(ViewerTest, ShortScreenShowsEveryByteAndNeverMoves) {
     EXPECT_EQ(attribute_at(f.t.machine, 20, 7), 0x1F);
     EXPECT_EQ(attribute_at(f.t.machine, 21, 7), 0x07);
     for (int row = 8; row <= 25; ++row) EXPECT_EQ(row_text(f.t.machine, row), "");
+}
+
+// Moving before the start of the file is no failure; the read after it is.
+TEST_F(ViewerTest, AScreenStartingBeforeTheFileStopsWithADiskReadError) {
+    load();
+    for (const ScreenRange range : {ScreenRange{-160, 800}, ScreenRange{-8000, 0}}) {
+        SCOPED_TRACE(range.start);
+        try {
+            view(range);
+            FAIL() << "the read must stop the program";
+        } catch (const console::ProgramEnd& end) {
+            EXPECT_EQ(end.status, 100);
+        }
+        EXPECT_EQ(row_text(f.t.machine, 1), "(100) - Disk read error!");
+    }
 }
 
 TEST_F(ViewerTest, WholeLinesOnlyForAScreenOfAPageOrMore) {
