@@ -89,6 +89,7 @@ public:
         read_header(root);
         result.errors = errors_;
         result.warnings = warnings_;
+        result.screen_files = screen_files_;
         if (errors_.empty()) result.presentation = std::move(out_);
         return result;
     }
@@ -168,6 +169,7 @@ private:
                                                 const std::string& file, std::optional<std::uint8_t> attribute,
                                                 std::optional<bool> ice_colours) {
         const std::filesystem::path path = base_ / file;
+        screen_files_.push_back(path);
         const std::string extension = lower(path.extension().string());
         if (extension != ".bin" && extension != ".ans" && extension != ".txt") {
             error(node, field, "\"" + file + "\" is no screen file: use .bin, .ans or .txt");
@@ -518,6 +520,7 @@ private:
     std::filesystem::path base_;
     std::vector<std::string> errors_;
     std::vector<std::string> warnings_;
+    std::vector<std::filesystem::path> screen_files_;
     PresentationBuilder out_;
     std::map<std::string, ScreenId> screens_by_key_;
     std::map<std::string, std::size_t> menu_numbers_;

@@ -340,7 +340,7 @@ TEST(Inspect, CommandStatusTellsWarningsFromUnreadableFiles) {
          "textdeck-make: cannot read " + path("missing.dat") + ": No such file",
          exit_status::failed},
         {{"inspect", directory.path().string()},
-         "textdeck-make: cannot read " + directory.path().string() + ": Is a directory",
+         "textdeck-make: cannot read " + directory.path().string() + ": is a directory, not a regular file",
          exit_status::failed},
         {{"inspect"}, "textdeck-make: inspect takes 1 operand, not 0", exit_status::usage},
         {{"inspect", path("clean.dat"), "-o", path("x")}, "textdeck-make: inspect takes no -o", exit_status::usage},

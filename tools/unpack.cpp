@@ -6,6 +6,7 @@
 
 #include "authoring/text_import.h"
 #include "player/records.h"
+#include "tools/new_files.h"
 #include "tools/record_walk.h"
 #include "tools/whole_file.h"
 
@@ -262,22 +263,15 @@ private:
 Result<Unpacked> unpack_presentation(std::span<const std::uint8_t> file) { return Unpacker(file).run(); }
 
 Result<std::size_t> unpack_file(const std::filesystem::path& file, const std::filesystem::path& directory) {
-    const Result<std::vector<std::uint8_t>> bytes = read_file_whole(file);
+    const Result<std::vector<std::uint8_t>> bytes = read_file_whole(file, presentation_limit);
     if (!bytes) return Problem{bytes.problem()};
     const Result<Unpacked> unpacked = unpack_presentation(bytes.value());
     if (!unpacked) return Problem{"cannot unpack " + file.string() + ": " + unpacked.problem()};
-    std::error_code error;
-    std::filesystem::create_directories(directory, error);
-    if (error) return Problem{"cannot make " + directory.string() + ": " + error.message()};
+    std::vector<NewFile> files;
+    for (const UnpackedScreen& screen : unpacked.value().screens) files.push_back({screen.file_name, screen.bytes});
     const std::string& manifest = unpacked.value().manifest;
-    for (const UnpackedScreen& screen : unpacked.value().screens) {
-        if (const Result<void> written = write_file_whole(directory / screen.file_name, screen.bytes, 0644); !written) {
-            return Problem{written.problem()};
-        }
-    }
-    const Result<void> written = write_file_whole(directory / "presentation.toml",
-                                                  std::vector<std::uint8_t>(manifest.begin(), manifest.end()), 0644);
-    if (!written) return Problem{written.problem()};
+    files.push_back({"presentation.toml", std::vector<std::uint8_t>(manifest.begin(), manifest.end())});
+    if (const Result<void> written = write_new_files(directory, files); !written) return Problem{written.problem()};
     return unpacked.value().screens.size();
 }
 

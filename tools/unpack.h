@@ -27,8 +27,8 @@ struct Unpacked {
 // its records cannot be unpacked.
 Result<Unpacked> unpack_presentation(std::span<const std::uint8_t> file);
 
-// Writes "presentation.toml" and the screen files into directory (made if missing); gives the
-// number of screen files.
+// Writes "presentation.toml" and the screen files into directory, all or none, replacing no
+// file (see new_files.h); gives the number of screen files.
 Result<std::size_t> unpack_file(const std::filesystem::path& file, const std::filesystem::path& directory);
 
 }  // namespace tools
