@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +48,16 @@ struct StartFailure {
     ::_exit(127);
 }
 
+// The player ends with this tool, as it would on a hang-up: an orphan would hold the terminal,
+// away from the shell that took it back, until a key showed it the terminal is gone. SIGTERM
+// where whoever started us ignores SIGHUP, since the player keeps an ignored signal ignored.
+void end_with(pid_t parent) {
+    struct sigaction hang_up {};
+    sigaction(SIGHUP, nullptr, &hang_up);
+    ::prctl(PR_SET_PDEATHSIG, hang_up.sa_handler == SIG_IGN ? SIGTERM : SIGHUP);
+    if (::getppid() != parent) ::_exit(128 + SIGHUP);  // the tool ended before the line above
+}
+
 // Whether the child became the player; reads its report until the exec closes it.
 Result<void> started(int report, const std::string& program, const std::filesystem::path& directory) {
     StartFailure failure{};
@@ -86,12 +97,14 @@ Result<int> run_and_wait(const std::string& program, const std::filesystem::path
     sigaction(SIGHUP, &forward, &old_hangup);
     sigaction(SIGTERM, &forward, &old_terminate);
 
+    const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child == 0) {
         sigaction(SIGINT, &old_interrupt, nullptr);
         sigaction(SIGQUIT, &old_quit, nullptr);
         sigaction(SIGHUP, &old_hangup, nullptr);
         sigaction(SIGTERM, &old_terminate, nullptr);
+        end_with(parent);
         ::close(report[0]);
         become_player(program, directory, report[1]);
     }
