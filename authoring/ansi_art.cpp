@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "console/screen_geometry.h"
+
 namespace authoring {
 
 namespace {
@@ -14,9 +16,10 @@ constexpr std::size_t comment_id_size = 5;  // "COMNT"
 constexpr std::uint8_t character_art = 1;
 constexpr std::uint8_t binary_text = 5;
 
-constexpr std::size_t image_columns = 80;
-constexpr std::size_t line_bytes = image_columns * 2;
-constexpr std::size_t max_lines = 65535;
+using console::cell_bytes;
+using console::line_bytes;
+constexpr auto image_columns = static_cast<std::size_t>(console::screen_columns);
+constexpr std::size_t max_lines = console::max_screen_lines;
 // Larger parameters mean nothing on any screen; capping them keeps the arithmetic small.
 constexpr unsigned max_parameter = 65535;
 
@@ -88,7 +91,8 @@ public:
         result.ice_colours = ice_colours_;
         if (wide_cells_.count > 0) {
             result.warnings.push_back("the art is " + std::to_string(width_) +
-                                      " columns wide; what lies past column 80 is dropped");
+                                      " columns wide; what lies past column " + std::to_string(image_columns) +
+                                      " is dropped");
         }
         if (deep_cells_.count > 0) {
             result.warnings.push_back("the art runs past line " + std::to_string(max_lines) +
@@ -264,8 +268,8 @@ private:
             wide_cells_.note({});
             return false;
         }
-        image_[row * line_bytes + column * 2] = character;
-        image_[row * line_bytes + column * 2 + 1] = attribute;
+        image_[row * line_bytes + column * cell_bytes] = character;
+        image_[row * line_bytes + column * cell_bytes + 1] = attribute;
         return true;
     }
 
@@ -273,7 +277,7 @@ private:
         const std::size_t old_size = image_.size();
         if (old_size > row * line_bytes) return;
         image_.resize((row + 1) * line_bytes, ' ');
-        for (std::size_t at = old_size + 1; at < image_.size(); at += 2) image_[at] = 0x07;
+        for (std::size_t at = old_size + 1; at < image_.size(); at += cell_bytes) image_[at] = 0x07;
     }
 
     void blank(std::size_t row, std::size_t from, std::size_t to) {

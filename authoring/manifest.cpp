@@ -1,8 +1,6 @@
 #include "authoring/manifest.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -12,6 +10,8 @@
 #include "authoring/ansi_art.h"
 #include "authoring/record_encoder.h"
 #include "authoring/text_import.h"
+#include "console/screen_geometry.h"
+#include "posix/read_file.h"
 
 namespace authoring {
 
@@ -20,7 +20,6 @@ namespace {
 using player::ItemAction;
 using player::ItemRecord;
 
-constexpr std::size_t page_bytes = 4000;
 constexpr std::size_t most_menus = 255;
 constexpr std::size_t most_items = 255;
 
@@ -172,12 +171,12 @@ private:
             error(node, field, "\"" + file + "\" is no screen file: use .bin, .ans or .txt");
             return std::nullopt;
         }
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
+        const posix::FileContents contents = posix::read_file(path);
+        if (contents.error != 0) {
             error(node, field, "cannot read the screen file " + path.string());
             return std::nullopt;
         }
-        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::vector<std::uint8_t>& bytes = contents.bytes;
         if (attribute && extension != ".txt") error(node, field, "attribute is for .txt screens and inline text");
         if (ice_colours && extension != ".ans") error(node, field, "ice_colours is for .ans screens");
         if (extension == ".bin") return bytes;
@@ -272,10 +271,12 @@ private:
         const auto image = text ? text_screen_of(*node, field, *text, attribute.value_or(0x07))
                                 : load_screen_file(*node, field, file, attribute, ice_colours);
         if (!image) return std::nullopt;
-        if (one_page && image->size() > page_bytes) {
+        if (one_page && image->size() > console::text_page_bytes) {
             error(*node, field,
-                  "is " + std::to_string(image->size() / 160) + " lines (" + std::to_string(image->size()) +
-                      " bytes) long; it covers one page at most (25 lines, 4000 bytes)");
+                  "is " + std::to_string(image->size() / console::line_bytes) + " lines (" +
+                      std::to_string(image->size()) + " bytes) long; it covers one page at most (" +
+                      std::to_string(console::screen_rows) + " lines, " + std::to_string(console::text_page_bytes) +
+                      " bytes)");
             return std::nullopt;
         }
         if (offset) fixed_screens_.push_back({*offset, *offset + image->size(), node, field});
@@ -327,9 +328,11 @@ private:
         read_byte(*table, "bar_length", "frame.", frame.bar_length);
         read_string(*table, "bar_filled", "frame.", frame.bar_filled);
         read_string(*table, "bar_empty", "frame.", frame.bar_empty);
-        if (table->get("first_text_row") && (frame.first_text_row < 1 || frame.first_text_row > 24)) {
+        constexpr int last_window_row = console::screen_rows - 1;
+        if (table->get("first_text_row") && (frame.first_text_row < 1 || frame.first_text_row > last_window_row)) {
             warning(*table->get("first_text_row"), "frame.first_text_row",
-                    "lies outside 1..24; the player takes the nearest row of that range");
+                    "lies outside 1.." + std::to_string(last_window_row) +
+                        "; the player takes the nearest row of that range");
         }
     }
 
@@ -523,14 +526,13 @@ ManifestBuild read_manifest_text(std::string_view text, const std::filesystem::p
 }
 
 ManifestBuild read_manifest(const std::filesystem::path& manifest) {
-    std::ifstream in(manifest, std::ios::binary);
-    if (!in) {
+    const posix::FileContents contents = posix::read_file(manifest);
+    if (contents.error != 0) {
         ManifestBuild result;
         result.errors.push_back(manifest.string() + ": cannot read the manifest");
         return result;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return read_manifest_text(text, manifest);
+    return read_manifest_text(std::string(contents.bytes.begin(), contents.bytes.end()), manifest);
 }
 
 }  // namespace authoring

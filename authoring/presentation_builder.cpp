@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "authoring/record_encoder.h"
+#include "console/screen_geometry.h"
 
 namespace authoring {
 
@@ -109,9 +110,9 @@ player::ItemRecord make_item(player::ItemAction action, std::string_view normal_
 
 ScreenImage text_screen(const std::vector<std::string>& lines, std::uint8_t attribute) {
     ScreenImage image;
-    image.reserve(lines.size() * 160);
+    image.reserve(lines.size() * console::line_bytes);
     for (const std::string& line : lines) {
-        for (std::size_t column = 0; column < 80; ++column) {
+        for (std::size_t column = 0; column < static_cast<std::size_t>(console::screen_columns); ++column) {
             image.push_back(column < line.size() ? static_cast<std::uint8_t>(line[column]) : ' ');
             image.push_back(attribute);
         }

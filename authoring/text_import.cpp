@@ -3,55 +3,27 @@
 #include <cstdio>
 
 #include "console/cp437.h"
+#include "console/screen_geometry.h"
+#include "console/utf8.h"
 
 namespace authoring {
 
 namespace {
 
-constexpr std::size_t columns = 80;
+constexpr auto columns = static_cast<std::size_t>(console::screen_columns);
 constexpr char32_t no_break_space = 0xA0;
 
-struct Decoded {
-    char32_t code_point = 0;
-    std::size_t length = 1;  // bytes taken, also when not valid
-    bool valid = false;
-};
+using console::Utf8Character;
 
-// One character of UTF-8 at `at`. A broken one takes its lead byte and the continuation bytes
-// after it, so that it makes one problem rather than several.
-Decoded decode_utf8(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned lead = byte(at);
-    if (lead < 0x80) return {lead, 1, true};
-    std::size_t length = 0;
-    char32_t code_point = 0;
-    char32_t smallest = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, code_point = lead & 0x1F, smallest = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, code_point = lead & 0x0F, smallest = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, code_point = lead & 0x07, smallest = 0x10000;
-    }
-    const std::size_t longest = length > 0 ? length : 4;
-    std::size_t taken = 1;
-    while (taken < longest && at + taken < text.size() && (byte(at + taken) & 0xC0) == 0x80) {
-        code_point = (code_point << 6) | (byte(at + taken) & 0x3F);
-        ++taken;
-    }
-    const bool valid = length > 0 && taken == length && code_point >= smallest && code_point <= 0x10FFFF &&
-                       (code_point < 0xD800 || code_point > 0xDFFF);
-    return {code_point, valid ? length : taken, valid};
-}
+// A character of the text may be cut short by the end of the text, which leaves it as broken
+// as any other: each broken character is one problem, however many bytes it spans.
+Utf8Character character_at(std::string_view text, std::size_t at) { return console::decode_utf8(text.substr(at)); }
+
+bool valid(const Utf8Character& character) { return character.status == Utf8Character::Status::valid; }
 
 std::optional<std::uint8_t> cp437_of(char32_t code_point) {
-    if (code_point >= 0x20 && code_point < 0x7F) return static_cast<std::uint8_t>(code_point);
     if (code_point == no_break_space) return 0xFF;
-    // Codes 0 and FFh show as U+0020, which the printable range above already took.
-    for (std::size_t code = 1; code < 0xFF; ++code) {
-        if (console::cp437_to_unicode[code] == code_point) return static_cast<std::uint8_t>(code);
-    }
-    return std::nullopt;
+    return console::unicode_to_cp437(code_point);
 }
 
 std::string hex(unsigned value, int digits) {
@@ -69,7 +41,7 @@ std::string described(char32_t code_point) {
     return quoted + "\" (" + number + ")";
 }
 
-std::string not_utf8(std::string_view text, const Decoded& decoded, std::size_t at) {
+std::string not_utf8(std::string_view text, const Utf8Character& decoded, std::size_t at) {
     std::string bytes;
     for (std::size_t i = 0; i < decoded.length; ++i) {
         bytes += (i == 0 ? "" : " ") + hex(static_cast<unsigned char>(text[at + i]), 2) + "h";
@@ -78,9 +50,9 @@ std::string not_utf8(std::string_view text, const Decoded& decoded, std::size_t 
 }
 
 // Converts one character at `at`: its code, or nullopt with what is wrong in `problem`.
-std::optional<std::uint8_t> convert(std::string_view text, std::size_t at, const Decoded& decoded,
+std::optional<std::uint8_t> convert(std::string_view text, std::size_t at, const Utf8Character& decoded,
                                     std::string& problem) {
-    if (!decoded.valid) {
+    if (!valid(decoded)) {
         problem = not_utf8(text, decoded, at);
         return std::nullopt;
     }
@@ -114,8 +86,8 @@ TextImport import_text(std::string_view text, std::uint8_t attribute) {
         std::size_t character = 0;
         for (std::size_t at = 0; at < line.size();) {
             ++character;
-            const Decoded decoded = decode_utf8(line, at);
-            if (decoded.valid && decoded.code_point == '\t') {
+            const Utf8Character decoded = character_at(line, at);
+            if (valid(decoded) && decoded.code_point == '\t') {
                 column = (column / 8 + 1) * 8;
                 at += decoded.length;
                 continue;
@@ -127,13 +99,13 @@ TextImport import_text(std::string_view text, std::uint8_t attribute) {
                                           std::to_string(character) + ": " + problem);
             }
             at += decoded.length;
-            if (column < columns) result.image[start + column * 2] = code;
+            if (column < columns) result.image[start + column * console::cell_bytes] = code;
             ++column;
             if (code != ' ' && code != 0xFF) width = column;
         }
         if (width > columns) {
             result.warnings.push_back("line " + std::to_string(line_number) + " is " + std::to_string(width) +
-                                      " columns wide; it is cut at column 80");
+                                      " columns wide; it is cut at column " + std::to_string(columns));
         }
     }
     return result;
@@ -144,7 +116,7 @@ std::optional<std::string> utf8_to_cp437(std::string_view text, std::string& pro
     std::size_t character = 0;
     for (std::size_t at = 0; at < text.size();) {
         ++character;
-        const Decoded decoded = decode_utf8(text, at);
+        const Utf8Character decoded = character_at(text, at);
         std::string what;
         const auto code = convert(text, at, decoded, what);
         if (!code) {

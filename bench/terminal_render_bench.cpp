@@ -21,9 +21,9 @@ DisplayState busy_page() {
     DisplayState state;
     state.dac = console::standard_palette;
     state.bright_background = true;
-    for (std::size_t cell = 0; cell < console::text_page_bytes / 2; ++cell) {
-        state.text_page[cell * 2] = static_cast<std::uint8_t>(cell * 7 + 1);
-        state.text_page[cell * 2 + 1] = static_cast<std::uint8_t>(cell * 37 + 0x1E);
+    for (std::size_t cell = 0; cell < console::text_page_bytes / console::cell_bytes; ++cell) {
+        state.text_page[cell * console::cell_bytes] = static_cast<std::uint8_t>(cell * 7 + 1);
+        state.text_page[cell * console::cell_bytes + 1] = static_cast<std::uint8_t>(cell * 37 + 0x1E);
     }
     state.cursor_visible = true;
     state.cursor_column = 40;
@@ -63,7 +63,7 @@ void BM_FortyCells(benchmark::State& state) {
     const DisplayState before = busy_page();
     DisplayState after = before;
     for (std::size_t cell = 0; cell < 40; ++cell) {
-        const std::size_t offset = cell * 50 * 2;  // scattered over the page
+        const std::size_t offset = cell * 50 * console::cell_bytes;  // scattered over the page
         after.text_page[offset] = static_cast<std::uint8_t>(after.text_page[offset] + 1);
     }
     report(state, &before, after);

@@ -13,7 +13,7 @@ namespace {
 void scroll_up(Machine& machine) {
     auto& page = machine.display.text_page;
     std::copy(page.begin() + line_bytes, page.end(), page.begin());
-    for (std::size_t offset = text_page_bytes - line_bytes; offset < text_page_bytes; offset += 2) {
+    for (std::size_t offset = text_page_bytes - line_bytes; offset < text_page_bytes; offset += cell_bytes) {
         page[offset] = ' ';
         page[offset + 1] = machine.runtime.text_attribute;
     }
@@ -35,7 +35,7 @@ void store(Machine& machine, std::uint8_t byte) {
     const int column = machine.display.cursor_column;
     const int row = machine.display.cursor_row;
     if (column >= 1 && column <= screen_columns && row >= 1 && row <= screen_rows) {
-        const std::size_t offset = static_cast<std::size_t>((row - 1) * screen_columns + column - 1) * 2;
+        const std::size_t offset = static_cast<std::size_t>((row - 1) * screen_columns + column - 1) * cell_bytes;
         machine.display.text_page[offset] = byte;
         machine.display.text_page[offset + 1] = machine.runtime.text_attribute;
         machine.front_end->page_written(false);

@@ -6,7 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "console/utf8.h"
 
 namespace console {
 
@@ -48,7 +51,8 @@ inline constexpr std::array<char32_t, 256> cp437_to_unicode = {
 // The glyph of a character code as UTF-8.
 std::string cp437_utf8(std::uint8_t code);
 
-// Appends the UTF-8 encoding of a code point.
-void append_utf8(std::string& out, char32_t code_point);
+// The code whose glyph a character is, or nullopt when no code shows it. U+0020 gives 20h, the
+// space; 00h and FFh, blanks as well, are left to a caller's own rule for blanks.
+std::optional<std::uint8_t> unicode_to_cp437(char32_t code_point);
 
 }  // namespace console

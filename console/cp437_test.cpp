@@ -48,9 +48,20 @@ TEST(Cp437, Utf8Encoding) {
     EXPECT_EQ(cp437_utf8('A'), "A");
     EXPECT_EQ(cp437_utf8(0x82), "\xC3\xA9");          // é
     EXPECT_EQ(cp437_utf8(0xC4), "\xE2\x94\x80");      // ─
-    std::string four;
-    append_utf8(four, U'\U0001F600');
-    EXPECT_EQ(four, "\xF0\x9F\x98\x80");
+}
+
+TEST(Cp437, EveryCodeComesBackFromItsGlyph) {
+    for (int code = 0; code < 256; ++code) {
+        // 00h and FFh show as the space and come back as it.
+        const int expected = code == 0x00 || code == 0xFF ? 0x20 : code;
+        EXPECT_EQ(unicode_to_cp437(cp437_to_unicode[code]), expected) << code;
+    }
+}
+
+TEST(Cp437, CharactersWithoutAGlyphHaveNoCode) {
+    for (const char32_t code_point : {0x00U, 0x09U, 0x0DU, 0x1FU, 0x7FU, 0xA0U, 0x20ACU, 0x1F600U}) {
+        EXPECT_EQ(unicode_to_cp437(code_point), std::nullopt) << static_cast<unsigned>(code_point);
+    }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@ namespace console {
 
 void fill_screen(Machine& machine, std::uint8_t attribute, std::uint8_t character) {
     auto page = page_from(machine, 0);
-    for (std::size_t offset = 0; offset < page.size(); offset += 2) {
+    for (std::size_t offset = 0; offset < page.size(); offset += cell_bytes) {
         page[offset] = character;
         page[offset + 1] = attribute;
     }

@@ -15,6 +15,7 @@
 #include "authoring/manifest.h"
 #include "console/pipe_writer.h"
 #include "console/program_end.h"
+#include "console/screen_geometry.h"
 #include "player/driver.h"
 #include "player/loader.h"
 #include "player/navigator.h"
@@ -33,8 +34,8 @@ namespace keys = console::keys;
 
 // The name the built file carries; the exports are named after it (DEMO1.bin, DEMO2.txt, ...).
 constexpr const char* demo_file_name = "DEMO.DAT";
-constexpr std::size_t page_bytes = 4000;
-constexpr std::size_t line_bytes = 160;
+using console::line_bytes;
+using console::text_page_bytes;
 
 // The columns a text takes when the pipe writer draws it; -1 when it holds a code that the writer
 // would print instead, or a line end, which would leave the text's row.
@@ -90,7 +91,7 @@ TEST_F(DemoTest, RecordsAndRangesAreWellFormed) {
 
     const player::FrameLayout& frame = header.frame;
     EXPECT_TRUE(in_file(frame.frame_screen));
-    EXPECT_EQ(static_cast<std::size_t>(frame.frame_screen.end - frame.frame_screen.start), page_bytes);
+    EXPECT_EQ(static_cast<std::size_t>(frame.frame_screen.end - frame.frame_screen.start), text_page_bytes);
     EXPECT_GE(frame.first_text_row, 1);
     EXPECT_LE(frame.first_text_row, 24);
     EXPECT_LT(frame.title_row, frame.first_text_row);
@@ -110,7 +111,7 @@ TEST_F(DemoTest, RecordsAndRangesAreWellFormed) {
         EXPECT_NE(player::find_menu(f.player, menu->record.parent_menu), nullptr);
         const ScreenRange& background = menu->record.background;
         EXPECT_TRUE(in_file(background));
-        EXPECT_EQ(static_cast<std::size_t>(background.end - background.start), page_bytes);
+        EXPECT_EQ(static_cast<std::size_t>(background.end - background.start), text_page_bytes);
         ASSERT_FALSE(menu->items.empty());
         for (std::uint8_t k = 1; k <= menu->items.size(); ++k) {
             SCOPED_TRACE("item " + std::to_string(k));
@@ -123,7 +124,7 @@ TEST_F(DemoTest, RecordsAndRangesAreWellFormed) {
             switch (item.action) {
             case ItemAction::view:
                 EXPECT_TRUE(in_file(item.screen));
-                EXPECT_GE(static_cast<std::size_t>(item.screen.end - item.screen.start), page_bytes);
+                EXPECT_GE(static_cast<std::size_t>(item.screen.end - item.screen.start), text_page_bytes);
                 EXPECT_EQ((item.screen.end - item.screen.start) % line_bytes, 0u);
                 if (item.framed) {
                     EXPECT_GE(drawn_width(item.title.text()), 1);
@@ -156,7 +157,7 @@ TEST_F(DemoTest, LabelsLieOnTheRoomTheirBackgroundLeavesForThem) {
         for (std::size_t k = 0; k < menu.items.size(); ++k) f.t.front_end.type(keys::down);
         EXPECT_THROW(player::run_menu(f.t.machine, f.player), headless::ScriptEnded);
 
-        std::vector<bool> label_cell(page_bytes / 2, false);
+        std::vector<bool> label_cell(text_page_bytes / console::cell_bytes, false);
         for (const auto& item : menu.items) {
             const int width = drawn_width(item->normal_label.text());
             for (int column = item->column; column < item->column + width; ++column) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <climits>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
@@ -11,6 +10,7 @@
 
 #include "fileio/dos_error.h"
 #include "fileio/name_lookup.h"
+#include "posix/transfer.h"
 
 namespace fileio {
 
@@ -20,10 +20,7 @@ static_assert(sizeof(off_t) >= 8, "record positions need 64-bit file offsets");
 
 constexpr mode_t new_file_mode = 0666;  // narrowed by the umask, as for any new file
 
-struct Transfer {
-    std::size_t bytes = 0;
-    int error = 0;
-};
+using posix::Transfer;
 
 int open_retrying(const std::string& name, int flags) {
     int descriptor;
@@ -33,50 +30,16 @@ int open_retrying(const std::string& name, int flags) {
     return descriptor;
 }
 
-// Stops at the end of the file or at the first error.
-Transfer read_fully(int descriptor, std::span<std::uint8_t> destination) {
-    Transfer transfer;
-    while (transfer.bytes < destination.size()) {
-        const std::size_t chunk = std::min<std::size_t>(destination.size() - transfer.bytes, SSIZE_MAX);
-        const ssize_t got = ::read(descriptor, destination.data() + transfer.bytes, chunk);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            transfer.error = errno;
-            break;
-        }
-        if (got == 0) break;
-        transfer.bytes += static_cast<std::size_t>(got);
-    }
-    return transfer;
-}
-
 // Reads and drops up to count bytes.
 Transfer skip_by_reading(int descriptor, std::uint64_t count) {
     std::array<std::uint8_t, 4096> scratch;
     Transfer transfer;
     while (transfer.bytes < count) {
         const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(count - transfer.bytes, scratch.size()));
-        const Transfer part = read_fully(descriptor, std::span(scratch).first(chunk));
+        const Transfer part = posix::read_all(descriptor, std::span(scratch).first(chunk));
         transfer.bytes += part.bytes;
         transfer.error = part.error;
         if (part.error != 0 || part.bytes < chunk) break;
-    }
-    return transfer;
-}
-
-// Stops at the first error, or when the file takes nothing more.
-Transfer write_fully(int descriptor, std::span<const std::uint8_t> source) {
-    Transfer transfer;
-    while (transfer.bytes < source.size()) {
-        const std::size_t chunk = std::min<std::size_t>(source.size() - transfer.bytes, SSIZE_MAX);
-        const ssize_t put = ::write(descriptor, source.data() + transfer.bytes, chunk);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            transfer.error = errno;
-            break;
-        }
-        if (put == 0) break;
-        transfer.bytes += static_cast<std::size_t>(put);
     }
     return transfer;
 }
@@ -90,8 +53,7 @@ std::uint8_t close_descriptor(int& descriptor) {
 }
 
 std::uint8_t flush(TextFile& file) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.buffer.data());
-    const Transfer transfer = write_fully(file.descriptor, std::span(bytes, file.buffer.size()));
+    const Transfer transfer = posix::write_all(file.descriptor, file.buffer);
     const std::size_t wanted = file.buffer.size();
     file.buffer.clear();  // text that could not be written is lost, as on DOS
     if (transfer.error != 0) return dos_error_code(transfer.error);
@@ -204,7 +166,7 @@ std::uint16_t dos_block_read(console::DosState& dos, RecordFile& file, std::span
     }
     const std::uint64_t wanted = std::uint64_t{count} * file.record_size;
     const std::size_t fitting = static_cast<std::size_t>(std::min<std::uint64_t>(wanted, destination.size()));
-    Transfer transfer = read_fully(file.descriptor, destination.first(fitting));
+    Transfer transfer = posix::read_all(file.descriptor, destination.first(fitting));
     if (transfer.error == 0 && transfer.bytes == fitting && fitting < wanted) {
         const Transfer skipped = skip_by_reading(file.descriptor, wanted - fitting);
         transfer.bytes += skipped.bytes;
@@ -228,7 +190,7 @@ std::uint16_t dos_block_write(console::DosState& dos, RecordFile& file, std::spa
     }
     const std::uint64_t wanted = std::uint64_t{count} * file.record_size;
     const std::size_t fitting = static_cast<std::size_t>(std::min<std::uint64_t>(wanted, source.size()));
-    const Transfer transfer = write_fully(file.descriptor, source.first(fitting));
+    const Transfer transfer = posix::write_all(file.descriptor, source.first(fitting));
     const std::uint16_t records =
         file.record_size == 0 ? count : static_cast<std::uint16_t>(transfer.bytes / file.record_size);
     if (transfer.error != 0) {

@@ -23,8 +23,8 @@ void export_bin(console::Machine& machine, Player& player, std::int32_t start, s
     fileio::open_write(machine, out, export_file_name(player, ".bin"), 1);
     fileio::dos_seek(machine.dos, player.data_file, start);
     fileio::io_fatal_stop(machine);
-    const std::int64_t line_count = range_size({start, end}) / 160;
-    std::array<std::uint8_t, 160> line{};
+    std::array<std::uint8_t, console::line_bytes> line{};
+    const std::int64_t line_count = range_size({start, end}) / static_cast<std::int64_t>(line.size());
     for (std::int64_t n = 0; n < line_count; ++n) {
         fileio::dos_block_read(machine.dos, player.data_file, line, line.size());
         fileio::io_fatal_stop(machine);
@@ -40,7 +40,7 @@ void export_txt(console::Machine& machine, Player& player, std::int32_t start, s
     fileio::create_text(machine, out, export_file_name(player, ".txt"));
     fileio::dos_seek(machine.dos, player.data_file, start);
     fileio::io_fatal_stop(machine);
-    const std::int64_t cells = range_size({start, end}) / 2;
+    const std::int64_t cells = range_size({start, end}) / static_cast<std::int64_t>(console::cell_bytes);
     std::array<std::uint8_t, 1> character{};
     std::array<std::uint8_t, 1> attribute{};
     for (std::int64_t cell = 1; cell <= cells; ++cell) {
@@ -50,7 +50,7 @@ void export_txt(console::Machine& machine, Player& player, std::int32_t start, s
         fileio::io_fatal_stop(machine);
         fileio::dos_write_char(machine.dos, out, static_cast<char>(character[0]));
         fileio::io_fatal_stop(machine);
-        if (cell % 80 == 0) {
+        if (cell % console::screen_columns == 0) {
             fileio::dos_write_line_end(machine.dos, out);
             fileio::io_fatal_stop(machine);
         }

@@ -18,7 +18,6 @@ namespace {
 
 constexpr std::uint8_t key_enter = 13;
 constexpr std::uint8_t key_escape = 27;
-constexpr std::uint16_t max_line_count = 65535;
 
 // The state of one call of view_screen.
 struct View {
@@ -26,11 +25,11 @@ struct View {
     std::int64_t size = 0;  // bytes; an end before the start counts as an empty screen
     bool framed = false;
     std::uint16_t line_count = 0;
-    std::uint8_t page_height = 25;
+    std::uint8_t page_height = console::screen_rows;
     std::uint16_t page_bytes = 0;
     std::uint8_t window_row = 1;
     std::uint16_t top_line = 1;
-    std::uint16_t bottom_line = 25;
+    std::uint16_t bottom_line = console::screen_rows;
 
     bool short_screen() const { return size < page_bytes; }
     void show_from(std::uint16_t top) {
@@ -169,7 +168,8 @@ void view_screen(console::Machine& machine, Player& player, std::uint8_t item_nu
     view.start = start;
     view.size = range_size({start, end});
     view.framed = framed != 0;
-    view.line_count = static_cast<std::uint16_t>(std::min<std::int64_t>(view.size / 160, max_line_count));
+    const std::int64_t whole_lines = view.size / static_cast<std::int64_t>(console::line_bytes);
+    view.line_count = static_cast<std::uint16_t>(std::min<std::int64_t>(whole_lines, console::max_screen_lines));
     console::clear_screen(machine);
     if (view.framed) {
         draw_frame(machine, player, item_number);

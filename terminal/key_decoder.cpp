@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 
 // Terminals send a key as a byte, a UTF-8 character or an escape sequence. The sequences come
 // in the forms of the VT220, xterm, rxvt and the Linux console:
@@ -204,24 +205,6 @@ constexpr std::array<KeypadKey, 18> ss3_keypad_keys = {{
     {'p', {'0', 82}}, {'q', {'1', 79}}, {'r', {'2', 80}}, {'s', {'3', 81}},
     {'t', {'4', 75}}, {'u', {'5', 76}}, {'v', {'6', 77}}, {'w', {'7', 71}},
     {'x', {'8', 72}}, {'y', {'9', 73}},
-}};
-
-// Well-formed UTF-8: the range of the second byte depends on the first, which rules out
-// overlong forms, surrogates and code points past U+10FFFF.
-struct Utf8Lead {
-    std::uint8_t first, last;  // lead bytes
-    std::size_t length;
-    std::uint8_t second_min, second_max;
-};
-constexpr std::array<Utf8Lead, 8> utf8_leads = {{
-    {0xC2, 0xDF, 2, 0x80, 0xBF},
-    {0xE0, 0xE0, 3, 0xA0, 0xBF},
-    {0xE1, 0xEC, 3, 0x80, 0xBF},
-    {0xED, 0xED, 3, 0x80, 0x9F},
-    {0xEE, 0xEF, 3, 0x80, 0xBF},
-    {0xF0, 0xF0, 4, 0x90, 0xBF},
-    {0xF1, 0xF3, 4, 0x80, 0xBF},
-    {0xF4, 0xF4, 4, 0x80, 0x8F},
 }};
 
 // ---------------------------------------------------------------------------------------------
@@ -470,31 +453,18 @@ DecodedInput decode_escape(Input input, bool complete) {
     }
 }
 
-std::optional<std::uint8_t> cp437_code(char32_t code_point) {
-    const auto found = std::ranges::find(console::cp437_to_unicode, code_point);
-    if (found == console::cp437_to_unicode.end()) return std::nullopt;
-    return static_cast<std::uint8_t>(found - console::cp437_to_unicode.begin());
-}
-
-DecodedInput decode_utf8(Input input, bool complete) {
-    const std::uint8_t lead_byte = input[0];
-    const auto lead = std::ranges::find_if(utf8_leads, [lead_byte](const Utf8Lead& entry) {
-        return lead_byte >= entry.first && lead_byte <= entry.last;
-    });
-    if (lead == utf8_leads.end()) return ignored(1);
-
-    const std::size_t available = std::min(input.size(), lead->length);
-    char32_t code_point = lead_byte & (0x7F >> lead->length);
-    for (std::size_t i = 1; i < available; ++i) {
-        const std::uint8_t low = i == 1 ? lead->second_min : 0x80;
-        const std::uint8_t high = i == 1 ? lead->second_max : 0xBF;
-        if (input[i] < low || input[i] > high) return ignored(1);
-        code_point = (code_point << 6) | (input[i] & 0x3F);
+// Bytes that are no UTF-8 are dropped one at a time, as is a character cut short for good.
+DecodedInput decode_utf8_key(Input input, bool complete) {
+    const console::Utf8Character character = console::decode_utf8(input);
+    switch (character.status) {
+        case console::Utf8Character::Status::incomplete: return complete ? ignored(1) : incomplete();
+        case console::Utf8Character::Status::invalid: return ignored(1);
+        case console::Utf8Character::Status::valid: break;
     }
-    if (available < lead->length) return complete ? ignored(1) : incomplete();
-    // Code point is at least 80h here, so the blanks and ASCII of the table never match.
-    const auto code = cp437_code(code_point);
-    return code ? key({*code, 0}, lead->length) : ignored(lead->length);
+    // Bytes below 80h are keys of their own, so the code point is at least 80h and no blank is
+    // in question; U+00A0 has no code and is dropped.
+    const auto code = console::unicode_to_cp437(character.code_point);
+    return code ? key({*code, 0}, character.length) : ignored(character.length);
 }
 
 }  // namespace
@@ -507,7 +477,7 @@ DecodedInput decode_key(std::span<const std::uint8_t> input, bool complete) {
     if (first == delete_byte) return key(backspace_key, 1);
     if (first < 0x20) return key(control_keys[first], 1);
     if (first < 0x7F) return key({first, printable_scans[first - 0x20]}, 1);
-    return decode_utf8(input, complete);
+    return decode_utf8_key(input, complete);
 }
 
 }  // namespace terminal

@@ -10,6 +10,7 @@
 
 #include "console/blink_timing.h"
 #include "console/program_end.h"
+#include "posix/transfer.h"
 #include "terminal/terminal_stream.h"
 
 namespace terminal {
@@ -19,17 +20,6 @@ namespace {
 std::string_view environment(const char* name) {
     const char* value = std::getenv(name);
     return value == nullptr ? std::string_view{} : std::string_view{value};
-}
-
-void write_plain(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
 }
 
 bool ends_line(const std::vector<ConsoleByte>& text) { return !text.empty() && text.back().byte == 10; }
@@ -74,9 +64,9 @@ void TerminalFrontEnd::take(const Display& display) {
     if (!session_.take()) {
         stream(display);
         no_terminal_reported_ = true;
-        write_plain(STDERR_FILENO,
-                    "textdeck: the full screen needs a terminal, but standard input and output are not both "
-                    "one.\n");
+        posix::write_all(STDERR_FILENO,
+                         "textdeck: the full screen needs a terminal, but standard input and output are not both "
+                         "one.\n");
         throw console::ProgramEnd{no_terminal_status};
     }
     shown_.reset();

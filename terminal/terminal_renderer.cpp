@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace terminal {
 
@@ -89,10 +90,10 @@ std::array<TerminalColour, 16> terminal_colours(const Palette& dac, ColourMode m
 // Every cell of the page as the terminal should show it.
 std::vector<ResolvedCell> resolve(const DisplayState& state, ColourMode mode) {
     const std::array<TerminalColour, 16> colours = terminal_colours(state.dac, mode);
-    std::vector<ResolvedCell> cells(console::text_page_bytes / 2);
+    std::vector<ResolvedCell> cells(console::text_page_bytes / console::cell_bytes);
     for (std::size_t cell = 0; cell < cells.size(); ++cell) {
-        const std::uint8_t code = state.text_page[cell * 2];
-        const std::uint8_t attribute = state.text_page[cell * 2 + 1];
+        const std::uint8_t code = state.text_page[cell * console::cell_bytes];
+        const std::uint8_t attribute = state.text_page[cell * console::cell_bytes + 1];
         unsigned foreground = attribute & 0x0FU;
         unsigned background = (attribute >> 4) & 0x07U;
         if ((attribute & 0x80U) != 0) {

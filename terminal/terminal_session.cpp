@@ -1,7 +1,6 @@
 #include "terminal/terminal_session.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -10,6 +9,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
+
+#include "posix/transfer.h"
 
 namespace terminal {
 
@@ -46,27 +47,11 @@ struct SignalShared {
 
 SignalShared shared;
 
-void write_fully(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            if (errno == EAGAIN) {
-                pollfd wait{fd, POLLOUT, 0};
-                ::poll(&wait, 1, 100);
-                continue;
-            }
-            return;  // a terminal that is gone takes nothing more
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
-
 // Async-signal-safe: write and tcsetattr only.
 void restore_terminal() {
     if (shared.restore_pending == 0) return;
     shared.restore_pending = 0;
-    write_fully(shared.output_fd, restore_bytes);
+    posix::write_all(shared.output_fd, restore_bytes);
     ::tcsetattr(shared.input_fd, TCSANOW, &shared.saved_modes);
 }
 
@@ -218,7 +203,7 @@ bool TerminalSession::take() {
 
     const termios raw = raw_modes(modes);
     ::tcsetattr(input_fd_, TCSANOW, &raw);
-    write_fully(output_fd_, take_bytes);
+    posix::write_all(output_fd_, take_bytes);
     shared.restore_pending = 1;
     taken_ = true;
     return true;
@@ -229,7 +214,7 @@ void TerminalSession::take_again() {
     const SignalsBlocked blocked;
     const termios raw = raw_modes(shared.saved_modes);
     ::tcsetattr(input_fd_, TCSANOW, &raw);
-    write_fully(output_fd_, take_bytes);
+    posix::write_all(output_fd_, take_bytes);
     shared.restore_pending = 1;
 }
 
@@ -255,7 +240,7 @@ void TerminalSession::release() {
 void TerminalSession::write_all(std::string_view bytes) const {
     if (bytes.empty()) return;
     const SignalsBlocked blocked;
-    write_fully(output_fd_, bytes);
+    posix::write_all(output_fd_, bytes);  // a terminal that is gone takes nothing more
 }
 
 TerminalSize TerminalSession::size() const {

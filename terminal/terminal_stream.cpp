@@ -1,6 +1,7 @@
 #include "terminal/terminal_stream.h"
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 #include "terminal/terminal_renderer.h"
 
 namespace terminal {

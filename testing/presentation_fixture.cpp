@@ -1,10 +1,10 @@
 #include "testing/presentation_fixture.h"
 
 #include <fstream>
-#include <iterator>
 
 #include "authoring/record_encoder.h"
 #include "player/loader.h"
+#include "posix/read_file.h"
 
 namespace testing_support {
 
@@ -13,10 +13,7 @@ void write_file(const std::filesystem::path& path, std::span<const std::uint8_t>
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::vector<std::uint8_t> read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::vector<std::uint8_t> read_file(const std::filesystem::path& path) { return posix::read_file(path).bytes; }
 
 CurrentDirectory::CurrentDirectory(const std::filesystem::path& directory)
     : previous_(std::filesystem::current_path()) {
@@ -63,8 +60,8 @@ std::vector<int> shown_lines(const console::TextPage& page, int first_row, int l
         const std::size_t offset = static_cast<std::size_t>(row - 1) * console::line_bytes;
         int number = 0;
         if (page[offset] == 'L') {
-            for (std::size_t cell = offset + 2; cell < offset + console::line_bytes && page[cell] >= '0' && page[cell] <= '9';
-                 cell += 2) {
+            for (std::size_t cell = offset + console::cell_bytes;
+                 cell < offset + console::line_bytes && page[cell] >= '0' && page[cell] <= '9'; cell += console::cell_bytes) {
                 number = number * 10 + (page[cell] - '0');
             }
         }

@@ -7,7 +7,7 @@ namespace testing_support {
 
 namespace {
 std::size_t cell_index(int column, int row) {
-    return static_cast<std::size_t>((row - 1) * console::screen_columns + (column - 1)) * 2;
+    return static_cast<std::size_t>((row - 1) * console::screen_columns + (column - 1)) * console::cell_bytes;
 }
 }  // namespace
 

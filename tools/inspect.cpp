@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "console/cp437.h"
+#include "console/screen_geometry.h"
+#include "console/utf8.h"
 #include "console/pipe_writer.h"
 #include "player/records.h"
 #include "tools/record_walk.h"
@@ -18,9 +20,9 @@ using player::MenuRecord;
 using player::PresentationHeader;
 using player::ScreenRange;
 
-constexpr std::int64_t line_bytes = 160;
-constexpr std::int64_t page_bytes = 4000;
-constexpr std::int64_t max_line_count = 65535;
+constexpr auto line_bytes = static_cast<std::int64_t>(console::line_bytes);
+constexpr auto page_bytes = static_cast<std::int64_t>(console::text_page_bytes);
+constexpr std::int64_t max_line_count = console::max_screen_lines;
 constexpr std::size_t name_width = 19;
 
 // Unlike a space, these do not show as what they are.
@@ -31,7 +33,7 @@ bool escaped(std::uint8_t byte) {
 void append_shown_byte(std::string& out, char character) {
     const auto byte = static_cast<std::uint8_t>(character);
     if (!escaped(byte)) {
-        console::append_utf8(out, console::cp437_to_unicode[byte]);
+        out += console::cp437_utf8(byte);
         return;
     }
     constexpr const char* digits = "0123456789ABCDEF";
@@ -145,9 +147,9 @@ struct Printer {
                              plural(file_size, "byte") + ")");
         }
         if (use == RangeUse::page && size > page_bytes)
-            warn(indent, what + " is " + plural(size, "byte") + ", longer than one page (4000 bytes)");
+            warn(indent, what + " is " + plural(size, "byte") + ", longer than one page (" + std::to_string(page_bytes) + " bytes)");
         if (use == RangeUse::screen && size / line_bytes > max_line_count)
-            warn(indent, what + " has " + plural(size / line_bytes, "line") + ", more than the viewer counts (65535)");
+            warn(indent, what + " has " + plural(size / line_bytes, "line") + ", more than the viewer counts (" + std::to_string(max_line_count) + ")");
     }
 
     template <std::size_t Capacity>

@@ -4,10 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstring>
+#include <span>
 #include <string>
+#include <utility>
+
+#include "posix/read_file.h"
+#include "posix/transfer.h"
 
 namespace tools {
 
@@ -26,23 +30,9 @@ Problem cannot(const char* what, const std::filesystem::path& path, int error) {
 }  // namespace
 
 Result<std::vector<std::uint8_t>> read_file_whole(const std::filesystem::path& path) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) return cannot("read", path, errno);
-    std::vector<std::uint8_t> bytes;
-    std::array<std::uint8_t, 65536> block{};
-    for (;;) {
-        const ssize_t count = ::read(descriptor, block.data(), block.size());
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) {
-            const int error = errno;
-            ::close(descriptor);
-            return cannot("read", path, error);
-        }
-        if (count == 0) break;
-        bytes.insert(bytes.end(), block.begin(), block.begin() + count);
-    }
-    ::close(descriptor);
-    return bytes;
+    posix::FileContents contents = posix::read_file(path);
+    if (contents.error != 0) return cannot("read", path, contents.error);
+    return std::move(contents.bytes);
 }
 
 Result<void> write_file_whole(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes, unsigned mode) {
@@ -50,15 +40,11 @@ Result<void> write_file_whole(const std::filesystem::path& path, const std::vect
     std::string temporary = (directory / ("." + path.filename().string() + ".XXXXXX")).string();
     const int descriptor = ::mkstemp(temporary.data());
     if (descriptor < 0) return cannot("write", path, errno);
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t result = ::write(descriptor, bytes.data() + written, bytes.size() - written);
-        if (result < 0 && errno == EINTR) continue;
-        if (result <= 0) break;
-        written += static_cast<std::size_t>(result);
-    }
-    const int saved_errno = errno;
-    const bool complete = written == bytes.size() && ::fchmod(descriptor, static_cast<mode_t>(mode) & ~creation_mask()) == 0;
+    const posix::Transfer transfer = posix::write_all(descriptor, std::span<const std::uint8_t>(bytes));
+    // A write that takes nothing without an error is a full disk.
+    const int saved_errno = transfer.error != 0 ? transfer.error : ENOSPC;
+    const bool complete =
+        transfer.bytes == bytes.size() && ::fchmod(descriptor, static_cast<mode_t>(mode) & ~creation_mask()) == 0;
     const bool closed = ::close(descriptor) == 0;
     if (!complete || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
         const int error = complete && closed ? errno : saved_errno;
