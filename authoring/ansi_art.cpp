@@ -68,17 +68,17 @@ public:
             }
             ++at;
             switch (byte) {
-                case '\r':
-                    move_to(row_, 0);
-                    break;
-                case '\n':
-                    move_to(row_ + 1, 0);
-                    break;
-                case '\t':
-                    move_to(row_, (column_ / 8 + 1) * 8);
-                    break;
-                default:
-                    put(byte);
+            case '\r':
+                move_to(row_, 0);
+                break;
+            case '\n':
+                move_to(row_ + 1, 0);
+                break;
+            case '\t':
+                move_to(row_, (column_ / 8 + 1) * 8);
+                break;
+            default:
+                put(byte);
             }
         }
     }
@@ -90,9 +90,8 @@ public:
         result.sauce = std::move(sauce);
         result.ice_colours = ice_colours_;
         if (wide_cells_.count > 0) {
-            result.warnings.push_back("the art is " + std::to_string(width_) +
-                                      " columns wide; what lies past column " + std::to_string(image_columns) +
-                                      " is dropped");
+            result.warnings.push_back("the art is " + std::to_string(width_) + " columns wide; what lies past column " +
+                                      std::to_string(image_columns) + " is dropped");
         }
         if (deep_cells_.count > 0) {
             result.warnings.push_back("the art runs past line " + std::to_string(max_lines) +
@@ -104,8 +103,8 @@ public:
                                       ")");
         }
         if (broken_.count > 0) {
-            result.warnings.push_back(std::to_string(broken_.count) + " broken escape sequences are dropped (the first: " +
-                                      broken_.first + ")");
+            result.warnings.push_back(std::to_string(broken_.count) +
+                                      " broken escape sequences are dropped (the first: " + broken_.first + ")");
         }
         if (stray_escapes_.count > 0) {
             result.warnings.push_back(std::to_string(stray_escapes_.count) +
@@ -157,40 +156,40 @@ private:
         const unsigned first = parameters.front();
         const std::size_t count = std::max(first, 1U);  // a move of 0 moves by 1
         switch (command) {
-            case 'm':
-                for (unsigned parameter : parameters) select_graphic_rendition(parameter);
-                return true;
-            case 'A':
-                move_to(row_ - std::min(count, row_), column_);
-                return true;
-            case 'B':
-                move_to(row_ + count, column_);
-                return true;
-            case 'C':
-                move_to(row_, column_ + count);
-                return true;
-            case 'D':
-                move_to(row_, column_ - std::min(count, column_));
-                return true;
-            case 'H':
-            case 'f': {
-                const unsigned column = parameters.size() > 1 ? parameters[1] : 1;
-                move_to(count - 1, std::max(column, 1U) - 1);
-                return true;
-            }
-            case 's':
-                saved_row_ = row_;
-                saved_column_ = column_;
-                return true;
-            case 'u':
-                move_to(saved_row_, saved_column_);
-                return true;
-            case 'J':
-                return erase_display(first);
-            case 'K':
-                return erase_line(first);
-            default:
-                return false;
+        case 'm':
+            for (unsigned parameter : parameters) select_graphic_rendition(parameter);
+            return true;
+        case 'A':
+            move_to(row_ - std::min(count, row_), column_);
+            return true;
+        case 'B':
+            move_to(row_ + count, column_);
+            return true;
+        case 'C':
+            move_to(row_, column_ + count);
+            return true;
+        case 'D':
+            move_to(row_, column_ - std::min(count, column_));
+            return true;
+        case 'H':
+        case 'f': {
+            const unsigned column = parameters.size() > 1 ? parameters[1] : 1;
+            move_to(count - 1, std::max(column, 1U) - 1);
+            return true;
+        }
+        case 's':
+            saved_row_ = row_;
+            saved_column_ = column_;
+            return true;
+        case 'u':
+            move_to(saved_row_, saved_column_);
+            return true;
+        case 'J':
+            return erase_display(first);
+        case 'K':
+            return erase_line(first);
+        default:
+            return false;
         }
     }
 
@@ -289,36 +288,36 @@ private:
 
     bool erase_line(unsigned mode) {
         switch (mode) {
-            case 0:
-                blank(row_, column_, width_);
-                return true;
-            case 1:
-                blank(row_, 0, column_ + 1);
-                return true;
-            case 2:
-                blank(row_, 0, width_);
-                return true;
-            default:
-                return false;
+        case 0:
+            blank(row_, column_, width_);
+            return true;
+        case 1:
+            blank(row_, 0, column_ + 1);
+            return true;
+        case 2:
+            blank(row_, 0, width_);
+            return true;
+        default:
+            return false;
         }
     }
 
     bool erase_display(unsigned mode) {
         switch (mode) {
-            case 0:
-                blank(row_, column_, width_);
-                image_.resize(std::min(image_.size(), (row_ + 1) * line_bytes));
-                return true;
-            case 1:
-                for (std::size_t row = 0; row < row_; ++row) blank(row, 0, width_);
-                blank(row_, 0, column_ + 1);
-                return true;
-            case 2:
-                image_.clear();
-                move_to(0, 0);
-                return true;
-            default:
-                return false;
+        case 0:
+            blank(row_, column_, width_);
+            image_.resize(std::min(image_.size(), (row_ + 1) * line_bytes));
+            return true;
+        case 1:
+            for (std::size_t row = 0; row < row_; ++row) blank(row, 0, width_);
+            blank(row_, 0, column_ + 1);
+            return true;
+        case 2:
+            image_.clear();
+            move_to(0, 0);
+            return true;
+        default:
+            return false;
         }
     }
 
@@ -371,8 +370,8 @@ std::optional<Sauce> read_sauce(std::span<const std::uint8_t> file) {
         constexpr std::string_view comment_id = "COMNT";
         if (std::equal(comment_id.begin(), comment_id.end(), block.begin())) {
             for (std::size_t line = 0; line < comment_lines; ++line) {
-                sauce.comments.push_back(trimmed(block.subspan(comment_id_size + line * comment_line_size,
-                                                                comment_line_size)));
+                sauce.comments.push_back(
+                    trimmed(block.subspan(comment_id_size + line * comment_line_size, comment_line_size)));
             }
             sauce.data_size -= block_size;
         }

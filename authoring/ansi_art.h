@@ -36,9 +36,9 @@ namespace authoring {
 struct Sauce {
     std::uint8_t data_type = 0;  // 1 is character art, 5 binary text
     std::uint8_t file_type = 0;
-    std::uint16_t width = 0;     // TInfo1 of character art; 0 when unknown
-    std::uint16_t height = 0;    // TInfo2 of character art; 0 when unknown
-    bool ice_colours = false;    // TFlags bit 0 of character art and binary text
+    std::uint16_t width = 0;   // TInfo1 of character art; 0 when unknown
+    std::uint16_t height = 0;  // TInfo2 of character art; 0 when unknown
+    bool ice_colours = false;  // TFlags bit 0 of character art and binary text
     // In code page 437, trailing blanks and NULs removed.
     std::string title;
     std::string author;

@@ -70,47 +70,83 @@ const std::vector<DrawCase> draw_cases = {
     {"colours follow the ANSI order",
      "\x1b[30mA\x1b[31mB\x1b[32mC\x1b[33mD\x1b[34mE\x1b[35mF\x1b[36mG\x1b[37mH",
      1,
-     {cell(1, 1, 'A', 0x00), cell(2, 1, 'B', 0x04), cell(3, 1, 'C', 0x02), cell(4, 1, 'D', 0x06),
-      cell(5, 1, 'E', 0x01), cell(6, 1, 'F', 0x05), cell(7, 1, 'G', 0x03), cell(8, 1, 'H', 0x07)}},
-    {"backgrounds", "\x1b[41mA\x1b[44mB\x1b[43mC", 1, {cell(1, 1, 'A', 0x47), cell(2, 1, 'B', 0x17), cell(3, 1, 'C', 0x67)}},
+     {cell(1, 1, 'A', 0x00), cell(2, 1, 'B', 0x04), cell(3, 1, 'C', 0x02), cell(4, 1, 'D', 0x06), cell(5, 1, 'E', 0x01),
+      cell(6, 1, 'F', 0x05), cell(7, 1, 'G', 0x03), cell(8, 1, 'H', 0x07)}},
+    {"backgrounds",
+     "\x1b[41mA\x1b[44mB\x1b[43mC",
+     1,
+     {cell(1, 1, 'A', 0x47), cell(2, 1, 'B', 0x17), cell(3, 1, 'C', 0x67)}},
     {"several parameters in one sequence", "\x1b[1;33;44mA", 1, {cell(1, 1, 'A', 0x1E)}},
-    {"reset, with and without its parameter", "\x1b[1;31;42mA\x1b[0mB\x1b[1;31;42m\x1b[mC", 1,
+    {"reset, with and without its parameter",
+     "\x1b[1;31;42mA\x1b[0mB\x1b[1;31;42m\x1b[mC",
+     1,
      {cell(1, 1, 'A', 0x2C), cell(2, 1, 'B'), cell(3, 1, 'C')}},
     {"an empty parameter resets", "\x1b[1;31m\x1b[;32mA", 1, {cell(1, 1, 'A', 0x02)}},
     {"bold on and off", "\x1b[1;32mA\x1b[22mB", 1, {cell(1, 1, 'A', 0x0A), cell(2, 1, 'B', 0x02)}},
     {"blink sets bit 7", "\x1b[5;44mA\x1b[25mB", 1, {cell(1, 1, 'A', 0x97), cell(2, 1, 'B', 0x17)}},
     {"blink means the same byte with iCE colours", "\x1b[5;44mA", 1, {cell(1, 1, 'A', 0x97)}, true},
-    {"inverse swaps the colours, not the intensities", "\x1b[1;31;44m\x1b[7mA\x1b[27mB", 1,
+    {"inverse swaps the colours, not the intensities",
+     "\x1b[1;31;44m\x1b[7mA\x1b[27mB",
+     1,
      {cell(1, 1, 'A', 0x49), cell(2, 1, 'B', 0x1C)}},
     {"inverse keeps blink in bit 7", "\x1b[5;32;7mA", 1, {cell(1, 1, 'A', 0xA0)}},
     {"default colours", "\x1b[1;31;44m\x1b[39mA\x1b[49mB", 1, {cell(1, 1, 'A', 0x1F), cell(2, 1, 'B', 0x0F)}},
     {"bright colours", "\x1b[91;104mA", 1, {cell(1, 1, 'A', 0x9C)}},
     {"unknown renditions change nothing", "\x1b[31;4;2;8mA", 1, {cell(1, 1, 'A', 0x04)}},
-    {"an overlong parameter saturates instead of wrapping to 31", "\x1b[4294967327mA\x1b[99999999999999999999;31mB", 1,
+    {"an overlong parameter saturates instead of wrapping to 31",
+     "\x1b[4294967327mA\x1b[99999999999999999999;31mB",
+     1,
      {cell(1, 1, 'A'), cell(2, 1, 'B', 0x04)}},
 
     // Cursor moves.
-    {"back and forward", "AB\x1b[DC\x1b[3CD\x1b[CE\x1b[0CF", 1,
+    {"back and forward",
+     "AB\x1b[DC\x1b[3CD\x1b[CE\x1b[0CF",
+     1,
      {cell(1, 1, 'A'), cell(2, 1, 'C'), cell(6, 1, 'D'), cell(8, 1, 'E'), cell(10, 1, 'F')}},
     {"down and up", "\x1b[3BX\x1b[2AY", 4, {cell(1, 4, 'X'), cell(2, 2, 'Y')}},
     {"moves stop at the edges", "\x1b[5AA\x1b[9DB\x1b[200CC", 1, {cell(1, 1, 'B'), cell(80, 1, 'C')}},
-    {"position with H and f", "\x1b[3;5HA\x1b[2;7fB\x1b[HC\x1b[;9HD\x1b[4HE\x1b[0;0fF\x1b[2;200HG", 4,
+    {"position with H and f",
+     "\x1b[3;5HA\x1b[2;7fB\x1b[HC\x1b[;9HD\x1b[4HE\x1b[0;0fF\x1b[2;200HG",
+     4,
      {cell(5, 3, 'A'), cell(7, 2, 'B'), cell(1, 1, 'F'), cell(9, 1, 'D'), cell(1, 4, 'E'), cell(80, 2, 'G')}},
-    {"save and restore", "AB\x1b[s\x1b[3;10HX\x1b[uY", 3, {cell(1, 1, 'A'), cell(2, 1, 'B'), cell(10, 3, 'X'), cell(3, 1, 'Y')}},
+    {"save and restore",
+     "AB\x1b[s\x1b[3;10HX\x1b[uY",
+     3,
+     {cell(1, 1, 'A'), cell(2, 1, 'B'), cell(10, 3, 'X'), cell(3, 1, 'Y')}},
     {"restore without a save goes home", "\x1b[2;3H\x1b[uX", 1, {cell(1, 1, 'X')}},
     {"moves alone draw nothing", "\x1b[10B\x1b[5C", 0, {}},
 
     // Line ends and tabs.
     {"CR goes back to column 1", "AB\rC", 1, {cell(1, 1, 'C'), cell(2, 1, 'B')}},
-    {"LF, CR LF and LF CR LF", "A\nB\r\nC\n\r\nD", 5, {cell(1, 1, 'A'), cell(1, 2, 'B'), cell(1, 3, 'C'), cell(1, 5, 'D')}},
-    {"tabs go to multiples of 8", "\tA\n12345678\tB\n\x1b[78C\tC", 3,
-     {cell(9, 1, 'A'), {2, 1, 1, '1', 7}, cell(2, 2, '2'), cell(3, 2, '3'), cell(4, 2, '4'), cell(5, 2, '5'),
-      cell(6, 2, '6'), cell(7, 2, '7'), cell(8, 2, '8'), cell(17, 2, 'B'), cell(80, 3, 'C')}},
-    {"SUB ends the art", "A\x1a" "B", 1, {cell(1, 1, 'A')}},
+    {"LF, CR LF and LF CR LF",
+     "A\nB\r\nC\n\r\nD",
+     5,
+     {cell(1, 1, 'A'), cell(1, 2, 'B'), cell(1, 3, 'C'), cell(1, 5, 'D')}},
+    {"tabs go to multiples of 8",
+     "\tA\n12345678\tB\n\x1b[78C\tC",
+     3,
+     {cell(9, 1, 'A'),
+      {2, 1, 1, '1', 7},
+      cell(2, 2, '2'),
+      cell(3, 2, '3'),
+      cell(4, 2, '4'),
+      cell(5, 2, '5'),
+      cell(6, 2, '6'),
+      cell(7, 2, '7'),
+      cell(8, 2, '8'),
+      cell(17, 2, 'B'),
+      cell(80, 3, 'C')}},
+    {"SUB ends the art",
+     "A\x1a"
+     "B",
+     1,
+     {cell(1, 1, 'A')}},
     {"other control bytes are glyphs", "\x01\x07\x08", 1, {cell(1, 1, '\x01'), cell(2, 1, '\x07'), cell(3, 1, '\x08')}},
 
     // Erasing.
-    {"erase to the end of the line", "ABCDE\x1b[3D\x1b[44m\x1b[K", 1,
+    {"erase to the end of the line",
+     "ABCDE\x1b[3D\x1b[44m\x1b[K",
+     1,
      {cell(1, 1, 'A'), cell(2, 1, 'B'), {1, 3, 80, ' ', 0x17}}},
     {"erase to the start of the line", "ABCDE\x1b[2D\x1b[44m\x1b[1K", 1, {{1, 1, 4, ' ', 0x17}, cell(5, 1, 'E')}},
     {"erase the whole line", "ABC\x1b[44m\x1b[2K", 1, {{1, 1, 80, ' ', 0x17}}},
@@ -120,18 +156,35 @@ const std::vector<DrawCase> draw_cases = {
     {"2J clears everything and homes", "AB\nCD\x1b[2JX", 1, {cell(1, 1, 'X')}},
     {"2J at the end leaves nothing", "AB\x1b[2J", 0, {}},
     {"0J drops what lies below", "L1\nL2\nL3\x1b[2;2H\x1b[J", 2, {cell(1, 1, 'L'), cell(2, 1, '1'), cell(1, 2, 'L')}},
-    {"1J blanks what lies above", "L1\nL2\nL3\x1b[2;1H\x1b[44m\x1b[1J", 3,
+    {"1J blanks what lies above",
+     "L1\nL2\nL3\x1b[2;1H\x1b[44m\x1b[1J",
+     3,
      {{1, 1, 80, ' ', 0x17}, cell(1, 2, ' ', 0x17), cell(2, 2, '2'), cell(1, 3, 'L'), cell(2, 3, '3')}},
 
     // Sequences that are not understood or broken.
-    {"private modes are consumed", "\x1b[?7hA\x1b[=5hB\x1b[?33lC", 1, {cell(1, 1, 'A'), cell(2, 1, 'B'), cell(3, 1, 'C')}},
-    {"unknown commands are consumed", "\x1b[5nA\x1b[1;2;3tB\x1b[6J\x1b[3KC", 1,
+    {"private modes are consumed",
+     "\x1b[?7hA\x1b[=5hB\x1b[?33lC",
+     1,
      {cell(1, 1, 'A'), cell(2, 1, 'B'), cell(3, 1, 'C')}},
-    {"intermediates and sub-parameters make a sequence ignored", "\x1b[ 1mA\x1b[38:5:1mB", 1,
+    {"unknown commands are consumed",
+     "\x1b[5nA\x1b[1;2;3tB\x1b[6J\x1b[3KC",
+     1,
+     {cell(1, 1, 'A'), cell(2, 1, 'B'), cell(3, 1, 'C')}},
+    {"intermediates and sub-parameters make a sequence ignored",
+     "\x1b[ 1mA\x1b[38:5:1mB",
+     1,
      {cell(1, 1, 'A'), cell(2, 1, 'B')}},
     {"a stray ESC is skipped", "\x1bXA\x1b", 1, {cell(1, 1, 'X'), cell(2, 1, 'A')}},
-    {"a byte that breaks a sequence is drawn", "\x1b[31\x01" "A", 1, {cell(1, 1, '\x01'), cell(2, 1, 'A')}},
-    {"a sequence broken by SUB still ends the art", "\x1b[1;31\x1a" "B", 0, {}},
+    {"a byte that breaks a sequence is drawn",
+     "\x1b[31\x01"
+     "A",
+     1,
+     {cell(1, 1, '\x01'), cell(2, 1, 'A')}},
+    {"a sequence broken by SUB still ends the art",
+     "\x1b[1;31\x1a"
+     "B",
+     0,
+     {}},
     {"a sequence cut off by the end of the file", "A\x1b[1;3", 1, {cell(1, 1, 'A')}},
     {"an ESC [ at the very end", "A\x1b[", 1, {cell(1, 1, 'A')}},
     {"nothing at all", "", 0, {}},
@@ -270,8 +323,8 @@ TEST(AnsiArt, ReadsTheCommentBlock) {
 TEST(AnsiArt, FilesWithoutASauceRecord) {
     EXPECT_FALSE(read_sauce({}));
     const std::string record = sauce(80, 0);
-    EXPECT_FALSE(read_sauce(bytes_of(record.substr(1))));           // too short to hold one
-    EXPECT_FALSE(read_sauce(bytes_of(record + "x")));               // not at the very end
+    EXPECT_FALSE(read_sauce(bytes_of(record.substr(1))));              // too short to hold one
+    EXPECT_FALSE(read_sauce(bytes_of(record + "x")));                  // not at the very end
     EXPECT_FALSE(read_sauce(bytes_of("SAUCE01" + record.substr(7))));  // another version
     const auto alone = read_sauce(bytes_of(record));
     ASSERT_TRUE(alone);
@@ -311,7 +364,9 @@ TEST(AnsiArt, TheSauceFlagOrTheOverrideChoosesIceColours) {
 
 TEST(AnsiArt, SurvivesRandomInput) {
     std::mt19937 random(20240601);
-    constexpr std::string_view alphabet = "\x1b[;0123456789mABCDHfsuJK?\r\n\t\x1a" "a";
+    constexpr std::string_view alphabet =
+        "\x1b[;0123456789mABCDHfsuJK?\r\n\t\x1a"
+        "a";
     for (int round = 0; round < 3000; ++round) {
         std::vector<std::uint8_t> file(random() % 300);
         const bool ansi_like = round % 2 == 0;

@@ -23,20 +23,22 @@ using player::ItemRecord;
 constexpr std::size_t most_menus = 255;
 constexpr std::size_t most_items = 255;
 
-const std::set<std::string> header_keys = {"bright_background", "menu_wrap", "keep_cursor", "fade_delay",
-                                           "reveal_delay", "first_byte", "header_unused", "frame",
-                                           "intro", "exit", "menus"};
-const std::set<std::string> frame_keys = {"screen", "first_text_row", "title_column", "title_row",
-                                          "subtitle_column", "subtitle_row", "bar_column", "bar_row",
-                                          "bar_length", "bar_filled", "bar_empty"};
+const std::set<std::string> header_keys = {
+    "bright_background", "menu_wrap", "keep_cursor", "fade_delay", "reveal_delay", "first_byte",
+    "header_unused",     "frame",     "intro",       "exit",       "menus"};
+const std::set<std::string> frame_keys = {"screen",          "first_text_row", "title_column", "title_row",
+                                          "subtitle_column", "subtitle_row",   "bar_column",   "bar_row",
+                                          "bar_length",      "bar_filled",     "bar_empty"};
 const std::set<std::string> menu_keys = {"name", "number", "parent", "background", "fade_on_enter", "items", "slots"};
-const std::set<std::string> item_keys = {"label", "selected_label", "title", "subtitle", "column", "row",
-                                         "action", "screen", "target", "framed", "auto_scroll", "fade_after",
-                                         "unused"};
+const std::set<std::string> item_keys = {"label",       "selected_label", "title",  "subtitle", "column",
+                                         "row",         "action",         "screen", "target",   "framed",
+                                         "auto_scroll", "fade_after",     "unused"};
 const std::set<std::string> screen_keys = {"file", "text", "attribute", "ice_colours", "offset", "start", "end"};
 
-const std::map<std::string, ItemAction> action_names = {
-    {"view", ItemAction::view}, {"open_menu", ItemAction::open_menu}, {"back", ItemAction::back}, {"quit", ItemAction::quit}};
+const std::map<std::string, ItemAction> action_names = {{"view", ItemAction::view},
+                                                        {"open_menu", ItemAction::open_menu},
+                                                        {"back", ItemAction::back},
+                                                        {"quit", ItemAction::quit}};
 
 std::string lower(std::string text) {
     for (char& c : text) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -64,8 +66,8 @@ std::optional<std::vector<std::uint8_t>> from_hex(std::string_view hex) {
 struct MenuReference {
     const toml::node* node;
     std::string field;
-    std::size_t menu;                    // index of the menu it belongs to
-    std::optional<std::size_t> item;     // index of the item, for targets
+    std::size_t menu;                 // index of the menu it belongs to
+    std::optional<std::size_t> item;  // index of the item, for targets
 };
 
 class ManifestReader {
@@ -79,7 +81,8 @@ public:
         try {
             root = toml::parse(text, manifest_.string());
         } catch (const toml::parse_error& failure) {
-            errors_.push_back(where(failure.source().begin.line) + "TOML syntax: " + std::string(failure.description()));
+            errors_.push_back(where(failure.source().begin.line) +
+                              "TOML syntax: " + std::string(failure.description()));
             result.errors = errors_;
             return result;
         }
@@ -102,8 +105,7 @@ private:
     void check_keys(const toml::table& table, const std::set<std::string>& known, const std::string& prefix) {
         for (auto&& [key, node] : table) {
             if (known.count(std::string(key.str())) == 0) {
-                errors_.push_back(where(key.source().begin.line) + prefix + std::string(key.str()) +
-                                  ": unknown key");
+                errors_.push_back(where(key.source().begin.line) + prefix + std::string(key.str()) + ": unknown key");
             }
         }
     }
@@ -188,8 +190,8 @@ private:
         return text_screen_of(node, field, std::string(bytes.begin(), bytes.end()), attribute.value_or(0x07));
     }
 
-    std::optional<ScreenImage> text_screen_of(const toml::node& node, const std::string& field,
-                                              std::string_view text, std::uint8_t attribute) {
+    std::optional<ScreenImage> text_screen_of(const toml::node& node, const std::string& field, std::string_view text,
+                                              std::uint8_t attribute) {
         TextImport imported = import_text(text, attribute);
         for (const std::string& problem : imported.problems) error(node, field, problem);
         for (const std::string& note : imported.warnings) warning(node, field, note);
@@ -237,7 +239,7 @@ private:
             if (const toml::node* t = screen_table->get("text")) {
                 if (t->is_string()) text = t->as_string()->get();
             }
-            if ((file.empty() == !text.has_value()) ) {
+            if ((file.empty() == !text.has_value())) {
                 error(*node, field, "give the screen as a file or as text, one of the two");
                 return std::nullopt;
             }
@@ -303,8 +305,10 @@ private:
             }
         }
         if (const toml::node* frame = root.get("frame")) read_frame(*frame);
-        if (const toml::node* intro = root.get("intro")) read_single_item(*intro, "intro", header.intro_item, out_.intro_screen);
-        if (const toml::node* exit = root.get("exit")) read_single_item(*exit, "exit", header.exit_item, out_.exit_screen);
+        if (const toml::node* intro = root.get("intro"))
+            read_single_item(*intro, "intro", header.intro_item, out_.intro_screen);
+        if (const toml::node* exit = root.get("exit"))
+            read_single_item(*exit, "exit", header.exit_item, out_.exit_screen);
         if (const toml::node* menus = root.get("menus")) read_menus(*menus);
         check_fixed_screens();
     }
@@ -388,7 +392,8 @@ private:
 
     void read_menus(const toml::node& node) {
         const auto* menus = node.as_array();
-        if (!menus || !menus->is_array_of_tables()) return error(node, "menus", "must be an array of tables ([[menus]])");
+        if (!menus || !menus->is_array_of_tables())
+            return error(node, "menus", "must be an array of tables ([[menus]])");
         if (menus->size() > most_menus) {
             return error(node, "menus", std::to_string(menus->size()) + " menus; a presentation holds at most 255");
         }
@@ -416,7 +421,8 @@ private:
         read_byte(table, "number", prefix, menu.record.menu_number);
         menu.record.parent_menu = menu.record.menu_number;
         read_byte(table, "fade_on_enter", prefix, menu.record.fade_on_enter, true);
-        if (const toml::node* parent = table.get("parent")) references_.push_back({parent, prefix + "parent", index, {}});
+        if (const toml::node* parent = table.get("parent"))
+            references_.push_back({parent, prefix + "parent", index, {}});
         if (const auto screen = read_screen(table, "background", prefix, true)) {
             if (screen->id) menu.background = *screen->id;
             if (screen->range) menu.record.background = *screen->range;
@@ -470,9 +476,9 @@ private:
             number = found->second;
         } else if (const auto* integer = reference.node->as_integer()) {
             if (integer->get() < 1 || static_cast<std::size_t>(integer->get()) > out_.menus.size()) {
-                return error(*reference.node, reference.field,
-                             std::to_string(integer->get()) + " names no menu: there are " +
-                                 std::to_string(out_.menus.size()));
+                return error(
+                    *reference.node, reference.field,
+                    std::to_string(integer->get()) + " names no menu: there are " + std::to_string(out_.menus.size()));
             }
             number = static_cast<std::size_t>(integer->get());
         } else {

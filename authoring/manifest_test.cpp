@@ -135,12 +135,14 @@ TEST_F(ManifestTest, MistakesNameTheFileTheLineAndTheField) {
          ":3: menus[1].items[1].label: is 41 characters long; it holds at most 40"},
         {"[frame]\nbar_filled = \"12345678901\"\n", ":2: frame.bar_filled: is 11 characters long; it holds at most 10"},
         {"[[menus]]\nbackground = \"missing.bin\"\n", ":2: menus[1].background: cannot read the screen file"},
-        {"[[menus]]\nbackground = \"long.bin\"\n", ":2: menus[1].background: is 26 lines (4160 bytes) long; it covers one page"},
+        {"[[menus]]\nbackground = \"long.bin\"\n",
+         ":2: menus[1].background: is 26 lines (4160 bytes) long; it covers one page"},
         {"[frame]\nscreen = \"long.bin\"\n", ":2: frame.screen: is 26 lines"},
         {"[[menus]]\nbackground = \"picture.png\"\n", "menus[1].background: \"picture.png\" is no screen file"},
         {"[[menus]]\n[[menus.items]]\naction = \"open_menu\"\ntarget = \"nowhere\"\n",
          ":4: menus[1].items[1].target: \"nowhere\" names no menu"},
-        {"[[menus]]\n[[menus.items]]\naction = \"open_menu\"\ntarget = 2\n", ":4: menus[1].items[1].target: 2 names no menu"},
+        {"[[menus]]\n[[menus.items]]\naction = \"open_menu\"\ntarget = 2\n",
+         ":4: menus[1].items[1].target: 2 names no menu"},
         {"[[menus]]\nparent = \"up\"\n", ":2: menus[1].parent: \"up\" names no menu"},
         {"[[menus]]\n[[menus.items]]\naction = \"open_menu\"\n", "menus[1].items[1].target: an open_menu item needs"},
         {"[[menus]]\n[[menus.items]]\ntarget = 1\n", ":3: menus[1].items[1].target: only an open_menu item"},
@@ -161,7 +163,8 @@ TEST_F(ManifestTest, MistakesNameTheFileTheLineAndTheField) {
         EXPECT_FALSE(result.presentation) << c.text;
         ASSERT_FALSE(result.errors.empty()) << c.text;
         EXPECT_NE(result.errors.front().find(c.message), std::string::npos)
-            << "manifest:\n" << c.text << "gave: " << result.errors.front() << "\nwanted: " << c.message;
+            << "manifest:\n"
+            << c.text << "gave: " << result.errors.front() << "\nwanted: " << c.message;
     }
 }
 
@@ -183,8 +186,12 @@ TEST_F(ManifestTest, StoredFormsKeepEveryByte) {
     const std::string raw_label = "{ raw = \"05" + std::string(80, 'a') + "\" }";
     const ManifestBuild result = read("first_byte = 171\nheader_unused = \"" + std::string(162, '0') + "ee\"\n" +
                                       "[frame]\nfirst_text_row = 0\n"
-                                      "[[menus]]\nnumber = 9\nslots = \"" + std::string(2038, '0') + "ff\"\n"
-                                      "[[menus.items]]\nlabel = " + raw_label + "\naction = 7\nunused = 3\n"
+                                      "[[menus]]\nnumber = 9\nslots = \"" +
+                                      std::string(2038, '0') +
+                                      "ff\"\n"
+                                      "[[menus.items]]\nlabel = " +
+                                      raw_label +
+                                      "\naction = 7\nunused = 3\n"
                                       "screen = { start = -5, end = 70000 }\n");
     ASSERT_TRUE(result.errors.empty()) << result.errors.front();
     ASSERT_EQ(result.warnings.size(), 1U);  // first_text_row outside 1..24

@@ -97,8 +97,8 @@ std::vector<std::uint8_t> PresentationBuilder::build() const {
     return file;
 }
 
-player::ItemRecord make_item(player::ItemAction action, std::string_view normal_label,
-                             std::string_view selected_label, std::uint8_t column, std::uint8_t row) {
+player::ItemRecord make_item(player::ItemAction action, std::string_view normal_label, std::string_view selected_label,
+                             std::uint8_t column, std::uint8_t row) {
     player::ItemRecord item;
     item.action = action;
     item.normal_label = bounded<40>(normal_label);

@@ -3,8 +3,8 @@
 // Builds byte-exact presentation files: the header, each menu followed by its items, then the
 // screens, which records refer to by the ranges the builder gives them once laid out.
 
-#include <cstddef>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -65,8 +65,8 @@ private:
 };
 
 // An item record with its labels and position; the rest at their defaults.
-player::ItemRecord make_item(player::ItemAction action, std::string_view normal_label,
-                             std::string_view selected_label, std::uint8_t column, std::uint8_t row);
+player::ItemRecord make_item(player::ItemAction action, std::string_view normal_label, std::string_view selected_label,
+                             std::uint8_t column, std::uint8_t row);
 
 // A screen of whole lines from text: each line cut or padded to 80 cells in one attribute.
 ScreenImage text_screen(const std::vector<std::string>& lines, std::uint8_t attribute);

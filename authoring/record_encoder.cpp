@@ -19,7 +19,8 @@ void put_range(std::span<std::uint8_t> bytes, std::size_t offset, const player::
 template <std::size_t Capacity>
 void put_string(std::span<std::uint8_t> bytes, std::size_t offset, const player::BoundedString<Capacity>& string) {
     bytes[offset] = string.length;
-    std::copy(string.characters.begin(), string.characters.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset) + 1);
+    std::copy(string.characters.begin(), string.characters.end(),
+              bytes.begin() + static_cast<std::ptrdiff_t>(offset) + 1);
 }
 
 template <std::size_t N>
@@ -64,7 +65,8 @@ std::array<std::uint8_t, player::FrameLayout::stored_size> encode_frame(const pl
     return bytes;
 }
 
-std::array<std::uint8_t, player::PresentationHeader::stored_size> encode_header(const player::PresentationHeader& header) {
+std::array<std::uint8_t, player::PresentationHeader::stored_size> encode_header(
+    const player::PresentationHeader& header) {
     using O = player::PresentationHeader::Offsets;
     std::array<std::uint8_t, player::PresentationHeader::stored_size> bytes{};
     bytes[O::bright_background] = header.bright_background;

@@ -21,7 +21,8 @@ player::BoundedString<Capacity> bounded(std::string_view text) {
 
 std::array<std::uint8_t, player::ItemRecord::stored_size> encode_item(const player::ItemRecord& item);
 std::array<std::uint8_t, player::FrameLayout::stored_size> encode_frame(const player::FrameLayout& frame);
-std::array<std::uint8_t, player::PresentationHeader::stored_size> encode_header(const player::PresentationHeader& header);
+std::array<std::uint8_t, player::PresentationHeader::stored_size> encode_header(
+    const player::PresentationHeader& header);
 // The item slots are written as zeros: the player never reads them.
 std::array<std::uint8_t, player::MenuRecord::stored_size> encode_menu(const player::MenuRecord& menu);
 

@@ -21,26 +21,35 @@ const std::vector<TextCase> text_cases = {
     {"empty lines", "\na\n\n", {"", "a", ""}},
     {"box drawing", "╔═╗\n║ ║", {"\xC9\xCD\xBB", "\xBA \xBA"}},
     {"accents and glyphs of control codes", "café ☺ ß", {"caf\x82 \x01 \xE1"}},
-    {"no-break space", "a\u00A0b", {"a\xFF" "b"}},
+    {"no-break space",
+     "a\u00A0b",
+     {"a\xFF"
+      "b"}},
     {"a byte order mark is skipped", "\xEF\xBB\xBFhi", {"hi"}},
-    {"tabs go to multiples of 8", "\tx\n1234567\ty\n12345678\tz",
-     {"        x", "1234567 y", "12345678        z"}},
-    {"a long line is cut", std::string_view("0123456789012345678901234567890123456789"
-                                            "0123456789012345678901234567890123456789xyz"),
-     {"0123456789012345678901234567890123456789" "0123456789012345678901234567890123456789"},
+    {"tabs go to multiples of 8", "\tx\n1234567\ty\n12345678\tz", {"        x", "1234567 y", "12345678        z"}},
+    {"a long line is cut",
+     std::string_view("0123456789012345678901234567890123456789"
+                      "0123456789012345678901234567890123456789xyz"),
+     {"0123456789012345678901234567890123456789"
+      "0123456789012345678901234567890123456789"},
      {},
      {"line 1 is 83 columns wide; it is cut at column 80"}},
     {"blanks past column 80 lose nothing", "\t\t\t\t\t\t\t\t\t\t  \t", {""}},
-    {"a character without a code page 437 form", "ok\nab😀c\n€",
+    {"a character without a code page 437 form",
+     "ok\nab😀c\n€",
      {"ok", "ab?c", "?"},
      {"line 2, column 3: \"😀\" (U+1F600) has no code page 437 form",
       "line 3, column 1: \"€\" (U+20AC) has no code page 437 form"}},
-    {"bytes that are not UTF-8", "a\xE9" "b\n\xE2\x95 \xC0\xAF \xED\xA0\x80\n\xC3\xA9\x80\x80",
+    {"bytes that are not UTF-8",
+     "a\xE9"
+     "b\n\xE2\x95 \xC0\xAF \xED\xA0\x80\n\xC3\xA9\x80\x80",
      {"a?b", "? ? ?", "\x82?"},
      {"line 1, column 2: not UTF-8 (E9h)", "line 2, column 1: not UTF-8 (E2h 95h)",
       "line 2, column 3: not UTF-8 (C0h AFh)", "line 2, column 5: not UTF-8 (EDh A0h 80h)",
       "line 3, column 2: not UTF-8 (80h 80h)"}},
-    {"a lone CR and other control characters", "a\rb\x07", {"a?b?"},
+    {"a lone CR and other control characters",
+     "a\rb\x07",
+     {"a?b?"},
      {"line 1, column 2: U+000D has no code page 437 form", "line 1, column 4: U+0007 has no code page 437 form"}},
 };
 
@@ -56,7 +65,9 @@ TEST(TextImport, ImportsEachCase) {
 
 TEST(TextImport, StringsToCodePage437) {
     std::string problem;
-    EXPECT_EQ(utf8_to_cp437("Grüße ═╬", problem), "Gr\x81\xE1" "e \xCD\xCE");
+    EXPECT_EQ(utf8_to_cp437("Grüße ═╬", problem),
+              "Gr\x81\xE1"
+              "e \xCD\xCE");
     EXPECT_EQ(utf8_to_cp437("", problem), "");
     EXPECT_EQ(problem, "");
 

@@ -25,8 +25,7 @@ void* operator new(std::size_t size) {
     *static_cast<std::size_t*>(block) = size;
     const std::size_t now = heap_in_use += size;
     std::size_t peak = heap_peak.load();
-    while (now > peak && !heap_peak.compare_exchange_weak(peak, now)) {
-    }
+    while (now > peak && !heap_peak.compare_exchange_weak(peak, now)) {}
     return static_cast<char*>(block) + sizeof(std::max_align_t);
 }
 

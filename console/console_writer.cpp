@@ -83,7 +83,7 @@ void console_write(Machine& machine, std::string_view text) {
 void set_foreground(Machine& machine, std::uint8_t colour) {
     const std::uint8_t kept = machine.runtime.text_attribute & 0x70;
     machine.runtime.text_attribute = colour > 15 ? static_cast<std::uint8_t>(kept | 0x80 | (colour & 0x0F))
-                                         : static_cast<std::uint8_t>(kept | colour);
+                                                 : static_cast<std::uint8_t>(kept | colour);
 }
 
 void set_background(Machine& machine, std::uint8_t colour) {

@@ -46,8 +46,8 @@ TEST(Cp437, EveryGlyphButTheBlanksIsDistinctAndPrintable) {
 
 TEST(Cp437, Utf8Encoding) {
     EXPECT_EQ(cp437_utf8('A'), "A");
-    EXPECT_EQ(cp437_utf8(0x82), "\xC3\xA9");          // é
-    EXPECT_EQ(cp437_utf8(0xC4), "\xE2\x94\x80");      // ─
+    EXPECT_EQ(cp437_utf8(0x82), "\xC3\xA9");      // é
+    EXPECT_EQ(cp437_utf8(0xC4), "\xE2\x94\x80");  // ─
 }
 
 TEST(Cp437, EveryCodeComesBackFromItsGlyph) {

@@ -34,8 +34,10 @@ PipeCode written_back(Letter first, Letter second) {
 
 void apply_code(Machine& machine, const PipeCode& code) {
     switch (code.kind) {
-    case PipeCodeKind::foreground: return set_foreground(machine, code.colour);
-    case PipeCodeKind::background: return set_background(machine, code.colour);
+    case PipeCodeKind::foreground:
+        return set_foreground(machine, code.colour);
+    case PipeCodeKind::background:
+        return set_background(machine, code.colour);
     case PipeCodeKind::random_foreground:
         return set_foreground(machine, static_cast<std::uint8_t>(random_below(machine, 15)));
     case PipeCodeKind::random_background:
@@ -43,9 +45,12 @@ void apply_code(Machine& machine, const PipeCode& code) {
     case PipeCodeKind::random_attribute:
         machine.runtime.text_attribute = static_cast<std::uint8_t>(random_below(machine, 255));
         return;
-    case PipeCodeKind::line_end: return write_line(machine);
-    case PipeCodeKind::dropped: return;
-    case PipeCodeKind::written_back: return console_write(machine, code.written_text());
+    case PipeCodeKind::line_end:
+        return write_line(machine);
+    case PipeCodeKind::dropped:
+        return;
+    case PipeCodeKind::written_back:
+        return console_write(machine, code.written_text());
     }
 }
 

@@ -17,8 +17,8 @@ using testing_support::TestMachine;
 
 struct PipeCase {
     const char* text;
-    const char* shown;                       // what row 1 shows
-    std::vector<std::uint8_t> attributes;    // attribute of each shown character
+    const char* shown;                     // what row 1 shows
+    std::vector<std::uint8_t> attributes;  // attribute of each shown character
 };
 
 // Every case starts in attribute 0x17 (light grey on blue) at column 1, row 1.
@@ -28,7 +28,7 @@ const PipeCase pipe_cases[] = {
     {"|01a|09b|10c|15d", "abcd", {0x11, 0x19, 0x1A, 0x1F}},
     {"|00|16|19", "|00|16|19", std::vector<std::uint8_t>(9, 0x17)},
     {"|xy", "|XY", {0x17, 0x17, 0x17}},
-    {"|b9a", "a", {0x17}},                     // background 1 again: |B9 keeps three bits
+    {"|b9a", "a", {0x17}},  // background 1 again: |B9 keeps three bits
     {"|B4a|BFb|bcc", "abc", {0x47, 0x77, 0x47}},
     {"|B0|BGa", "|BGa", {0x07, 0x07, 0x07, 0x07}},
     {"|N1x", "|N1x", {0x17, 0x17, 0x17, 0x17}},
@@ -54,23 +54,38 @@ TEST(PipeWriter, ReadsEachCodeAsTheWriterTakesIt) {
         const char* written;  // of written_back codes
     };
     const CodeCase cases[] = {
-        {"|01", K::foreground, 1, ""},        {"|09x", K::foreground, 9, ""},
-        {"|10", K::foreground, 10, ""},       {"|15", K::foreground, 15, ""},
-        {"|00", K::written_back, 0, "|00"},   {"|16", K::written_back, 0, "|16"},
-        {"|1a", K::written_back, 0, "|1A"},   {"|B0", K::background, 0, ""},
-        {"|b9", K::background, 9, ""},        {"|BA", K::background, 10, ""},
-        {"|BB", K::background, 11, ""},       {"|BC", K::background, 12, ""},
-        {"|bd", K::background, 13, ""},       {"|BE", K::background, 14, ""},
-        {"|BF", K::background, 15, ""},       {"|BG", K::written_back, 0, "|BG"},
-        {"|RF", K::random_foreground, 0, ""}, {"|rb", K::random_background, 0, ""},
-        {"|Rc", K::random_attribute, 0, ""},  {"|RX", K::dropped, 0, ""},
-        {"|R0", K::dropped, 0, ""},           {"|NL", K::line_end, 0, ""},
-        {"|nl", K::line_end, 0, ""},          {"|N1", K::written_back, 0, "|N1"},
-        {"|xy", K::written_back, 0, "|XY"},   {"||05", K::written_back, 0, "||0"},
+        {"|01", K::foreground, 1, ""},
+        {"|09x", K::foreground, 9, ""},
+        {"|10", K::foreground, 10, ""},
+        {"|15", K::foreground, 15, ""},
+        {"|00", K::written_back, 0, "|00"},
+        {"|16", K::written_back, 0, "|16"},
+        {"|1a", K::written_back, 0, "|1A"},
+        {"|B0", K::background, 0, ""},
+        {"|b9", K::background, 9, ""},
+        {"|BA", K::background, 10, ""},
+        {"|BB", K::background, 11, ""},
+        {"|BC", K::background, 12, ""},
+        {"|bd", K::background, 13, ""},
+        {"|BE", K::background, 14, ""},
+        {"|BF", K::background, 15, ""},
+        {"|BG", K::written_back, 0, "|BG"},
+        {"|RF", K::random_foreground, 0, ""},
+        {"|rb", K::random_background, 0, ""},
+        {"|Rc", K::random_attribute, 0, ""},
+        {"|RX", K::dropped, 0, ""},
+        {"|R0", K::dropped, 0, ""},
+        {"|NL", K::line_end, 0, ""},
+        {"|nl", K::line_end, 0, ""},
+        {"|N1", K::written_back, 0, "|N1"},
+        {"|xy", K::written_back, 0, "|XY"},
+        {"||05", K::written_back, 0, "||0"},
         {"|\x82", K::written_back, 0, "|\x82"},
         // Near the end of the text: only the letters that are there.
-        {"|R", K::dropped, 0, ""},            {"|r", K::dropped, 0, ""},
-        {"|0", K::written_back, 0, "|0"},     {"|n", K::written_back, 0, "|N"},
+        {"|R", K::dropped, 0, ""},
+        {"|r", K::dropped, 0, ""},
+        {"|0", K::written_back, 0, "|0"},
+        {"|n", K::written_back, 0, "|N"},
         {"|", K::written_back, 0, "|"},
     };
     for (const CodeCase& c : cases) {
@@ -90,8 +105,7 @@ TEST(PipeWriter, Codes) {
         const std::string shown = c.shown;
         EXPECT_EQ(row_text(t.machine, 1), shown) << c.text;
         for (std::size_t i = 0; i < c.attributes.size() && i < shown.size(); ++i) {
-            EXPECT_EQ(attribute_at(t.machine, static_cast<int>(i) + 1, 1), c.attributes[i])
-                << c.text << " at " << i;
+            EXPECT_EQ(attribute_at(t.machine, static_cast<int>(i) + 1, 1), c.attributes[i]) << c.text << " at " << i;
         }
         EXPECT_EQ(t.machine.display.cursor_column, shown.size() + 1) << c.text;
         EXPECT_EQ(t.machine.runtime.text_attribute, 0x17) << c.text;

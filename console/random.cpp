@@ -11,7 +11,7 @@ std::uint32_t random_below(Machine& machine, std::uint32_t n) {
 void seed_random_from_clock(Machine& machine) {
     const TimeOfDay time = machine.front_end->time_of_day();
     machine.runtime.random_seed = std::uint32_t{time.hours} << 24 | std::uint32_t{time.minutes} << 16 |
-                          std::uint32_t{time.seconds} << 8 | std::uint32_t{time.hundredths};
+                                  std::uint32_t{time.seconds} << 8 | std::uint32_t{time.hundredths};
 }
 
 }  // namespace console

@@ -11,7 +11,7 @@ namespace console {
 inline constexpr int screen_columns = 80;
 inline constexpr int screen_rows = 25;
 inline constexpr std::size_t cell_bytes = 2;
-inline constexpr std::size_t line_bytes = screen_columns * cell_bytes;  // 160
+inline constexpr std::size_t line_bytes = screen_columns * cell_bytes;    // 160
 inline constexpr std::size_t text_page_bytes = line_bytes * screen_rows;  // 4,000
 
 // Line counts are 16-bit: no screen is scrolled or drawn beyond this many lines.

@@ -52,14 +52,18 @@ TEST(Utf8, TellsIncompleteFromInvalid) {
         {"\xC3", Status::incomplete, 1},
         {"\xE2\x96", Status::incomplete, 2},
         {"\xF0\x9F\x98", Status::incomplete, 3},
-        {"\xE2\x96" "a", Status::invalid, 2},
+        {"\xE2\x96"
+         "a",
+         Status::invalid, 2},
         {"\xC3\xC3\xA9", Status::invalid, 1},
         {"\xE0\x80", Status::invalid, 2},  // already overlong: nothing to wait for
         // Stray continuation bytes and bytes never in UTF-8 take the continuations after them.
         {"\x80", Status::invalid, 1},
         {"\xBF\x80\x80\x80\x80", Status::invalid, 4},
         {"\xFF", Status::invalid, 1},
-        {"\xFE\x80" "a", Status::invalid, 2},
+        {"\xFE\x80"
+         "a",
+         Status::invalid, 2},
     };
     for (const auto& c : cases) {
         const Utf8Character decoded = decode_utf8(c.bytes);
@@ -73,10 +77,17 @@ TEST(Utf8, Encodes) {
         char32_t code_point;
         std::string_view bytes;
     } cases[] = {
-        {U'A', "A"},          {0x7F, "\x7F"},          {0x80, "\xC2\x80"},
-        {0xE9, "\xC3\xA9"},   {0x7FF, "\xDF\xBF"},     {0x800, "\xE0\xA0\x80"},
-        {0x2500, "\xE2\x94\x80"}, {0xFFFF, "\xEF\xBF\xBF"}, {0x10000, "\xF0\x90\x80\x80"},
-        {0x1F600, "\xF0\x9F\x98\x80"}, {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+        {U'A', "A"},
+        {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},
+        {0xE9, "\xC3\xA9"},
+        {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},
+        {0x2500, "\xE2\x94\x80"},
+        {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10000, "\xF0\x90\x80\x80"},
+        {0x1F600, "\xF0\x9F\x98\x80"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"},
     };
     for (const auto& c : cases) {
         std::string out = "x";

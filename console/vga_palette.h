@@ -18,8 +18,7 @@ using Palette = std::array<std::uint8_t, palette_bytes>;
 // Text colour 0..15 to the DAC entry the attribute palette selects for it: colours 0-5 and 7
 // use entries 0-5 and 7, brown (6) entry 20, colours 8-15 entries 56-63.
 inline constexpr std::array<std::uint8_t, 16> attribute_palette = {
-    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
-    0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F,
+    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F,
 };
 
 // Entries 0..63 are the 64 EGA colours, whose index bits are (from bit 5 down) r g b R G B:
@@ -29,8 +28,7 @@ constexpr Palette make_standard_palette() {
     Palette palette{};
     for (std::size_t entry = 0; entry < 64; ++entry) {
         const auto component = [entry](unsigned high_bit, unsigned low_bit) {
-            return static_cast<std::uint8_t>(((entry >> high_bit) & 1U) * 42U +
-                                             ((entry >> low_bit) & 1U) * 21U);
+            return static_cast<std::uint8_t>(((entry >> high_bit) & 1U) * 42U + ((entry >> low_bit) & 1U) * 21U);
         };
         palette[entry * 3 + 0] = component(2, 5);
         palette[entry * 3 + 1] = component(1, 4);

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "authoring/manifest.h"
+#include "console/keyboard.h"
 #include "console/pipe_writer.h"
 #include "console/program_end.h"
 #include "console/screen_geometry.h"
 #include "player/driver.h"
 #include "player/loader.h"
 #include "player/navigator.h"
-#include "console/keyboard.h"
 #include "testing/presentation_fixture.h"
 
 namespace demo {
@@ -183,7 +183,8 @@ bool shown(const std::vector<headless::HeadlessFrontEnd::Frame>& frames, const s
            std::size_t first_line, int window_row, std::size_t lines) {
     const std::size_t at = static_cast<std::size_t>(window_row - 1) * line_bytes;
     return std::any_of(frames.begin(), frames.end(), [&](const auto& frame) {
-        return std::memcmp(frame.display.text_page.data() + at, screen + (first_line - 1) * line_bytes, lines * line_bytes) == 0;
+        return std::memcmp(frame.display.text_page.data() + at, screen + (first_line - 1) * line_bytes,
+                           lines * line_bytes) == 0;
     });
 }
 
@@ -246,9 +247,9 @@ TEST_F(DemoTest, AHeadlessWalkThroughEveryItemEndsNormally) {
         EXPECT_TRUE(shown(frames, bytes_at(range.start), 1, window_row, height));
         EXPECT_TRUE(shown(frames, bytes_at(range.start), lines - height + 1, window_row, height));
     };
-    const player::PresentationHeader built = player::decode_header(
-        std::span<const std::uint8_t, player::PresentationHeader::stored_size>(file.data() + 1,
-                                                                               player::PresentationHeader::stored_size));
+    const player::PresentationHeader built =
+        player::decode_header(std::span<const std::uint8_t, player::PresentationHeader::stored_size>(
+            file.data() + 1, player::PresentationHeader::stored_size));
     check(built.intro_item.screen, false);
     check(built.exit_item.screen, false);
     for (std::size_t m = 0; m < builder.menus.size(); ++m) {

@@ -1,12 +1,12 @@
 #include "fileio/checked_file.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -39,16 +39,13 @@ TEST_F(CheckedFileTest, FailuresWriteTheErrorLineAndStopWithTheCode) {
         int code;
         const char* line;
     } cases[] = {
-        {"open_read missing file", [&](console::Machine& m) { open_read(m, file, path("absent"), 1); },
-         2, "(2) - File not found!"},
-        {"open_read missing directory",
-         [&](console::Machine& m) { open_read(m, file, in_missing_directory, 1); }, 3,
+        {"open_read missing file", [&](console::Machine& m) { open_read(m, file, path("absent"), 1); }, 2,
+         "(2) - File not found!"},
+        {"open_read missing directory", [&](console::Machine& m) { open_read(m, file, in_missing_directory, 1); }, 3,
          "(3) - Path not found!"},
-        {"open_write missing directory",
-         [&](console::Machine& m) { open_write(m, file, in_missing_directory, 1); }, 3,
+        {"open_write missing directory", [&](console::Machine& m) { open_write(m, file, in_missing_directory, 1); }, 3,
          "(3) - Path not found!"},
-        {"create_text missing directory",
-         [&](console::Machine& m) { create_text(m, text, in_missing_directory); }, 3,
+        {"create_text missing directory", [&](console::Machine& m) { create_text(m, text, in_missing_directory); }, 3,
          "(3) - Path not found!"},
         {"read_at past the end",
          [&](console::Machine& m) {
@@ -64,10 +61,8 @@ TEST_F(CheckedFileTest, FailuresWriteTheErrorLineAndStopWithTheCode) {
          EINVAL, "(22) -"},
         {"read_at not open", [&](console::Machine& m) { read_at(m, file, 0, buffer, 1); }, 103,
          "(103) - File not opened!"},
-        {"close_file not open", [&](console::Machine& m) { close_file(m, file); }, 103,
-         "(103) - File not opened!"},
-        {"close_text not open", [&](console::Machine& m) { close_text(m, text); }, 103,
-         "(103) - File not opened!"},
+        {"close_file not open", [&](console::Machine& m) { close_file(m, file); }, 103, "(103) - File not opened!"},
+        {"close_text not open", [&](console::Machine& m) { close_text(m, text); }, 103, "(103) - File not opened!"},
         {"close_text on a full disk",
          [&](console::Machine& m) {
              create_text(m, text, "/dev/full");

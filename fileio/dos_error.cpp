@@ -1,8 +1,8 @@
 #include "fileio/dos_error.h"
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <string>
-#include <sys/stat.h>
 
 namespace fileio {
 

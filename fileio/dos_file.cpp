@@ -1,12 +1,12 @@
 #include "fileio/dos_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <fcntl.h>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "fileio/dos_error.h"
 #include "fileio/name_lookup.h"
@@ -35,7 +35,8 @@ Transfer skip_by_reading(int descriptor, std::uint64_t count) {
     std::array<std::uint8_t, 4096> scratch;
     Transfer transfer;
     while (transfer.bytes < count) {
-        const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(count - transfer.bytes, scratch.size()));
+        const std::size_t chunk =
+            static_cast<std::size_t>(std::min<std::uint64_t>(count - transfer.bytes, scratch.size()));
         const Transfer part = posix::read_all(descriptor, std::span(scratch).first(chunk));
         transfer.bytes += part.bytes;
         transfer.error = part.error;
@@ -79,7 +80,8 @@ void put_text(console::DosState& dos, TextFile& file, std::string_view text) {
 
 std::int32_t records_in(std::int64_t bytes, std::uint16_t record_size) {
     if (record_size == 0) return 0;  // records of no bytes have no count to give
-    return static_cast<std::int32_t>(std::min<std::int64_t>(bytes / record_size, std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(
+        std::min<std::int64_t>(bytes / record_size, std::numeric_limits<std::int32_t>::max()));
 }
 
 void open_record_file(console::DosState& dos, RecordFile& file, std::string_view name, std::uint16_t record_size,

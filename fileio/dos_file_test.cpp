@@ -1,14 +1,14 @@
 #include "fileio/dos_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -192,9 +192,15 @@ TEST_F(DosFileTest, OpenFailuresMapOntoDosCodes) {
         RecordFile records;
         TextFile lines;
         switch (c.open) {
-        case read: dos_open_read(dos, records, c.name, 1); break;
-        case write_records: dos_open_write(dos, records, c.name, 1); break;
-        case create: dos_create_text(dos, lines, c.name); break;
+        case read:
+            dos_open_read(dos, records, c.name, 1);
+            break;
+        case write_records:
+            dos_open_write(dos, records, c.name, 1);
+            break;
+        case create:
+            dos_create_text(dos, lines, c.name);
+            break;
         }
         EXPECT_EQ(result(), c.code) << c.name << " opened as " << c.open;
         EXPECT_EQ(records.descriptor, -1);
@@ -224,10 +230,12 @@ TEST_F(DosFileTest, OpensReadOnlyFilesForReadingOnlyAndNothingLeaksIntoChildren)
         {"read-only", [&](RecordFile& f) { dos_open_read(dos, f, read_only, 1); }, O_RDONLY},
         {"own program", [&](RecordFile& f) { dos_open_read(dos, f, "/proc/self/exe", 1); }, O_RDONLY},
         {"written", [&](RecordFile& f) { dos_open_write(dos, f, path("new"), 1); }, O_RDWR},
-        {"text", [&](RecordFile& f) {
+        {"text",
+         [&](RecordFile& f) {
              dos_create_text(dos, text, path("new.txt"));
              f.descriptor = std::exchange(text.descriptor, -1);
-         }, O_WRONLY},
+         },
+         O_WRONLY},
     };
     for (const auto& c : cases) {
         RecordFile opened;

@@ -35,10 +35,11 @@ void io_fatal_stop(console::Machine& machine, CallSite where) {
 
 void fatal_stop(console::Machine& machine, std::uint8_t code, CallSite where) {
     std::array<char, 40> line{};  // the line takes 33
-    const int length = std::snprintf(line.data(), line.size(), "Runtime error %03u at %04X:%04X.\r\n",
-                                     unsigned{code}, unsigned{file_segment(where.file)},
-                                     static_cast<unsigned>(where.line & 0xFFFF));
-    if (length > 0) console::write_standard_output(machine, std::string_view(line.data(), std::min<std::size_t>(length, line.size() - 1)));
+    const int length = std::snprintf(line.data(), line.size(), "Runtime error %03u at %04X:%04X.\r\n", unsigned{code},
+                                     unsigned{file_segment(where.file)}, static_cast<unsigned>(where.line & 0xFFFF));
+    if (length > 0)
+        console::write_standard_output(machine,
+                                       std::string_view(line.data(), std::min<std::size_t>(length, line.size() - 1)));
     throw console::ProgramEnd{code};
 }
 

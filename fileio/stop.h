@@ -25,7 +25,6 @@ struct CallSite {
 void io_fatal_stop(console::Machine& machine, CallSite where = CallSite::current());
 
 // Writes "Runtime error NNN at SSSS:OOOO." and a line end, where SSSS:OOOO identifies where.
-[[noreturn]] void fatal_stop(console::Machine& machine, std::uint8_t code,
-                             CallSite where = CallSite::current());
+[[noreturn]] void fatal_stop(console::Machine& machine, std::uint8_t code, CallSite where = CallSite::current());
 
 }  // namespace fileio

@@ -52,7 +52,9 @@ void HeadlessFrontEnd::deliver_due(Machine& machine) {
 }
 
 void HeadlessFrontEnd::wait_until(Machine& machine, std::uint64_t deadline_us, bool until_key) {
-    const auto key_arrived = [&] { return until_key && (!machine.keyboard.buffer.empty() || machine.keyboard.break_pressed); };
+    const auto key_arrived = [&] {
+        return until_key && (!machine.keyboard.buffer.empty() || machine.keyboard.break_pressed);
+    };
     for (;;) {
         deliver_due(machine);
         if (key_arrived()) return;
@@ -65,9 +67,10 @@ void HeadlessFrontEnd::wait_until(Machine& machine, std::uint64_t deadline_us, b
 
 TimeOfDay HeadlessFrontEnd::time_of_day() {
     const std::uint64_t hundredths_of_day = 24ULL * 60 * 60 * 100;
-    std::uint64_t hundredths = (((start_of_day_.hours * 60ULL + start_of_day_.minutes) * 60 +
-                                 start_of_day_.seconds) * 100 + start_of_day_.hundredths + now_us_ / 10'000) %
-                               hundredths_of_day;
+    std::uint64_t hundredths =
+        (((start_of_day_.hours * 60ULL + start_of_day_.minutes) * 60 + start_of_day_.seconds) * 100 +
+         start_of_day_.hundredths + now_us_ / 10'000) %
+        hundredths_of_day;
     TimeOfDay time;
     time.hundredths = static_cast<std::uint8_t>(hundredths % 100);
     hundredths /= 100;

@@ -14,8 +14,7 @@ namespace {
 // Whole 32-bit values: a range whose ends differ only in their upper bits is not empty.
 void view_if_not_empty(console::Machine& machine, Player& player, const ItemRecord& item) {
     if (item.screen.start == item.screen.end) return;
-    view_screen(machine, player, 0, item.screen.start, item.screen.end, item.framed, item.auto_scroll,
-                item.fade_after);
+    view_screen(machine, player, 0, item.screen.start, item.screen.end, item.framed, item.auto_scroll, item.fade_after);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/program_end.h"
 #include "console/keyboard.h"
+#include "console/program_end.h"
 #include "testing/presentation_fixture.h"
 
 namespace player {

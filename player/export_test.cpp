@@ -23,11 +23,11 @@ TEST(ExportName, BaseCounterAndExtension) {
         const char* extension;
         const char* expected;
     };
-    for (const Case c : {Case{"KALTO.DAT", 1, ".bin", "KALTO1.bin"}, Case{"KALTO.DAT", 2, ".txt", "KALTO2.txt"},
-                         Case{"ABCDEFGH.DAT", 1, ".bin", "ABCDEFG1.bin"}, Case{"ABCDEFG.DAT", 1, ".bin", "ABCDEFG1.bin"},
-                         Case{"A.DA", 1, ".bin", "1.bin"}, Case{"AB", 7, ".txt", "7.txt"},
-                         Case{"KALTO.DAT", 0, ".bin", "KALTO0.bin"}, Case{"KALTO.DAT", 255, ".txt", "KALTO255.txt"},
-                         Case{"presentation.deck", 3, ".bin", "presentation.3.bin"}}) {
+    for (const Case c :
+         {Case{"KALTO.DAT", 1, ".bin", "KALTO1.bin"}, Case{"KALTO.DAT", 2, ".txt", "KALTO2.txt"},
+          Case{"ABCDEFGH.DAT", 1, ".bin", "ABCDEFG1.bin"}, Case{"ABCDEFG.DAT", 1, ".bin", "ABCDEFG1.bin"},
+          Case{"A.DA", 1, ".bin", "1.bin"}, Case{"AB", 7, ".txt", "7.txt"}, Case{"KALTO.DAT", 0, ".bin", "KALTO0.bin"},
+          Case{"KALTO.DAT", 255, ".txt", "KALTO255.txt"}, Case{"presentation.deck", 3, ".bin", "presentation.3.bin"}}) {
         Player player;
         player.data_file_name = bounded<20>(c.data_file_name);
         player.export_counter = c.counter;
@@ -40,7 +40,8 @@ struct ExportTest : ::testing::Test {
     ScreenRange range_of(std::size_t bytes) {
         authoring::PresentationBuilder builder;
         authoring::ScreenImage image(bytes);
-        for (std::size_t i = 0; i < bytes; ++i) image[i] = static_cast<std::uint8_t>(i % 2 == 0 ? 'a' + (i / 2) % 26 : 0x1F);
+        for (std::size_t i = 0; i < bytes; ++i)
+            image[i] = static_cast<std::uint8_t>(i % 2 == 0 ? 'a' + (i / 2) % 26 : 0x1F);
         const auto id = builder.add_screen(image);
         f.load(builder, "KALTO.DAT");
         return builder.range_of(id);

@@ -1,5 +1,5 @@
-#include "terminal/terminal_run.h"
 #include "player/driver.h"
+#include "terminal/terminal_run.h"
 
 namespace {
 

@@ -137,7 +137,8 @@ void export_selected(console::Machine& machine, Player& player, const Menu& menu
 
 void draw_menu_background(console::Machine& machine, Player& player) {
     console::clear_screen(machine);
-    if (const Menu* menu = find_menu(player, player.current_menu)) copy_page_range(machine, player, menu->record.background);
+    if (const Menu* menu = find_menu(player, player.current_menu))
+        copy_page_range(machine, player, menu->record.background);
     if (player.faded_out) {
         console::fade_in(machine, player.saved_palette, player.header.fade_delay);
         player.faded_out = false;

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "authoring/record_encoder.h"
+#include "console/keyboard.h"
 #include "console/palette_fade.h"
 #include "console/program_end.h"
-#include "console/keyboard.h"
 #include "testing/presentation_fixture.h"
 
 namespace player {
@@ -220,7 +220,8 @@ TEST_F(NavigatorTest, ViewKeepsTheSelectionAndRepaintsTheMenu) {
     EXPECT_EQ(title(), "MENU TWO");
     EXPECT_EQ(selected_row(), 5);
     bool viewed = false;
-    for (const auto& frame : f.t.front_end.frames()) viewed = viewed || frame.display.text_page[2] == 'C';  // "SCREEN B"
+    for (const auto& frame : f.t.front_end.frames())
+        viewed = viewed || frame.display.text_page[2] == 'C';  // "SCREEN B"
     EXPECT_TRUE(viewed);
 }
 
@@ -268,7 +269,8 @@ TEST_F(NavigatorTest, FadeOnEnterComesFirstWhateverTheAction) {
     EXPECT_EQ(g.t.machine.display.dac, console::Palette{});
 
     // view: the viewer fades in on its first draw; open_menu: the new background fades in.
-    for (const auto& keys_pressed : std::vector<std::vector<console::KeyStroke>>{{keys::enter}, {keys::down, keys::enter}}) {
+    for (const auto& keys_pressed :
+         std::vector<std::vector<console::KeyStroke>>{{keys::enter}, {keys::down, keys::enter}}) {
         PresentationFixture h;
         h.load(builder);
         for (const auto& key : keys_pressed) h.t.front_end.type(key);

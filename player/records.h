@@ -43,9 +43,7 @@ struct BoundedString {
     std::uint8_t length = 0;  // as stored
     std::array<char, Capacity> characters{};
 
-    std::string_view text() const {
-        return {characters.data(), length < Capacity ? length : Capacity};
-    }
+    std::string_view text() const { return {characters.data(), length < Capacity ? length : Capacity}; }
 };
 
 using Label = BoundedString<40>;
@@ -65,9 +63,9 @@ enum class ItemAction : std::uint8_t { view = 0, open_menu = 1, back = 2, quit =
 struct ItemRecord {
     static constexpr std::size_t stored_size = 179;
     struct Offsets {
-        static constexpr std::size_t screen = 0, selected_label = 8, normal_label = 49, title = 90,
-                                     subtitle = 131, fade_after = 172, auto_scroll = 173, framed = 174,
-                                     unused = 175, action = 176, column = 177, row = 178;
+        static constexpr std::size_t screen = 0, selected_label = 8, normal_label = 49, title = 90, subtitle = 131,
+                                     fade_after = 172, auto_scroll = 173, framed = 174, unused = 175, action = 176,
+                                     column = 177, row = 178;
     };
     ScreenRange screen;
     Label selected_label;
@@ -111,8 +109,8 @@ struct PresentationHeader {
     static constexpr std::size_t file_offset = 1;
     struct Offsets {
         static constexpr std::size_t bright_background = 0, menu_wrap = 1, keep_cursor = 2, fade_delay = 3,
-                                     reveal_delay = 4, unused = 5, intro_item = 87, exit_item = 266,
-                                     frame = 445, menu_count = 483;
+                                     reveal_delay = 4, unused = 5, intro_item = 87, exit_item = 266, frame = 445,
+                                     menu_count = 483;
     };
     static constexpr std::size_t unused_size = 82;
     std::uint8_t bright_background = 0;

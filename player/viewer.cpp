@@ -51,8 +51,8 @@ void copy_page(console::Machine& machine, Player& player, const View& view) {
         return;
     }
     // Formed in 32 bits, wrapping as the file's offsets do.
-    const auto position = static_cast<std::int32_t>(static_cast<std::uint32_t>(view.start) +
-                                                    (view.top_line - 1U) * console::line_bytes);
+    const auto position =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(view.start) + (view.top_line - 1U) * console::line_bytes);
     fileio::read_at(machine, player.data_file, position, destination, view.page_bytes);
 }
 

@@ -6,10 +6,10 @@
 #include <fstream>
 
 #include "authoring/record_encoder.h"
+#include "console/keyboard.h"
 #include "console/palette_fade.h"
 #include "console/timing.h"
 #include "player/loader.h"
-#include "console/keyboard.h"
 #include "testing/presentation_fixture.h"
 
 namespace player {
@@ -50,7 +50,8 @@ PresentationBuilder framed_presentation() {
     frame.bar_length = 10;
     frame.bar_filled = bounded<10>("|14#");
     frame.bar_empty = bounded<10>("-");
-    builder.frame_screen = builder.add_screen(authoring::text_screen(std::vector<std::string>(25, std::string(80, '%')), 0x4E));
+    builder.frame_screen =
+        builder.add_screen(authoring::text_screen(std::vector<std::string>(25, std::string(80, '%')), 0x4E));
     authoring::MenuSpec menu;
     menu.items.push_back({authoring::make_item(ItemAction::view, "item", "ITEM", 1, 1), {}});
     menu.items[0].record.title = bounded<40>("Title");
@@ -341,7 +342,8 @@ TEST_F(ViewerTest, FadesInAfterTheFirstDrawOrBeforeTheAutoScroll) {
         g.load(builder);
         console::set_palette_level(g.t.machine, g.player.saved_palette, 0);
         g.player.faded_out = true;
-        EXPECT_THROW(view_screen(g.t.machine, g.player, 1, screen.start, screen.end, 0, auto_scroll, 0), headless::ScriptEnded);
+        EXPECT_THROW(view_screen(g.t.machine, g.player, 1, screen.start, screen.end, 0, auto_scroll, 0),
+                     headless::ScriptEnded);
         EXPECT_FALSE(g.player.faded_out);
         EXPECT_EQ(g.t.machine.display.dac, g.player.saved_palette);
         // The first frame in full colour: with the screen on it, or before any of it was drawn.
@@ -387,7 +389,14 @@ TEST_F(ViewerTest, MoreThan65535LinesScrollsThroughTheFirst65535) {
         // Mark the line that End brings to the top: 65535 - 25 + 1.
         std::fstream file("DECK.DAT", std::ios::in | std::ios::out | std::ios::binary);
         file.seekp(start + std::streamoff{65510} * 160);
-        file.write("L\0" "6\0" "5\0" "5\0" "1\0" "1\0", 12);
+        file.write(
+            "L\0"
+            "6\0"
+            "5\0"
+            "5\0"
+            "1\0"
+            "1\0",
+            12);
     }
     press({keys::end, keys::down, keys::page_down});
     view_until_idle({start, end});

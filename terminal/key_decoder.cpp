@@ -72,14 +72,44 @@ struct AltKey {
     std::uint8_t scan;
 };
 constexpr std::array<AltKey, 12> alt_number_row = {{
-    {'1', 120}, {'2', 121}, {'3', 122}, {'4', 123}, {'5', 124}, {'6', 125},
-    {'7', 126}, {'8', 127}, {'9', 128}, {'0', 129}, {'-', 130}, {'=', 131},
+    {'1', 120},
+    {'2', 121},
+    {'3', 122},
+    {'4', 123},
+    {'5', 124},
+    {'6', 125},
+    {'7', 126},
+    {'8', 127},
+    {'9', 128},
+    {'0', 129},
+    {'-', 130},
+    {'=', 131},
 }};
 
 // Keys without a character code.
 enum class Extended : std::uint8_t {
-    up, down, right, left, home, end, insert, del, page_up, page_down,
-    f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
+    up,
+    down,
+    right,
+    left,
+    home,
+    end,
+    insert,
+    del,
+    page_up,
+    page_down,
+    f1,
+    f2,
+    f3,
+    f4,
+    f5,
+    f6,
+    f7,
+    f8,
+    f9,
+    f10,
+    f11,
+    f12,
     back_tab,
     count
 };
@@ -90,29 +120,29 @@ struct ExtendedScans {
 };
 constexpr std::array<ExtendedScans, static_cast<std::size_t>(Extended::count)> extended_scans = {{
     // plain shift ctrl alt
-    {72, 72, 141, 152},  // Up
-    {80, 80, 145, 160},  // Down
-    {77, 77, 116, 157},  // Right
-    {75, 75, 115, 155},  // Left
-    {71, 71, 119, 151},  // Home
-    {79, 79, 117, 159},  // End
-    {82, 82, 146, 162},  // Insert
-    {83, 83, 147, 163},  // Delete
-    {73, 73, 132, 153},  // Page Up
-    {81, 81, 118, 161},  // Page Down
-    {59, 84, 94, 104},   // F1
-    {60, 85, 95, 105},   // F2
-    {61, 86, 96, 106},   // F3
-    {62, 87, 97, 107},   // F4
-    {63, 88, 98, 108},   // F5
-    {64, 89, 99, 109},   // F6
-    {65, 90, 100, 110},  // F7
-    {66, 91, 101, 111},  // F8
-    {67, 92, 102, 112},  // F9
-    {68, 93, 103, 113},  // F10
+    {72, 72, 141, 152},    // Up
+    {80, 80, 145, 160},    // Down
+    {77, 77, 116, 157},    // Right
+    {75, 75, 115, 155},    // Left
+    {71, 71, 119, 151},    // Home
+    {79, 79, 117, 159},    // End
+    {82, 82, 146, 162},    // Insert
+    {83, 83, 147, 163},    // Delete
+    {73, 73, 132, 153},    // Page Up
+    {81, 81, 118, 161},    // Page Down
+    {59, 84, 94, 104},     // F1
+    {60, 85, 95, 105},     // F2
+    {61, 86, 96, 106},     // F3
+    {62, 87, 97, 107},     // F4
+    {63, 88, 98, 108},     // F5
+    {64, 89, 99, 109},     // F6
+    {65, 90, 100, 110},    // F7
+    {66, 91, 101, 111},    // F8
+    {67, 92, 102, 112},    // F9
+    {68, 93, 103, 113},    // F10
     {133, 135, 137, 139},  // F11
     {134, 136, 138, 140},  // F12
-    {15, 15, 148, 165},  // Shift-Tab
+    {15, 15, 148, 165},    // Shift-Tab
 }};
 
 // ---------------------------------------------------------------------------------------------
@@ -133,31 +163,47 @@ struct FinalKey {
 
 // ESC [ x, also ESC [ 1 ; m x. Lower-case arrows are rxvt's Shift ones.
 constexpr std::array<FinalKey, 15> csi_letter_keys = {{
-    {'A', Extended::up, no_modifiers},    {'B', Extended::down, no_modifiers},
-    {'C', Extended::right, no_modifiers}, {'D', Extended::left, no_modifiers},
-    {'H', Extended::home, no_modifiers},  {'F', Extended::end, no_modifiers},
-    {'P', Extended::f1, no_modifiers},    {'Q', Extended::f2, no_modifiers},
-    {'R', Extended::f3, no_modifiers},    {'S', Extended::f4, no_modifiers},
+    {'A', Extended::up, no_modifiers},
+    {'B', Extended::down, no_modifiers},
+    {'C', Extended::right, no_modifiers},
+    {'D', Extended::left, no_modifiers},
+    {'H', Extended::home, no_modifiers},
+    {'F', Extended::end, no_modifiers},
+    {'P', Extended::f1, no_modifiers},
+    {'Q', Extended::f2, no_modifiers},
+    {'R', Extended::f3, no_modifiers},
+    {'S', Extended::f4, no_modifiers},
     {'Z', Extended::back_tab, no_modifiers},
-    {'a', Extended::up, shift},           {'b', Extended::down, shift},
-    {'c', Extended::right, shift},        {'d', Extended::left, shift},
+    {'a', Extended::up, shift},
+    {'b', Extended::down, shift},
+    {'c', Extended::right, shift},
+    {'d', Extended::left, shift},
 }};
 
 // ESC O x, also ESC O m x. Lower-case arrows are rxvt's Ctrl ones.
 constexpr std::array<FinalKey, 14> ss3_letter_keys = {{
-    {'A', Extended::up, no_modifiers},    {'B', Extended::down, no_modifiers},
-    {'C', Extended::right, no_modifiers}, {'D', Extended::left, no_modifiers},
-    {'H', Extended::home, no_modifiers},  {'F', Extended::end, no_modifiers},
-    {'P', Extended::f1, no_modifiers},    {'Q', Extended::f2, no_modifiers},
-    {'R', Extended::f3, no_modifiers},    {'S', Extended::f4, no_modifiers},
-    {'a', Extended::up, ctrl},            {'b', Extended::down, ctrl},
-    {'c', Extended::right, ctrl},         {'d', Extended::left, ctrl},
+    {'A', Extended::up, no_modifiers},
+    {'B', Extended::down, no_modifiers},
+    {'C', Extended::right, no_modifiers},
+    {'D', Extended::left, no_modifiers},
+    {'H', Extended::home, no_modifiers},
+    {'F', Extended::end, no_modifiers},
+    {'P', Extended::f1, no_modifiers},
+    {'Q', Extended::f2, no_modifiers},
+    {'R', Extended::f3, no_modifiers},
+    {'S', Extended::f4, no_modifiers},
+    {'a', Extended::up, ctrl},
+    {'b', Extended::down, ctrl},
+    {'c', Extended::right, ctrl},
+    {'d', Extended::left, ctrl},
 }};
 
 // ESC [ [ x: the Linux console's F1-F5.
 constexpr std::array<FinalKey, 5> linux_function_keys = {{
-    {'A', Extended::f1, no_modifiers}, {'B', Extended::f2, no_modifiers},
-    {'C', Extended::f3, no_modifiers}, {'D', Extended::f4, no_modifiers},
+    {'A', Extended::f1, no_modifiers},
+    {'B', Extended::f2, no_modifiers},
+    {'C', Extended::f3, no_modifiers},
+    {'D', Extended::f4, no_modifiers},
     {'E', Extended::f5, no_modifiers},
 }};
 
@@ -169,20 +215,34 @@ struct NumberedKey {
     Modifiers implied;
 };
 constexpr std::array<NumberedKey, 28> csi_numbered_keys = {{
-    {1, Extended::home, no_modifiers},   {2, Extended::insert, no_modifiers},
-    {3, Extended::del, no_modifiers},    {4, Extended::end, no_modifiers},
-    {5, Extended::page_up, no_modifiers}, {6, Extended::page_down, no_modifiers},
-    {7, Extended::home, no_modifiers},   {8, Extended::end, no_modifiers},
-    {11, Extended::f1, no_modifiers},    {12, Extended::f2, no_modifiers},
-    {13, Extended::f3, no_modifiers},    {14, Extended::f4, no_modifiers},
-    {15, Extended::f5, no_modifiers},    {17, Extended::f6, no_modifiers},
-    {18, Extended::f7, no_modifiers},    {19, Extended::f8, no_modifiers},
-    {20, Extended::f9, no_modifiers},    {21, Extended::f10, no_modifiers},
-    {23, Extended::f11, no_modifiers},   {24, Extended::f12, no_modifiers},
-    {25, Extended::f3, shift},           {26, Extended::f4, shift},
-    {28, Extended::f5, shift},           {29, Extended::f6, shift},
-    {31, Extended::f7, shift},           {32, Extended::f8, shift},
-    {33, Extended::f9, shift},           {34, Extended::f10, shift},
+    {1, Extended::home, no_modifiers},
+    {2, Extended::insert, no_modifiers},
+    {3, Extended::del, no_modifiers},
+    {4, Extended::end, no_modifiers},
+    {5, Extended::page_up, no_modifiers},
+    {6, Extended::page_down, no_modifiers},
+    {7, Extended::home, no_modifiers},
+    {8, Extended::end, no_modifiers},
+    {11, Extended::f1, no_modifiers},
+    {12, Extended::f2, no_modifiers},
+    {13, Extended::f3, no_modifiers},
+    {14, Extended::f4, no_modifiers},
+    {15, Extended::f5, no_modifiers},
+    {17, Extended::f6, no_modifiers},
+    {18, Extended::f7, no_modifiers},
+    {19, Extended::f8, no_modifiers},
+    {20, Extended::f9, no_modifiers},
+    {21, Extended::f10, no_modifiers},
+    {23, Extended::f11, no_modifiers},
+    {24, Extended::f12, no_modifiers},
+    {25, Extended::f3, shift},
+    {26, Extended::f4, shift},
+    {28, Extended::f5, shift},
+    {29, Extended::f6, shift},
+    {31, Extended::f7, shift},
+    {32, Extended::f8, shift},
+    {33, Extended::f9, shift},
+    {34, Extended::f10, shift},
 }};
 
 // The finals of the numbered form; rxvt names its modifiers by them.
@@ -191,7 +251,10 @@ struct NumberedFinal {
     Modifiers implied;
 };
 constexpr std::array<NumberedFinal, 4> numbered_finals = {{
-    {'~', no_modifiers}, {'^', ctrl}, {'$', shift}, {'@', ctrl | shift},
+    {'~', no_modifiers},
+    {'^', ctrl},
+    {'$', shift},
+    {'@', ctrl | shift},
 }};
 
 // ESC O x from the keypad in application mode.
@@ -200,11 +263,24 @@ struct KeypadKey {
     KeyStroke key;
 };
 constexpr std::array<KeypadKey, 18> ss3_keypad_keys = {{
-    {'M', {13, 28}},  {'X', {'=', 13}}, {'j', {'*', 55}}, {'k', {'+', 78}},
-    {'l', {',', 51}}, {'m', {'-', 74}}, {'n', {'.', 83}}, {'o', {'/', 53}},
-    {'p', {'0', 82}}, {'q', {'1', 79}}, {'r', {'2', 80}}, {'s', {'3', 81}},
-    {'t', {'4', 75}}, {'u', {'5', 76}}, {'v', {'6', 77}}, {'w', {'7', 71}},
-    {'x', {'8', 72}}, {'y', {'9', 73}},
+    {'M', {13, 28}},
+    {'X', {'=', 13}},
+    {'j', {'*', 55}},
+    {'k', {'+', 78}},
+    {'l', {',', 51}},
+    {'m', {'-', 74}},
+    {'n', {'.', 83}},
+    {'o', {'/', 53}},
+    {'p', {'0', 82}},
+    {'q', {'1', 79}},
+    {'r', {'2', 80}},
+    {'s', {'3', 81}},
+    {'t', {'4', 75}},
+    {'u', {'5', 76}},
+    {'v', {'6', 77}},
+    {'w', {'7', 71}},
+    {'x', {'8', 72}},
+    {'y', {'9', 73}},
 }};
 
 // ---------------------------------------------------------------------------------------------
@@ -215,21 +291,13 @@ auto find_entry(const Table& table, Value value, Field field) -> const typename 
     return found == table.end() ? nullptr : &*found;
 }
 
-constexpr bool is_letter(std::uint8_t byte) {
-    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
-}
+constexpr bool is_letter(std::uint8_t byte) { return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z'); }
 
-DecodedInput key(KeyStroke stroke, std::size_t consumed) {
-    return {Kind::key, consumed, stroke};
-}
+DecodedInput key(KeyStroke stroke, std::size_t consumed) { return {Kind::key, consumed, stroke}; }
 
-DecodedInput ignored(std::size_t consumed) {
-    return {Kind::ignored, consumed, {}};
-}
+DecodedInput ignored(std::size_t consumed) { return {Kind::ignored, consumed, {}}; }
 
-DecodedInput incomplete() {
-    return {Kind::incomplete, 0, {}};
-}
+DecodedInput incomplete() { return {Kind::incomplete, 0, {}}; }
 
 KeyStroke extended_stroke(Extended extended, Modifiers modifiers) {
     const ExtendedScans& scans = extended_scans[static_cast<std::size_t>(extended)];
@@ -308,8 +376,8 @@ ControlSequence scan_control(Input input, bool intermediates_allowed) {
     }
     // rxvt ends Shift keys with '$', an intermediate byte to everyone else. After a lone
     // number nothing else uses it (DECRPM replies carry two).
-    const bool rxvt_shift = intermediates_allowed && i < input.size() && input[i] == '$' &&
-                            sequence.fields == 1 && sequence.plain;
+    const bool rxvt_shift =
+        intermediates_allowed && i < input.size() && input[i] == '$' && sequence.fields == 1 && sequence.plain;
     if (!rxvt_shift && intermediates_allowed) {
         for (; i < input.size() && input[i] >= 0x20 && input[i] <= 0x2F; ++i) {
             sequence.plain = false;
@@ -341,8 +409,7 @@ std::optional<Modifiers> letter_modifiers(const ControlSequence& sequence) {
 }
 
 template <typename Table>
-std::optional<KeyStroke> letter_key(const Table& table, const ControlSequence& sequence,
-                                    Modifiers extra) {
+std::optional<KeyStroke> letter_key(const Table& table, const ControlSequence& sequence, Modifiers extra) {
     const FinalKey* entry = find_entry(table, sequence.final, &FinalKey::final);
     if (entry == nullptr) return std::nullopt;
     const auto modifiers = letter_modifiers(sequence);
@@ -353,8 +420,7 @@ std::optional<KeyStroke> letter_key(const Table& table, const ControlSequence& s
 std::optional<KeyStroke> numbered_key(const ControlSequence& sequence, Modifiers extra) {
     const NumberedFinal* final = find_entry(numbered_finals, sequence.final, &NumberedFinal::final);
     if (final == nullptr) return std::nullopt;
-    const NumberedKey* entry =
-        find_entry(csi_numbered_keys, sequence.numbers[0], &NumberedKey::number);
+    const NumberedKey* entry = find_entry(csi_numbered_keys, sequence.numbers[0], &NumberedKey::number);
     if (entry == nullptr) return std::nullopt;
     Modifiers modifiers = entry->implied | final->implied | extra;
     if (sequence.fields == 2) modifiers |= parameter_modifiers(sequence.numbers[1]);
@@ -443,13 +509,18 @@ DecodedInput decode_alt_sequence(Input input, bool complete) {
 DecodedInput decode_escape(Input input, bool complete) {
     if (input.size() == 1) return complete ? key(escape_key, 1) : incomplete();
     switch (input[1]) {
-        case '[': return decode_csi(input, complete, no_modifiers);
-        case 'O': return decode_ss3(input, complete, no_modifiers);
-        case 'P':
-        case ']':
-        case '_': return decode_string(input, complete);
-        case esc: return decode_alt_sequence(input, complete);
-        default: return decode_alt_key(input);
+    case '[':
+        return decode_csi(input, complete, no_modifiers);
+    case 'O':
+        return decode_ss3(input, complete, no_modifiers);
+    case 'P':
+    case ']':
+    case '_':
+        return decode_string(input, complete);
+    case esc:
+        return decode_alt_sequence(input, complete);
+    default:
+        return decode_alt_key(input);
     }
 }
 
@@ -457,9 +528,12 @@ DecodedInput decode_escape(Input input, bool complete) {
 DecodedInput decode_utf8_key(Input input, bool complete) {
     const console::Utf8Character character = console::decode_utf8(input);
     switch (character.status) {
-        case console::Utf8Character::Status::incomplete: return complete ? ignored(1) : incomplete();
-        case console::Utf8Character::Status::invalid: return ignored(1);
-        case console::Utf8Character::Status::valid: break;
+    case console::Utf8Character::Status::incomplete:
+        return complete ? ignored(1) : incomplete();
+    case console::Utf8Character::Status::invalid:
+        return ignored(1);
+    case console::Utf8Character::Status::valid:
+        break;
     }
     // Bytes below 80h are keys of their own, so the code point is at least 80h and no blank is
     // in question; U+00A0 has no code and is dropped.

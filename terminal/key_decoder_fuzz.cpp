@@ -41,8 +41,7 @@ void decode_through(std::span<const std::uint8_t> input, bool complete) {
         }
         check(result.consumed >= 1, "nothing consumed");
         check(result.consumed <= input.size(), "consumed past the input");
-        check(result.kind != Kind::key || result.key.character != 0 || result.key.scan != 0,
-              "a key of two zero codes");
+        check(result.kind != Kind::key || result.key.character != 0 || result.key.scan != 0, "a key of two zero codes");
         if (complete) {
             check(same(result, decode_copy(input.first(result.consumed), true)),
                   "the result depends on the bytes after it");

@@ -27,8 +27,8 @@ bool ends_line(const std::vector<ConsoleByte>& text) { return !text.empty() && t
 }  // namespace
 
 TerminalFrontEnd::TerminalFrontEnd()
-    : TerminalFrontEnd(STDIN_FILENO, STDOUT_FILENO,
-                       choose_colour_mode(environment("COLORTERM"), environment("TERM"))) {}
+    : TerminalFrontEnd(STDIN_FILENO, STDOUT_FILENO, choose_colour_mode(environment("COLORTERM"), environment("TERM"))) {
+}
 
 TerminalFrontEnd::TerminalFrontEnd(int input_fd, int output_fd, ColourMode mode)
     : input_fd_(input_fd), mode_(mode), session_(input_fd, output_fd) {}
@@ -104,8 +104,8 @@ void TerminalFrontEnd::handle_events(const Display& display) {
 void TerminalFrontEnd::draw(const Display& display) {
     const TerminalSize size = session_.size();
     // A terminal that does not tell its size is taken to be big enough.
-    const bool too_small =
-        size.columns != 0 && size.rows != 0 && (size.columns < console::screen_columns || size.rows < console::screen_rows);
+    const bool too_small = size.columns != 0 && size.rows != 0 &&
+                           (size.columns < console::screen_columns || size.rows < console::screen_rows);
     if (too_small) {
         if (!notice_for_ || notice_for_->columns != size.columns || notice_for_->rows != size.rows) {
             session_.write_all(render_size_notice(size.columns, size.rows) + pending_bells_);
@@ -177,8 +177,7 @@ void TerminalFrontEnd::wait_until(Machine& machine, std::uint64_t deadline_us, b
 std::uint64_t TerminalFrontEnd::now_us() {
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000 +
-           static_cast<std::uint64_t>(now.tv_nsec) / 1000;
+    return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000;
 }
 
 TimeOfDay TerminalFrontEnd::time_of_day() {

@@ -203,8 +203,7 @@ ColourMode choose_colour_mode(std::string_view colorterm, std::string_view term)
 
 Rgb text_colour_rgb(const Palette& dac, int colour) {
     const std::size_t entry = console::attribute_palette[static_cast<std::size_t>(colour) & 0x0FU] * 3U;
-    return {dac_component_8bit(dac[entry]), dac_component_8bit(dac[entry + 1]),
-            dac_component_8bit(dac[entry + 2])};
+    return {dac_component_8bit(dac[entry]), dac_component_8bit(dac[entry + 1]), dac_component_8bit(dac[entry + 2])};
 }
 
 std::uint8_t nearest_xterm_256(Rgb colour) {
@@ -228,8 +227,7 @@ std::uint8_t nearest_xterm_256(Rgb colour) {
 std::uint8_t nearest_ansi_16(Rgb colour) {
     std::uint8_t best = 0;
     for (std::uint8_t index = 1; index < 16; ++index) {
-        if (distance_squared(colour, ansi_references[index]) <
-            distance_squared(colour, ansi_references[best])) {
+        if (distance_squared(colour, ansi_references[index]) < distance_squared(colour, ansi_references[best])) {
             best = index;
         }
     }
@@ -276,10 +274,9 @@ std::string render_frame(const DisplayState* previous, const DisplayState& curre
                     static_cast<int>(cell / console::screen_columns) + 1, now[cell]);
     }
     const bool drew = !cells.empty();
-    const bool cursor_changed =
-        previous == nullptr || previous->cursor_visible != current.cursor_visible ||
-        (current.cursor_visible &&
-         (previous->cursor_column != current.cursor_column || previous->cursor_row != current.cursor_row));
+    const bool cursor_changed = previous == nullptr || previous->cursor_visible != current.cursor_visible ||
+                                (current.cursor_visible && (previous->cursor_column != current.cursor_column ||
+                                                            previous->cursor_row != current.cursor_row));
     if (!drew && !cursor_changed) return {};
 
     // The cursor is hidden while cells are drawn, so terminals without synchronized output do

@@ -27,9 +27,7 @@ void put(DisplayState& state, int column, int row, std::uint8_t code, std::uint8
     state.text_page[offset + 1] = attribute;
 }
 
-std::string framed(std::string_view body) {
-    return std::string(sync_on) + std::string(body) + std::string(sync_off);
-}
+std::string framed(std::string_view body) { return std::string(sync_on) + std::string(body) + std::string(sync_off); }
 
 // Every row of a page of blanks in one colour, as a frame that knows nothing of the terminal
 // draws it: a move to each row start, the colours once.
@@ -163,8 +161,7 @@ TEST(TerminalRenderer, FewerColoursUseTheirOwnSgrForms) {
     const DisplayState before = blank();
     DisplayState after = before;
     put(after, 1, 1, 'A', 0x1E);
-    EXPECT_EQ(render_frame(&before, after, ColourMode::xterm_256),
-              framed("\x1b[1;1H\x1b[38;5;227;48;5;19mA"));
+    EXPECT_EQ(render_frame(&before, after, ColourMode::xterm_256), framed("\x1b[1;1H\x1b[38;5;227;48;5;19mA"));
     EXPECT_EQ(render_frame(&before, after, ColourMode::ansi_16), framed("\x1b[1;1H\x1b[93;44mA"));
     put(after, 2, 1, 'A', 0x71);  // dark colours: 30-37 and 40-47
     EXPECT_EQ(render_frame(&before, after, ColourMode::ansi_16), framed("\x1b[1;1H\x1b[93;44mA\x1b[34;47mA"));
@@ -208,12 +205,10 @@ TEST(ColourMode, TheSixteenTextColoursLandOnTheirCounterparts) {
         std::uint8_t ansi;
     };
     const Expected expected[16] = {
-        {{0, 0, 0}, 16, 0},         {{0, 0, 170}, 19, 4},      {{0, 170, 0}, 34, 2},
-        {{0, 170, 170}, 37, 6},     {{170, 0, 0}, 124, 1},     {{170, 0, 170}, 127, 5},
-        {{170, 85, 0}, 130, 3},     {{170, 170, 170}, 248, 7}, {{85, 85, 85}, 240, 8},
-        {{85, 85, 255}, 63, 12},    {{85, 255, 85}, 83, 10},   {{85, 255, 255}, 87, 14},
-        {{255, 85, 85}, 203, 9},    {{255, 85, 255}, 207, 13}, {{255, 255, 85}, 227, 11},
-        {{255, 255, 255}, 231, 15},
+        {{0, 0, 0}, 16, 0},      {{0, 0, 170}, 19, 4},      {{0, 170, 0}, 34, 2},      {{0, 170, 170}, 37, 6},
+        {{170, 0, 0}, 124, 1},   {{170, 0, 170}, 127, 5},   {{170, 85, 0}, 130, 3},    {{170, 170, 170}, 248, 7},
+        {{85, 85, 85}, 240, 8},  {{85, 85, 255}, 63, 12},   {{85, 255, 85}, 83, 10},   {{85, 255, 255}, 87, 14},
+        {{255, 85, 85}, 203, 9}, {{255, 85, 255}, 207, 13}, {{255, 255, 85}, 227, 11}, {{255, 255, 255}, 231, 15},
     };
     for (int colour = 0; colour < 16; ++colour) {
         const Rgb rgb = text_colour_rgb(console::standard_palette, colour);

@@ -252,8 +252,7 @@ TerminalSize TerminalSession::size() const {
 TerminalSession::Events TerminalSession::events() {
     if (!taken_) return {};
     char drain[64];
-    while (::read(shared.wake_read_fd, drain, sizeof drain) > 0) {
-    }
+    while (::read(shared.wake_read_fd, drain, sizeof drain) > 0) {}
     const SignalsBlocked blocked;
     Events events;
     events.resized = shared.resized != 0;

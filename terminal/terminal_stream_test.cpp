@@ -20,10 +20,8 @@ std::vector<ConsoleByte> operator+(std::vector<ConsoleByte> a, const std::vector
 }
 
 TEST(TerminalStream, ErrorLineKeepsItsColoursAndEndsPlain) {
-    const auto line =
-        text("(", 0x0C) + text("2", 0x07) + text(") -", 0x0C) + text(" File not found!\r\n", 0x07);
-    EXPECT_EQ(format_console_text(line, false),
-              "\x1b[0;91m(\x1b[0m2\x1b[0;91m) -\x1b[0m File not found!\r\n");
+    const auto line = text("(", 0x0C) + text("2", 0x07) + text(") -", 0x0C) + text(" File not found!\r\n", 0x07);
+    EXPECT_EQ(format_console_text(line, false), "\x1b[0;91m(\x1b[0m2\x1b[0;91m) -\x1b[0m File not found!\r\n");
 }
 
 TEST(TerminalStream, ControlBytesPassOrShowTheirGlyphs) {

@@ -29,8 +29,9 @@ void check_import(const authoring::AnsiImport& art, std::span<const std::uint8_t
     for (const std::string& warning : art.warnings) check(!warning.empty(), "an empty warning");
     const auto sauce = authoring::read_sauce(file);
     check(art.sauce.has_value() == sauce.has_value(), "the SAUCE record is not read_sauce's");
-    if (sauce) check(art.sauce->data_size == sauce->data_size && sauce->data_size <= file.size(),
-                     "the art's size is not read_sauce's");
+    if (sauce)
+        check(art.sauce->data_size == sauce->data_size && sauce->data_size <= file.size(),
+              "the art's size is not read_sauce's");
 }
 
 }  // namespace

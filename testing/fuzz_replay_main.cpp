@@ -58,8 +58,7 @@ bool parse_token(const std::string& line, Bytes& token) {
     for (std::size_t i = open + 1; i < close; ++i) {
         if (line[i] != '\\' || i + 1 >= close) {
             token.push_back(static_cast<std::uint8_t>(line[i]));
-        } else if (line[i + 1] == 'x' && i + 3 < close && hex_digit(line[i + 2]) >= 0 &&
-                   hex_digit(line[i + 3]) >= 0) {
+        } else if (line[i + 1] == 'x' && i + 3 < close && hex_digit(line[i + 2]) >= 0 && hex_digit(line[i + 3]) >= 0) {
             const int value = hex_digit(line[i + 2]) * 16 + hex_digit(line[i + 3]);
             token.push_back(static_cast<std::uint8_t>(value));
             i += 3;
@@ -120,23 +119,27 @@ void mutate(Random& random, Bytes& bytes, const std::vector<Bytes>& tokens) {
         const auto position = bytes.begin() + static_cast<std::ptrdiff_t>(at);
         const bool inside = at < bytes.size();
         switch (random.below(6)) {
-            case 0:
-                if (inside) bytes[at] ^= static_cast<std::uint8_t>(1u << random.below(8));
-                break;
-            case 1:
-                if (inside) bytes[at] = random.byte();
-                break;
-            case 2: bytes.insert(position, random.byte()); break;
-            case 3:
-                if (inside) bytes.erase(position);
-                break;
-            case 4:
-                if (!tokens.empty()) {
-                    const Bytes& token = tokens[random.below(tokens.size())];
-                    bytes.insert(position, token.begin(), token.end());
-                }
-                break;
-            default: bytes.resize(at); break;
+        case 0:
+            if (inside) bytes[at] ^= static_cast<std::uint8_t>(1u << random.below(8));
+            break;
+        case 1:
+            if (inside) bytes[at] = random.byte();
+            break;
+        case 2:
+            bytes.insert(position, random.byte());
+            break;
+        case 3:
+            if (inside) bytes.erase(position);
+            break;
+        case 4:
+            if (!tokens.empty()) {
+                const Bytes& token = tokens[random.below(tokens.size())];
+                bytes.insert(position, token.begin(), token.end());
+            }
+            break;
+        default:
+            bytes.resize(at);
+            break;
         }
     }
 }
@@ -206,16 +209,20 @@ Bytes generated(Random& random, const Options& options, unsigned long run) {
     const std::size_t kinds = options.corpus.empty() ? 3 : 4;
     Bytes input;
     switch (run % kinds) {
-        case 0: input = random_bytes(random, 64); break;
-        case 1: input = token_run(random, options.tokens); break;
-        case 2:
-            input = token_run(random, options.tokens);
-            mutate(random, input, options.tokens);
-            break;
-        default:
-            input = options.corpus[random.below(options.corpus.size())];
-            mutate(random, input, options.tokens);
-            break;
+    case 0:
+        input = random_bytes(random, 64);
+        break;
+    case 1:
+        input = token_run(random, options.tokens);
+        break;
+    case 2:
+        input = token_run(random, options.tokens);
+        mutate(random, input, options.tokens);
+        break;
+    default:
+        input = options.corpus[random.below(options.corpus.size())];
+        mutate(random, input, options.tokens);
+        break;
     }
     if (input.size() > options.max_len) input.resize(options.max_len);
     return input;
@@ -235,7 +242,7 @@ int main(int argc, char** argv) {
     for (const Bytes& file : options.corpus) run(file);
     Random random;
     for (unsigned long i = 0; i < options.runs; ++i) run(generated(random, options, i));
-    std::printf("fuzz_replay: %zu tokens, %zu corpus files, %lu generated inputs, all passed\n",
-                options.tokens.size(), options.corpus.size(), options.runs);
+    std::printf("fuzz_replay: %zu tokens, %zu corpus files, %lu generated inputs, all passed\n", options.tokens.size(),
+                options.corpus.size(), options.runs);
     return 0;
 }

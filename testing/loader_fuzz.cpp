@@ -7,14 +7,14 @@
 // program file (its name tail names DECK.DAT) and the presentation. Exports are written there
 // too and removed after the run, as is any file descriptor a stop left open.
 
+#include <dirent.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <filesystem>
 #include <span>
-#include <unistd.h>
 #include <vector>
 
 #include "console/program_end.h"
@@ -31,9 +31,7 @@ struct Workspace {
     testing_support::TemporaryDirectory directory;
     std::filesystem::path program = directory.path() / "player";
 
-    Workspace() {
-        testing_support::write_file(program, testing_support::program_with_tail({0x90}, presentation_name));
-    }
+    Workspace() { testing_support::write_file(program, testing_support::program_with_tail({0x90}, presentation_name)); }
 
     // Everything but the program file goes, so that no export outlives its run.
     void clear() const {
@@ -91,8 +89,7 @@ void play(const Workspace& work, std::span<const std::uint8_t> keys) {
         player::run_player(t.machine, player);
         check(player.data_file.descriptor < 0, "the presentation file stays open after a quit");
     } catch (const console::ProgramEnd&) {
-    } catch (const headless::ScriptEnded&) {
-    }
+    } catch (const headless::ScriptEnded&) {}
     if (player.data_file.descriptor >= 0) fileio::dos_close(t.machine.dos, player.data_file);
 }
 

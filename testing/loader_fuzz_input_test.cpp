@@ -23,7 +23,7 @@ TEST(LoaderFuzzInputTest, TheLastByteCountsTheKeysBeforeIt) {
         {{0}, {}, {}},
         {{1, 2, 3, 0}, {1, 2, 3}, {}},
         {{1, 2, 3, 2}, {1}, {2, 3}},
-        {{1, 2, 3, 34}, {1}, {2, 3}},   // modulo 32
+        {{1, 2, 3, 34}, {1}, {2, 3}},    // modulo 32
         {{1, 2, 3, 31}, {}, {1, 2, 3}},  // more keys counted than there are bytes
         {{1, 2, 3, 32}, {1, 2, 3}, {}},
     };

@@ -26,8 +26,22 @@ using player::ItemAction;
 
 // Indices into key_script_alphabet.
 enum Key : std::size_t {
-    enter, escape, up, down, left, right, home, end, page_up, page_down, f1, export_bin, export_txt, plain,
-    tab, break_key
+    enter,
+    escape,
+    up,
+    down,
+    left,
+    right,
+    home,
+    end,
+    page_up,
+    page_down,
+    f1,
+    export_bin,
+    export_txt,
+    plain,
+    tab,
+    break_key
 };
 
 struct Seed {
@@ -69,9 +83,17 @@ Seed framed_view() {
     p.exit_screen = p.add_screen(text_screen({"BYE"}, 0x07));
     p.frame_screen = p.add_screen(text_screen({"FRAME", ""}, 0x30));
     // The frame screen's range is the builder's to fill in.
-    p.header.frame = {.frame_screen = {}, .first_text_row = 20, .title_column = 2, .title_row = 2,
-                      .subtitle_column = 2, .subtitle_row = 3, .bar_column = 60, .bar_row = 25,
-                      .bar_length = 10, .bar_filled = bounded<10>("|14#"), .bar_empty = bounded<10>("|08-")};
+    p.header.frame = {.frame_screen = {},
+                      .first_text_row = 20,
+                      .title_column = 2,
+                      .title_row = 2,
+                      .subtitle_column = 2,
+                      .subtitle_row = 3,
+                      .bar_column = 60,
+                      .bar_row = 25,
+                      .bar_length = 10,
+                      .bar_filled = bounded<10>("|14#"),
+                      .bar_empty = bounded<10>("|08-")};
     const auto screen = p.add_screen(testing_support::numbered_screen(8));
 
     player::ItemRecord by_hand = item(ItemAction::view, "View", 5);
@@ -86,8 +108,22 @@ Seed framed_view() {
     p.menus = {main};
     // Intro; the view by hand, scrolled and exported; the automatic scroll, interrupted after
     // half a second; quit; the exit screen.
-    seed.keys = {enter, enter, page_down, end, up, home, down, export_bin, export_txt, escape,
-                 down, enter, testing_support::key_byte(enter, 5), down, enter, enter};
+    seed.keys = {enter,
+                 enter,
+                 page_down,
+                 end,
+                 up,
+                 home,
+                 down,
+                 export_bin,
+                 export_txt,
+                 escape,
+                 down,
+                 enter,
+                 testing_support::key_byte(enter, 5),
+                 down,
+                 enter,
+                 enter};
     return seed;
 }
 
@@ -115,8 +151,8 @@ Seed two_menus() {
                     {item(ItemAction::view, "View", 5), screen}};
     second.items[1].record.screen.start = 7;
     p.menus = {first, second};
-    seed.keys = {enter, down, enter, down, enter, escape, enter, home, enter, up, up, export_txt,
-                 enter, escape, end, right, left, enter};
+    seed.keys = {enter, down, enter,      down,  enter,  escape, enter, home, enter,
+                 up,    up,   export_txt, enter, escape, end,    right, left, enter};
     return seed;
 }
 

@@ -61,7 +61,8 @@ std::vector<int> shown_lines(const console::TextPage& page, int first_row, int l
         int number = 0;
         if (page[offset] == 'L') {
             for (std::size_t cell = offset + console::cell_bytes;
-                 cell < offset + console::line_bytes && page[cell] >= '0' && page[cell] <= '9'; cell += console::cell_bytes) {
+                 cell < offset + console::line_bytes && page[cell] >= '0' && page[cell] <= '9';
+                 cell += console::cell_bytes) {
                 number = number * 10 + (page[cell] - '0');
             }
         }

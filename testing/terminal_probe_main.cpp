@@ -19,8 +19,8 @@
 #include "console/machine.h"
 #include "console/palette_fade.h"
 #include "console/screen.h"
-#include "terminal/terminal_run.h"
 #include "fileio/io_error.h"
+#include "terminal/terminal_run.h"
 
 namespace {
 
@@ -117,8 +117,7 @@ int main(int argc, char** argv) {
         void (*program)(Machine&);
     };
     constexpr Mode modes[] = {
-        {"page", echo_keys}, {"error", error_stop}, {"wait", wait_forever},
-        {"fade", fade},      {"stream", stream},
+        {"page", echo_keys}, {"error", error_stop}, {"wait", wait_forever}, {"fade", fade}, {"stream", stream},
     };
     if (argc >= 3) std::ofstream(argv[2]) << ::getpid() << '\n';
     for (const Mode& mode : modes) {

@@ -1,7 +1,7 @@
 #include "testing/test_machine.h"
 
-#include <atomic>
 #include <unistd.h>
+#include <atomic>
 
 namespace testing_support {
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "headless/headless_front_end.h"
 #include "console/machine.h"
+#include "headless/headless_front_end.h"
 
 namespace testing_support {
 

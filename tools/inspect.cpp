@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "console/cp437.h"
+#include "console/pipe_writer.h"
 #include "console/screen_geometry.h"
 #include "console/utf8.h"
-#include "console/pipe_writer.h"
 #include "player/records.h"
 #include "tools/record_walk.h"
 
@@ -76,10 +76,14 @@ std::string position(std::uint8_t column, std::uint8_t row) {
 
 std::string action_name(ItemAction action) {
     switch (action) {
-    case ItemAction::view: return "view";
-    case ItemAction::open_menu: return "open_menu";
-    case ItemAction::back: return "back";
-    case ItemAction::quit: return "quit";
+    case ItemAction::view:
+        return "view";
+    case ItemAction::open_menu:
+        return "open_menu";
+    case ItemAction::back:
+        return "back";
+    case ItemAction::quit:
+        return "quit";
     }
     return "unknown (" + std::to_string(static_cast<int>(action)) + ")";
 }
@@ -95,8 +99,10 @@ bool frame_used(const RecordWalk& walk) {
         return item.framed != 0 && item.screen.start != item.screen.end;
     };
     using O = PresentationHeader::Offsets;
-    if (walk.has_header_field(O::intro_item, ItemRecord::stored_size) && framed_screen(walk.header.intro_item)) return true;
-    if (walk.has_header_field(O::exit_item, ItemRecord::stored_size) && framed_screen(walk.header.exit_item)) return true;
+    if (walk.has_header_field(O::intro_item, ItemRecord::stored_size) && framed_screen(walk.header.intro_item))
+        return true;
+    if (walk.has_header_field(O::exit_item, ItemRecord::stored_size) && framed_screen(walk.header.exit_item))
+        return true;
     for (const WalkedMenu& menu : walk.menus) {
         for (const ItemRecord& item : menu.items) {
             if (item.action == ItemAction::view && item.framed != 0) return true;
@@ -147,9 +153,11 @@ struct Printer {
                              plural(file_size, "byte") + ")");
         }
         if (use == RangeUse::page && size > page_bytes)
-            warn(indent, what + " is " + plural(size, "byte") + ", longer than one page (" + std::to_string(page_bytes) + " bytes)");
+            warn(indent, what + " is " + plural(size, "byte") + ", longer than one page (" +
+                             std::to_string(page_bytes) + " bytes)");
         if (use == RangeUse::screen && size / line_bytes > max_line_count)
-            warn(indent, what + " has " + plural(size / line_bytes, "line") + ", more than the viewer counts (" + std::to_string(max_line_count) + ")");
+            warn(indent, what + " has " + plural(size / line_bytes, "line") + ", more than the viewer counts (" +
+                             std::to_string(max_line_count) + ")");
     }
 
     template <std::size_t Capacity>
@@ -178,7 +186,8 @@ void print_settings(Printer& p, const RecordWalk& walk) {
     setting(O::fade_delay, "fade_delay", std::to_string(h.fade_delay) + " ms");
     setting(O::reveal_delay, "reveal_delay", std::to_string(h.reveal_delay) + " ms");
     setting(O::menu_count, "menu_count", std::to_string(h.menu_count));
-    if (walk.whole_header() && h.menu_count == 0) p.warn(2, "menu_count is 0: the player starts at menu 1, which is not there");
+    if (walk.whole_header() && h.menu_count == 0)
+        p.warn(2, "menu_count is 0: the player starts at menu 1, which is not there");
 }
 
 // Returns false when the part is cut off.
@@ -273,7 +282,8 @@ void print_menu(Printer& p, const RecordWalk& walk, std::size_t index) {
     p.field(2, "background", describe(r.background));
     p.check_range(2, where + ": background", r.background, RangeUse::page);
     p.field(2, "fade_on_enter", flag(r.fade_on_enter));
-    for (std::size_t k = 0; k < menu.items.size(); ++k) print_item(p, walk, where, k + 1, menu.item_offset(k), menu.items[k]);
+    for (std::size_t k = 0; k < menu.items.size(); ++k)
+        print_item(p, walk, where, k + 1, menu.item_offset(k), menu.items[k]);
 }
 
 }  // namespace
@@ -313,11 +323,13 @@ int inspect_presentation(std::span<const std::uint8_t> file, std::ostream& out) 
     for (std::size_t m = 0; m < walk.menus.size(); ++m) print_menu(p, walk, m);
     if (walk.cut) {
         const CutRecord& cut = *walk.cut;
-        p.warn(0, "the file ends at byte " + std::to_string(file.size()) + (file.size() > cut.first ? ", inside " : ", before ") +
-                      cut.name() + " " + bytes_of(cut.first, cut.size));
+        p.warn(0, "the file ends at byte " + std::to_string(file.size()) +
+                      (file.size() > cut.first ? ", inside " : ", before ") + cut.name() + " " +
+                      bytes_of(cut.first, cut.size));
     } else if (walk.records_end < file.size()) {
         p.heading(0, "records end at byte " + std::to_string(walk.records_end) + "; " +
-                         plural(static_cast<std::int64_t>(file.size() - walk.records_end), "byte") + " of screens follow");
+                         plural(static_cast<std::int64_t>(file.size() - walk.records_end), "byte") +
+                         " of screens follow");
     } else {
         p.heading(0, "records end at byte " + std::to_string(walk.records_end) + ", the end of the file");
     }

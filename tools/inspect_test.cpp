@@ -139,11 +139,11 @@ TEST(Inspect, CleanFileShowsItsRecordsWithoutWarnings) {
         {"screen", "16404..16654 (250 bytes, 1 line and a partial line of 90 bytes)"},
     };
     for (const auto& [name, value] : fields) EXPECT_TRUE(result.has_field(name, value)) << name << ": " << value;
-    for (const char* heading : {"\nheader (bytes 1..484)\n", "\nframe (bytes 446..483)\n", "\nintro_item (bytes 88..266)\n",
-                                "\nexit_item (bytes 267..445)\n", "\nmenu 1 (bytes 485..1516)\n",
-                                "\n  item 3 (bytes 1875..2053)\n", "\nmenu 2 (bytes 2054..3085)\n",
-                                "\n  item 2 (bytes 3265..3443)\n",
-                                "\nrecords end at byte 3444; 13210 bytes of screens follow\n"}) {
+    for (const char* heading :
+         {"\nheader (bytes 1..484)\n", "\nframe (bytes 446..483)\n", "\nintro_item (bytes 88..266)\n",
+          "\nexit_item (bytes 267..445)\n", "\nmenu 1 (bytes 485..1516)\n", "\n  item 3 (bytes 1875..2053)\n",
+          "\nmenu 2 (bytes 2054..3085)\n", "\n  item 2 (bytes 3265..3443)\n",
+          "\nrecords end at byte 3444; 13210 bytes of screens follow\n"}) {
         EXPECT_NE(result.text.find(heading), std::string::npos) << heading;
     }
 }
@@ -167,21 +167,24 @@ TEST(Inspect, WarnsAboutEveryValueOutsideTheLimits) {
          "warning: menu 1 item 1: screen ends before it starts (11604..11000)", 1},
         {"partly outside", [](File& f) { set_i32(f, 1517 + 4, static_cast<std::int32_t>(f.size() + 1)); },
          "menu 1 item 1: screen 11604..16655 lies partly outside the file (16654 bytes)", 1},
-        {"wholly outside", [](File& f) {
+        {"wholly outside",
+         [](File& f) {
              set_i32(f, 3086, -500);
              set_i32(f, 3086 + 4, -340);
          },
          "menu 2 item 1: screen -500..-340 lies outside the file", 1},
-        {"intro outside", [](File& f) { set_i32(f, 88 + 4, 20000); }, "intro_item: screen 11444..20000 lies partly outside",
+        {"intro outside", [](File& f) { set_i32(f, 88 + 4, 20000); },
+         "intro_item: screen 11444..20000 lies partly outside", 1},
+        {"exit end before start", [](File& f) { set_i32(f, 267, 5); }, "exit_item: screen ends before it starts (5..0)",
          1},
-        {"exit end before start", [](File& f) { set_i32(f, 267, 5); }, "exit_item: screen ends before it starts (5..0)", 1},
         {"too many lines", [](File& f) { set_i32(f, 1517 + 4, 11604 + 160 * 65536); },
          "menu 1 item 1: screen has 65536 lines, more than the viewer counts (65535)", 2},
         {"long background", [](File& f) { set_i32(f, 485 + 3 + 4, 11604); },
          "warning: menu 1: background is 4160 bytes, longer than one page (4000 bytes)", 1},
         {"long frame", [](File& f) { set_i32(f, 446 + 4, 7604); },
          "warning: frame: frame_screen is 4160 bytes, longer than one page (4000 bytes)", 1},
-        {"frame outside", [](File& f) { set_i32(f, 446, -160); }, "frame: frame_screen -160..7444 lies partly outside", 2},
+        {"frame outside", [](File& f) { set_i32(f, 446, -160); }, "frame: frame_screen -160..7444 lies partly outside",
+         2},
         {"selected label", [](File& f) { f[1517 + 8] = 41; },
          "warning: menu 1 item 1: selected_label has the length byte 41, above its capacity of 40", 1},
         {"normal label of a back item", [](File& f) { f[3265 + 49] = 200; },
@@ -194,14 +197,16 @@ TEST(Inspect, WarnsAboutEveryValueOutsideTheLimits) {
         {"bar_empty", [](File& f) { f[446 + 27] = 12; }, "frame: bar_empty has the length byte 12", 1},
         {"first_text_row 0", [](File& f) { f[446 + 8] = 0; }, "warning: frame: first_text_row 0 is outside 1..24", 1},
         {"first_text_row 25", [](File& f) { f[446 + 8] = 25; }, "frame: first_text_row 25 is outside 1..24", 1},
-        {"unused frame", [](File& f) {
+        {"unused frame",
+         [](File& f) {
              f[1517 + 174] = 0;
              f[446 + 8] = 0;
              f[446 + 16] = 11;
              set_i32(f, 446 + 4, 0);
          },
          "(no screen is framed: the frame is not used, and not checked)", 0},
-        {"framed intro uses the frame", [](File& f) {
+        {"framed intro uses the frame",
+         [](File& f) {
              f[1517 + 174] = 0;
              f[446 + 8] = 0;
              f[88 + 174] = 1;
@@ -210,9 +215,10 @@ TEST(Inspect, WarnsAboutEveryValueOutsideTheLimits) {
         // No menus are read, so nothing is framed.
         {"menu_count 0", [](File& f) { f[484] = 0; },
          "warning: menu_count is 0: the player starts at menu 1, which is not there", 1},
-        {"unknown action", [](File& f) { f[1875 + 176] = 9; }, "note: menu 1 item 3: Enter on this item does nothing", 0},
-        {"empty view range", [](File& f) { set_i32(f, 3086 + 4, 16404); }, "note: menu 2 item 1: the screen range is empty",
+        {"unknown action", [](File& f) { f[1875 + 176] = 9; }, "note: menu 1 item 3: Enter on this item does nothing",
          0},
+        {"empty view range", [](File& f) { set_i32(f, 3086 + 4, 16404); },
+         "note: menu 2 item 1: the screen range is empty", 0},
     };
     for (const Case& c : cases) {
         File file = clean_file();
@@ -270,7 +276,8 @@ TEST(Inspect, ReadsNothingOutsideTheFileWhateverItHolds) {
     // Every count, number and length at its largest; the records run into the end of the file.
     const Inspection full = inspect(File(70000, 0xFF));
     EXPECT_TRUE(full.has_field("menu_count", "255"));
-    EXPECT_NE(full.text.find("the file ends at byte 70000, inside item 122 of menu 2 (bytes 69853..70031)"), std::string::npos);
+    EXPECT_NE(full.text.find("the file ends at byte 70000, inside item 122 of menu 2 (bytes 69853..70031)"),
+              std::string::npos);
 }
 
 TEST(Inspect, StringsShowTheirBytesAndWhatThePipeCodeWriterMakesOfThem) {
@@ -329,10 +336,12 @@ TEST(Inspect, CommandStatusTellsWarningsFromUnreadableFiles) {
         int status;
     };
     const Failure failures[] = {
-        {{"inspect", path("missing.dat")}, "textdeck-make: cannot read " + path("missing.dat") + ": No such file",
+        {{"inspect", path("missing.dat")},
+         "textdeck-make: cannot read " + path("missing.dat") + ": No such file",
          exit_status::failed},
         {{"inspect", directory.path().string()},
-         "textdeck-make: cannot read " + directory.path().string() + ": Is a directory", exit_status::failed},
+         "textdeck-make: cannot read " + directory.path().string() + ": Is a directory",
+         exit_status::failed},
         {{"inspect"}, "textdeck-make: inspect takes 1 operand, not 0", exit_status::usage},
         {{"inspect", path("clean.dat"), "-o", path("x")}, "textdeck-make: inspect takes no -o", exit_status::usage},
     };

@@ -19,8 +19,8 @@ Result<void> check_tail_name(std::string_view name) {
 
 std::vector<std::uint8_t> with_name_tail(std::vector<std::uint8_t> program, std::string_view name) {
     const std::size_t block = tail_marker.size() + player::name_tail_size;
-    const bool has_tail = program.size() >= block &&
-                          std::equal(tail_marker.begin(), tail_marker.end(), program.end() - static_cast<std::ptrdiff_t>(block));
+    const bool has_tail = program.size() >= block && std::equal(tail_marker.begin(), tail_marker.end(),
+                                                                program.end() - static_cast<std::ptrdiff_t>(block));
     if (has_tail) {
         program.resize(program.size() - player::name_tail_size);
     } else {

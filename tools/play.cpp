@@ -31,8 +31,7 @@ void pass_on(int signal_number) {
 // reports only an exit or an ending signal.
 Result<int> wait_for(pid_t child, const std::string& program, const std::filesystem::path& directory) {
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     if (WEXITSTATUS(status) == cannot_enter_status) return Problem{"cannot enter " + directory.string()};
     if (WEXITSTATUS(status) == cannot_run_status) return Problem{"cannot run the player copy " + program};
@@ -45,7 +44,8 @@ Result<int> run_and_wait(const std::string& program, const std::filesystem::path
     struct sigaction forward {};
     forward.sa_handler = pass_on;
     sigemptyset(&forward.sa_mask);
-    struct sigaction old_interrupt {}, old_quit {}, old_hangup {}, old_terminate {};
+    struct sigaction old_interrupt {
+    }, old_quit{}, old_hangup{}, old_terminate{};
     sigaction(SIGINT, &forward, &old_interrupt);
     sigaction(SIGQUIT, &forward, &old_quit);
     sigaction(SIGHUP, &forward, &old_hangup);
@@ -77,7 +77,8 @@ Result<int> run_and_wait(const std::string& program, const std::filesystem::path
 
 Result<int> play_presentation(const std::filesystem::path& file, const std::filesystem::path& player) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return Problem{"cannot play " + file.string() + ": no such file"};
+    if (!std::filesystem::is_regular_file(file, error))
+        return Problem{"cannot play " + file.string() + ": no such file"};
     const Result<std::vector<std::uint8_t>> program = read_program(player);
     if (!program) return Problem{program.problem() + " (give the player with --player PATH)"};
 
@@ -89,9 +90,9 @@ Result<int> play_presentation(const std::filesystem::path& file, const std::file
     const std::filesystem::path temporary_directory = directory_template;
     const std::filesystem::path copy = temporary_directory / "textdeck";
     const Result<void> written = write_program(copy, with_name_tail(program.value(), file.filename().string()));
-    const Result<int> status =
-        written ? run_and_wait(copy.string(), std::filesystem::absolute(file, error).parent_path())
-                : Result<int>(Problem{written.problem()});
+    const Result<int> status = written
+                                   ? run_and_wait(copy.string(), std::filesystem::absolute(file, error).parent_path())
+                                   : Result<int>(Problem{written.problem()});
     std::filesystem::remove_all(temporary_directory, error);
     return status;
 }

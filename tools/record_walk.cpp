@@ -11,9 +11,12 @@ using player::PresentationHeader;
 
 std::string CutRecord::name() const {
     switch (kind) {
-    case Kind::header: return "the header";
-    case Kind::menu: return "menu " + std::to_string(menu);
-    case Kind::item: return "item " + std::to_string(item) + " of menu " + std::to_string(menu);
+    case Kind::header:
+        return "the header";
+    case Kind::menu:
+        return "menu " + std::to_string(menu);
+    case Kind::item:
+        return "item " + std::to_string(item) + " of menu " + std::to_string(menu);
     }
     return {};
 }

@@ -49,7 +49,7 @@ struct RecordWalk {
     player::PresentationHeader header;  // the bytes the file lacks read as zeros
     std::vector<WalkedMenu> menus;
     std::optional<CutRecord> cut;
-    std::size_t records_end = 0;        // just past the last record, when nothing is cut
+    std::size_t records_end = 0;  // just past the last record, when nothing is cut
 
     bool has_header_field(std::size_t offset, std::size_t size) const { return offset + size <= header_bytes; }
     bool whole_header() const { return header_bytes == player::PresentationHeader::stored_size; }

@@ -65,8 +65,8 @@ TEST(RecordWalk, EveryTruncationStopsAtTheRecordItCuts) {
         const File cut_file(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
         const RecordWalk walk = walk_records(cut_file);
         ASSERT_TRUE(walk.cut.has_value()) << size;
-        const auto cut = std::find_if(records.begin(), records.end(),
-                                      [&](const Record& r) { return size < r.first + r.size; });
+        const auto cut =
+            std::find_if(records.begin(), records.end(), [&](const Record& r) { return size < r.first + r.size; });
         EXPECT_EQ(walk.cut->name(), cut->name) << size;
         EXPECT_EQ(walk.cut->first, cut->first) << size;
         EXPECT_EQ(walk.cut->size, cut->size) << size;

@@ -112,7 +112,8 @@ int finish(std::ostream& err, const Result<void>& done) {
 
 int bind(const CommandLine& line, std::ostream&, std::ostream& err) {
     const std::string& name = line.operands[0];
-    if (const Result<void> named = check_tail_name(name); !named) return report(err, named.problem(), exit_status::usage);
+    if (const Result<void> named = check_tail_name(name); !named)
+        return report(err, named.problem(), exit_status::usage);
     return finish(err, write_copy(player_of(line), line.options.at("output"), name));
 }
 
@@ -165,8 +166,8 @@ struct CommandShape {
 };
 
 constexpr CommandShape commands[] = {
-    {"bind", bind, true, true},     {"build", build, true, false}, {"unpack", unpack, true, false},
-    {"unbind", unbind, true, false}, {"play", play, false, true},  {"inspect", inspect, false, false},
+    {"bind", bind, true, true},      {"build", build, true, false}, {"unpack", unpack, true, false},
+    {"unbind", unbind, true, false}, {"play", play, false, true},   {"inspect", inspect, false, false},
 };
 
 Result<void> check_shape(const CommandLine& line, const CommandShape& shape) {
@@ -200,7 +201,8 @@ int textdeck_make(const std::vector<std::string>& arguments, std::ostream& out, 
     if (shape == std::end(commands)) {
         return report(err, "unknown command \"" + command + "\"; try textdeck-make --help", exit_status::usage);
     }
-    if (const Result<void> fits = check_shape(line.value(), *shape); !fits) return report(err, fits.problem(), exit_status::usage);
+    if (const Result<void> fits = check_shape(line.value(), *shape); !fits)
+        return report(err, fits.problem(), exit_status::usage);
     return shape->run(line.value(), out, err);
 }
 

@@ -65,8 +65,8 @@ std::string string_value(const player::BoundedString<Capacity>& string) {
     std::vector<std::uint8_t> stored{string.length};
     stored.insert(stored.end(), string.characters.begin(), string.characters.end());
     const std::string_view text = string.text();
-    const bool padded_with_zeros = string.length <= Capacity &&
-                                   all_zero(std::span<const std::uint8_t>(stored).subspan(1 + string.length));
+    const bool padded_with_zeros =
+        string.length <= Capacity && all_zero(std::span<const std::uint8_t>(stored).subspan(1 + string.length));
     const bool plain = text.find('\0') == std::string_view::npos && text.find('\xFF') == std::string_view::npos;
     if (padded_with_zeros && plain) {
         const std::string utf8 = authoring::cp437_to_utf8(text);
@@ -96,8 +96,8 @@ public:
                 return Problem{"the file is too short to hold a presentation header (" + std::to_string(file_.size()) +
                                " bytes)"};
             }
-            return Problem{"the file ends inside " + std::string(cut.kind == CutRecord::Kind::menu ? "the record of " : "") +
-                           cut.name()};
+            return Problem{"the file ends inside " +
+                           std::string(cut.kind == CutRecord::Kind::menu ? "the record of " : "") + cut.name()};
         }
         const PresentationHeader& header = walk.header;
         const std::vector<WalkedMenu>& menus = walk.menus;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "authoring/manifest.h"
 #include "authoring/record_encoder.h"
 #include "player/byte_order.h"
@@ -25,10 +24,12 @@ std::vector<std::uint8_t> unpack_and_build(const std::vector<std::uint8_t>& file
     testing_support::write_file(directory.path() / "DECK.DAT", file);
     const Result<std::size_t> unpacked = unpack_file(directory.path() / "DECK.DAT", directory.path() / "unpacked");
     EXPECT_TRUE(unpacked.ok()) << unpacked.problem();
-    const authoring::ManifestBuild rebuilt = authoring::read_manifest(directory.path() / "unpacked" / "presentation.toml");
+    const authoring::ManifestBuild rebuilt =
+        authoring::read_manifest(directory.path() / "unpacked" / "presentation.toml");
     EXPECT_TRUE(rebuilt.errors.empty()) << (rebuilt.errors.empty() ? "" : rebuilt.errors.front()) << "\n"
-                                         << std::string(read_file(directory.path() / "unpacked" / "presentation.toml").begin(),
-                                                        read_file(directory.path() / "unpacked" / "presentation.toml").end());
+                                        << std::string(
+                                               read_file(directory.path() / "unpacked" / "presentation.toml").begin(),
+                                               read_file(directory.path() / "unpacked" / "presentation.toml").end());
     return rebuilt.presentation ? rebuilt.presentation->build() : std::vector<std::uint8_t>{};
 }
 
@@ -87,13 +88,13 @@ TEST(Unpack, OddStoredValuesSurviveTheRoundTrip) {
     main.stored_slots.emplace();
     (*main.stored_slots)[17] = 0x99;
     main.items[0].record.unused = 4;
-    main.items[0].record.normal_label.length = 45;          // above the capacity
-    main.items[1].record.subtitle.characters[39] = 'z';     // a byte past the length
+    main.items[0].record.normal_label.length = 45;       // above the capacity
+    main.items[1].record.subtitle.characters[39] = 'z';  // a byte past the length
     main.items[1].record.selected_label = bounded<40>(std::string("\0\xFF", 2));
-    main.items[2].record.screen = {0x7F000002, 9};          // open_menu with stray bytes
+    main.items[2].record.screen = {0x7F000002, 9};  // open_menu with stray bytes
     main.items[3].record.action = static_cast<ItemAction>(9);
-    main.items[3].record.screen = {5, 2};                   // end before start
-    builder.menus[1].record.parent_menu = 200;               // names no menu
+    main.items[3].record.screen = {5, 2};       // end before start
+    builder.menus[1].record.parent_menu = 200;  // names no menu
     builder.menus[1].record.menu_number = 77;
     builder.menus[1].items[0].record.fade_after = 3;
 

@@ -35,7 +35,8 @@ Result<std::vector<std::uint8_t>> read_file_whole(const std::filesystem::path& p
     return std::move(contents.bytes);
 }
 
-Result<void> write_file_whole(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes, unsigned mode) {
+Result<void> write_file_whole(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
+                              unsigned mode) {
     const std::filesystem::path directory = path.has_parent_path() ? path.parent_path() : ".";
     std::string temporary = (directory / ("." + path.filename().string() + ".XXXXXX")).string();
     const int descriptor = ::mkstemp(temporary.data());
