@@ -5,7 +5,7 @@
 //
 // Every input runs in one temporary directory, made once per process, which holds the player's
 // program file (its name tail names DECK.DAT) and the presentation. Exports are written there
-// too and removed after the run, as is any file descriptor a stop left open.
+// too and removed after the run; no file the run opened may be left open, however it ended.
 
 #include <dirent.h>
 #include <unistd.h>
@@ -71,14 +71,6 @@ std::vector<int> open_descriptors() {
     return descriptors;
 }
 
-// A stop ends the real program, which leaves closing its files to the system; here the run's
-// files are closed by hand, the presentation file and whatever else (an export's) was open.
-void close_opened_since(const std::vector<int>& before) {
-    for (const int descriptor : open_descriptors()) {
-        if (!std::binary_search(before.begin(), before.end(), descriptor)) ::close(descriptor);
-    }
-}
-
 void play(const Workspace& work, std::span<const std::uint8_t> keys) {
     testing_support::CurrentDirectory current(work.directory.path());
     testing_support::TestMachine t;
@@ -87,10 +79,9 @@ void play(const Workspace& work, std::span<const std::uint8_t> keys) {
     player::Player player;
     try {
         player::run_player(t.machine, player);
-        check(player.data_file.descriptor < 0, "the presentation file stays open after a quit");
+        check(!player.data_file.descriptor.is_open(), "the presentation file stays open after a quit");
     } catch (const console::ProgramEnd&) {
     } catch (const headless::ScriptEnded&) {}
-    if (player.data_file.descriptor >= 0) fileio::dos_close(t.machine.dos, player.data_file);
 }
 
 }  // namespace
@@ -102,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<int> descriptors_before = open_descriptors();
     testing_support::write_file(work.directory.path() / presentation_name, input.presentation);
     play(work, input.keys);
-    close_opened_since(descriptors_before);
+    // Every file the run opened has its owner, however the run ended.
+    check(open_descriptors() == descriptors_before, "a file is left open after the run");
     work.clear();
     return 0;
 }
