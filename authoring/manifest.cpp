@@ -283,6 +283,7 @@ private:
         }
         if (offset) fixed_screens_.push_back({*offset, *offset + image->size(), node, field});
         const ScreenId id = out_.add_screen(*image, offset);
+        screen_uses_.push_back({node, offset ? field + ".offset" : field});
         screens_by_key_.emplace(key_text.str(), id);
         return Screen{id, std::nullopt};
     }
@@ -311,6 +312,7 @@ private:
             read_single_item(*exit, "exit", header.exit_item, out_.exit_screen);
         if (const toml::node* menus = root.get("menus")) read_menus(*menus);
         check_fixed_screens();
+        check_screens_fit();
     }
 
     void read_frame(const toml::node& node) {
@@ -507,6 +509,26 @@ private:
         }
     }
 
+    // A range holds 32-bit offsets: a screen placed, or laid out after the others, so that it
+    // ends past the largest of them cannot be referred to.
+    void check_screens_fit() {
+        const std::vector<ScreenPlace> places = out_.screen_places();
+        for (std::size_t id = 0; id < places.size(); ++id) {
+            if (places[id].fits()) continue;
+            const ScreenUse& use = screen_uses_.at(id);
+            error(*use.node, use.field,
+                  "the screen would take bytes " + std::to_string(places[id].start) + ".." +
+                      std::to_string(places[id].end - 1) + ", and its range would end at " +
+                      std::to_string(places[id].end) + ", past " + std::to_string(max_file_size) +
+                      ", the largest offset a presentation file can hold");
+        }
+    }
+
+    struct ScreenUse {
+        const toml::node* node;  // where the screen is first named
+        std::string field;       // its offset, when it is placed
+    };
+
     struct FixedScreen {
         std::size_t start;
         std::size_t end;
@@ -523,6 +545,7 @@ private:
     std::map<std::string, std::size_t> menu_numbers_;
     std::vector<MenuReference> references_;
     std::vector<FixedScreen> fixed_screens_;
+    std::vector<ScreenUse> screen_uses_;  // by ScreenId
 };
 
 }  // namespace

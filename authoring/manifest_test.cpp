@@ -168,6 +168,32 @@ TEST_F(ManifestTest, MistakesNameTheFileTheLineAndTheField) {
     }
 }
 
+// Offsets are signed 32-bit: a screen that would end past 2^31 - 1 has no range.
+TEST_F(ManifestTest, ScreensMustEndWithinTheLargestFile) {
+    const std::string file = manifest.string();
+    const ManifestBuild placed =
+        read("[[menus]]\n[[menus.items]]\nscreen = { file = \"notes.txt\", offset = 2147483600 }\n");
+    EXPECT_FALSE(placed.presentation);
+    EXPECT_EQ(placed.errors,
+              std::vector<std::string>{file + ":3: menus[1].items[1].screen.offset: the screen would take bytes "
+                                              "2147483600..2147483919, and its range would end at 2147483920, "
+                                              "past 2147483647, the largest offset a presentation file can hold"});
+
+    // Screens laid out after one placed at the very end do not fit either.
+    const ManifestBuild after = read(
+        "[frame]\nscreen = { file = \"notes.txt\", offset = 2147483327 }\n"
+        "[[menus]]\nbackground = \"page.bin\"\n");
+    ASSERT_EQ(after.errors.size(), 1U);
+    EXPECT_NE(after.errors[0].find(":4: menus[1].background: the screen would take bytes 2147483647..2147487646"),
+              std::string::npos)
+        << after.errors[0];
+
+    // A screen that ends exactly there fits.
+    const ManifestBuild last = read("[frame]\nscreen = { file = \"notes.txt\", offset = 2147483327 }\n");
+    ASSERT_TRUE(last.errors.empty()) << last.errors.front();
+    EXPECT_EQ(last.presentation->range_of(0), (player::ScreenRange{2147483327, 2147483647}));
+}
+
 TEST_F(ManifestTest, TooManyMenusOrItems) {
     std::string menus;
     for (int m = 0; m < 256; ++m) menus += "[[menus]]\n";
@@ -207,7 +233,7 @@ TEST_F(ManifestTest, StoredFormsKeepEveryByte) {
     EXPECT_EQ(static_cast<int>(item.action), 7);
     EXPECT_EQ(item.unused, 3);
     EXPECT_EQ(item.screen, (player::ScreenRange{-5, 70000}));
-    const auto file = deck.build();
+    const auto file = deck.build().value();
     EXPECT_EQ(file[485 + 12 + 1019], 0xFF);
 }
 

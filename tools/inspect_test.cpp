@@ -68,7 +68,7 @@ File clean_file() {
     second.items.push_back({make_item(ItemAction::view, "Short", "Short", 1, 1), short_screen});
     second.items.push_back({make_item(ItemAction::back, "Back", "Back", 1, 2), {}});
     builder.menus.push_back(second);
-    return builder.build();
+    return builder.build().value();
 }
 
 struct Inspection {

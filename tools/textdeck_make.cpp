@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string_view>
 
 #include "authoring/manifest.h"
@@ -131,7 +132,9 @@ int build(const CommandLine& line, std::ostream&, std::ostream& err) {
                           (result.errors.size() == 1 ? " mistake" : " mistakes") + "; nothing was written",
                       exit_status::failed);
     }
-    return finish(err, write_file_whole(line.options.at("output"), result.presentation->build(), 0644));
+    const std::optional<std::vector<std::uint8_t>> file = result.presentation->build();
+    if (!file) return report(err, line.operands[0] + " does not fit in a presentation file", exit_status::failed);
+    return finish(err, write_file_whole(line.options.at("output"), *file, 0644));
 }
 
 int unpack(const CommandLine& line, std::ostream& out, std::ostream& err) {

@@ -30,7 +30,7 @@ std::vector<std::uint8_t> unpack_and_build(const std::vector<std::uint8_t>& file
                                         << std::string(
                                                read_file(directory.path() / "unpacked" / "presentation.toml").begin(),
                                                read_file(directory.path() / "unpacked" / "presentation.toml").end());
-    return rebuilt.presentation ? rebuilt.presentation->build() : std::vector<std::uint8_t>{};
+    return rebuilt.presentation ? rebuilt.presentation->build().value() : std::vector<std::uint8_t>{};
 }
 
 PresentationBuilder ordinary_presentation() {
@@ -66,7 +66,7 @@ PresentationBuilder ordinary_presentation() {
 
 TEST(Unpack, BuildingTheUnpackedManifestGivesBackTheSameFile) {
     TemporaryDirectory directory;
-    const auto file = ordinary_presentation().build();
+    const auto file = ordinary_presentation().build().value();
     EXPECT_EQ(unpack_and_build(file, directory), file);
     // One screen file per distinct range: the shared one once.
     std::size_t screens = 0;
@@ -99,14 +99,14 @@ TEST(Unpack, OddStoredValuesSurviveTheRoundTrip) {
     builder.menus[1].items[0].record.fade_after = 3;
 
     TemporaryDirectory directory;
-    const auto file = builder.build();
+    const auto file = builder.build().value();
     const auto rebuilt = unpack_and_build(file, directory);
     EXPECT_EQ(rebuilt, file);
 }
 
 TEST(Unpack, OverlappingRangesAreLaidOutAgainButTheRestStays) {
     PresentationBuilder builder = ordinary_presentation();
-    const auto file_without = builder.build();
+    const auto file_without = builder.build().value();
     auto file = file_without;
     // The second item's screen starts inside the first's: lines 11..60 of the same image.
     const std::size_t first_item = 1 + 484 + 1032;
@@ -128,7 +128,7 @@ TEST(Unpack, OverlappingRangesAreLaidOutAgainButTheRestStays) {
 }
 
 TEST(Unpack, AFileEndingInsideItsRecordsCannotBeUnpacked) {
-    auto file = ordinary_presentation().build();
+    auto file = ordinary_presentation().build().value();
     file.resize(2000);
     EXPECT_NE(unpack_presentation(file).problem().find("ends inside item 3 of menu 1"), std::string::npos);
     file.resize(100);
