@@ -8,6 +8,7 @@
 #include <toml++/toml.h>
 
 #include "authoring/ansi_art.h"
+#include "authoring/label_position.h"
 #include "authoring/record_encoder.h"
 #include "authoring/text_import.h"
 #include "console/screen_geometry.h"
@@ -127,6 +128,42 @@ private:
     void read_byte(const toml::table& table, const char* key, const std::string& prefix, std::uint8_t& into,
                    bool flag = false) {
         if (const auto value = byte_value(table, key, prefix + key, flag)) into = *value;
+    }
+
+    // { stored = N } alone: a byte as a file holds it, for a value the plain form refuses.
+    std::optional<std::uint8_t> stored_byte(const toml::node& node, const std::string& field, const std::string& what) {
+        const auto* table = node.as_table();
+        if (table == nullptr || table->size() != 1 || table->get("stored") == nullptr) {
+            error(node, field, "a stored " + what + " is { stored = N } alone");
+            return std::nullopt;
+        }
+        return byte_value(*table, "stored", field + ".stored", false);
+    }
+
+    // A label's column or row: a number, or a stored one; true for the stored form.
+    bool read_position(const toml::table& table, const char* key, const std::string& prefix, std::uint8_t& into) {
+        const toml::node* node = table.get(key);
+        if (node == nullptr) return false;
+        if (!node->is_table()) {
+            read_byte(table, key, prefix, into);
+            return false;
+        }
+        if (const auto value = stored_byte(*node, prefix + key, "position")) into = *value;
+        return true;
+    }
+
+    // A label that starts off the page is a mistake, unless it is stored so, as a file may hold
+    // it; then it is worth a warning. A position given in part is checked whole; an item given
+    // none keeps the builder's.
+    void check_label_position(const toml::table& table, const std::string& prefix, const ItemRecord& item,
+                              bool column_stored, bool row_stored) {
+        const auto problem = off_page_label(item.column, item.row);
+        if (!problem || (!table.get("column") && !table.get("row"))) return;
+        const bool column_off = item.column < 1 || item.column > console::screen_columns;
+        const std::string key = column_off ? "column" : "row";
+        const toml::node* node = table.get(key) ? table.get(key) : table.get(column_off ? "row" : "column");
+        if (column_off ? column_stored : row_stored) return warning(*node, prefix + key, *problem);
+        error(*node, prefix + key, *problem);
     }
 
     // A string field: text converted to code page 437, at most its capacity, or { raw = "hex" }
@@ -358,8 +395,9 @@ private:
         read_string(table, "selected_label", prefix, item.selected_label);
         read_string(table, "title", prefix, item.title);
         read_string(table, "subtitle", prefix, item.subtitle);
-        read_byte(table, "column", prefix, item.column);
-        read_byte(table, "row", prefix, item.row);
+        const bool column_stored = read_position(table, "column", prefix, item.column);
+        const bool row_stored = read_position(table, "row", prefix, item.row);
+        if (place) check_label_position(table, prefix, item, column_stored, row_stored);
         read_byte(table, "framed", prefix, item.framed, true);
         read_byte(table, "auto_scroll", prefix, item.auto_scroll, true);
         read_byte(table, "fade_after", prefix, item.fade_after, true);
@@ -462,11 +500,7 @@ private:
         std::optional<std::size_t> number;
         const auto* stored = reference.node->as_table();
         if (stored && !reference.item) {
-            const toml::node* value = stored->get("stored");
-            if (stored->size() != 1 || value == nullptr) {
-                return error(*reference.node, reference.field, "a stored parent is { stored = N } alone");
-            }
-            const auto parent = byte_value(*stored, "stored", reference.field + ".stored", false);
+            const auto parent = stored_byte(*reference.node, reference.field, "parent");
             if (parent) out_.menus.at(reference.menu).record.parent_menu = *parent;
             return;
         }

@@ -155,6 +155,16 @@ TEST_F(ManifestTest, MistakesNameTheFileTheLineAndTheField) {
          "attribute is for .txt screens"},
         {"[[menus]]\n[[menus.items]]\nscreen = { file = \"page.bin\", offset = 10 }\n",
          "menus[1].items[1].screen.offset: lies inside the records"},
+        {"[[menus]]\n[[menus.items]]\ncolumn = 81\nrow = 5\n",
+         ":3: menus[1].items[1].column: the label at column 81, row 5 starts right of the page"},
+        {"[[menus]]\n[[menus.items]]\ncolumn = 10\nrow = 26\n",
+         ":4: menus[1].items[1].row: the label at column 10, row 26 starts below the page"},
+        {"[[menus]]\n[[menus.items]]\ncolumn = 10\n",
+         ":3: menus[1].items[1].row: the label at column 10, row 0 starts above the page"},
+        {"[[menus]]\n[[menus.items]]\ncolumn = { stored = \"x\" }\n",
+         ":3: menus[1].items[1].column.stored: must be a number 0..255"},
+        {"[[menus]]\n[[menus.items]]\nrow = { saved = 3 }\n",
+         ":3: menus[1].items[1].row: a stored position is { stored = N } alone"},
         {"fade_delay = \n", ":1: TOML syntax:"},
         {"menus = 3\n", ":1: menus: must be an array of tables"},
     };
@@ -192,6 +202,27 @@ TEST_F(ManifestTest, ScreensMustEndWithinTheLargestFile) {
     const ManifestBuild last = read("[frame]\nscreen = { file = \"notes.txt\", offset = 2147483327 }\n");
     ASSERT_TRUE(last.errors.empty()) << last.errors.front();
     EXPECT_EQ(last.presentation->range_of(0), (player::ScreenRange{2147483327, 2147483647}));
+}
+
+// A file may hold a label off the page; in its stored form it is kept, with a warning.
+TEST_F(ManifestTest, StoredPositionsOffThePageAreKept) {
+    const ManifestBuild result = read(
+        "[intro]\ncolumn = 0\nrow = 99\n"  // not a label the player draws
+        "[[menus]]\n[[menus.items]]\ncolumn = { stored = 90 }\nrow = 5\n"
+        "[[menus.items]]\ncolumn = 3\nrow = { stored = 0 }\n");
+    ASSERT_TRUE(result.errors.empty()) << result.errors.front();
+    EXPECT_EQ(result.warnings,
+              (std::vector<std::string>{
+                  manifest.string() +
+                      ":6: menus[1].items[1].column: the label at column 90, row 5 starts right of the page (columns "
+                      "1..80): the player drops its first character and draws the rest from column 1 of row 6",
+                  manifest.string() + ":10: menus[1].items[2].row: the label at column 3, row 0 starts above the page "
+                                      "(rows 1..25): the player draws nothing of it there; only what runs past column "
+                                      "80 or follows a |NL reaches the page, from column 1 of row 1"}));
+    const PresentationBuilder& deck = *result.presentation;
+    EXPECT_EQ(deck.header.intro_item.row, 99);
+    EXPECT_EQ(deck.menus[0].items[0].record.column, 90);
+    EXPECT_EQ(deck.menus[0].items[1].record.row, 0);
 }
 
 TEST_F(ManifestTest, TooManyMenusOrItems) {
