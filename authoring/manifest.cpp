@@ -24,6 +24,12 @@ using player::ItemRecord;
 constexpr std::size_t most_menus = 255;
 constexpr std::size_t most_items = 255;
 
+// The most bytes read from a file the manifest names. A manifest has room for the largest that
+// unpack writes (255 menus of 255 items with every string stored raw: about 40 MB).
+constexpr std::size_t most_manifest_bytes = std::size_t{64} << 20;
+constexpr std::size_t most_art_bytes = std::size_t{16} << 20;
+constexpr std::size_t most_screen_bytes = console::max_screen_lines * console::line_bytes + console::line_bytes - 1;
+
 const std::set<std::string> header_keys = {
     "bright_background", "menu_wrap", "keep_cursor", "fade_delay", "reveal_delay", "first_byte",
     "header_unused",     "frame",     "intro",       "exit",       "menus"};
@@ -201,18 +207,33 @@ private:
         error(*node, field, "must be a string");
     }
 
+    // A screen file is read only when it is a regular file no larger than its kind may be: a
+    // screen of raw lines holds what the viewer can scroll, or in an unpacked file what fits
+    // after its offset; art and text the most they are ever likely to need.
     std::optional<ScreenImage> load_screen_file(const toml::node& node, const std::string& field,
                                                 const std::string& file, std::optional<std::uint8_t> attribute,
-                                                std::optional<bool> ice_colours) {
+                                                std::optional<bool> ice_colours, std::optional<std::uint32_t> offset) {
         const std::filesystem::path path = base_ / file;
         const std::string extension = lower(path.extension().string());
         if (extension != ".bin" && extension != ".ans" && extension != ".txt") {
             error(node, field, "\"" + file + "\" is no screen file: use .bin, .ans or .txt");
             return std::nullopt;
         }
-        const posix::FileContents contents = posix::read_file(path);
+        std::size_t most = most_art_bytes;
+        std::string limit = " (16 MiB), the most an art or text screen file may hold";
+        if (extension == ".bin" && offset) {
+            most = static_cast<std::size_t>(max_file_size - *offset);
+            limit = ", all that fits in a presentation file after offset " + std::to_string(*offset);
+        } else if (extension == ".bin") {
+            most = most_screen_bytes;
+            limit =
+                ", the most a screen holds (" + std::to_string(console::max_screen_lines) + " lines and a part of one)";
+        }
+        const posix::FileContents contents = posix::read_file(path, {.max_bytes = most, .regular_only = true});
         if (contents.error != 0) {
-            error(node, field, "cannot read the screen file " + path.string());
+            error(node, field,
+                  "cannot read the screen file " + path.string() + ": " + contents.problem() +
+                      (contents.larger_than ? limit : ""));
             return std::nullopt;
         }
         const std::vector<std::uint8_t>& bytes = contents.bytes;
@@ -308,7 +329,7 @@ private:
         if (known != screens_by_key_.end()) return Screen{known->second, std::nullopt};
 
         const auto image = text ? text_screen_of(*node, field, *text, attribute.value_or(0x07))
-                                : load_screen_file(*node, field, file, attribute, ice_colours);
+                                : load_screen_file(*node, field, file, attribute, ice_colours, offset);
         if (!image) return std::nullopt;
         if (one_page && image->size() > console::text_page_bytes) {
             error(*node, field,
@@ -317,6 +338,11 @@ private:
                       std::to_string(console::screen_rows) + " lines, " + std::to_string(console::text_page_bytes) +
                       " bytes)");
             return std::nullopt;
+        }
+        if (!one_page && image->size() / console::line_bytes > console::max_screen_lines) {
+            warning(*node, field,
+                    "is " + std::to_string(image->size() / console::line_bytes) + " lines long; the viewer scrolls " +
+                        "through its first " + std::to_string(console::max_screen_lines));
         }
         if (offset) fixed_screens_.push_back({*offset, *offset + image->size(), node, field});
         const ScreenId id = out_.add_screen(*image, offset);
@@ -589,10 +615,12 @@ ManifestBuild read_manifest_text(std::string_view text, const std::filesystem::p
 }
 
 ManifestBuild read_manifest(const std::filesystem::path& manifest) {
-    const posix::FileContents contents = posix::read_file(manifest);
+    const posix::FileContents contents =
+        posix::read_file(manifest, {.max_bytes = most_manifest_bytes, .regular_only = true});
     if (contents.error != 0) {
         ManifestBuild result;
-        result.errors.push_back(manifest.string() + ": cannot read the manifest");
+        result.errors.push_back(manifest.string() + ": cannot read the manifest: " + contents.problem() +
+                                (contents.larger_than ? " (64 MiB), the most a manifest may hold" : ""));
         return result;
     }
     return read_manifest_text(std::string(contents.bytes.begin(), contents.bytes.end()), manifest);

@@ -1,5 +1,7 @@
 #include "authoring/manifest.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "player/records.h"
@@ -223,6 +225,71 @@ TEST_F(ManifestTest, StoredPositionsOffThePageAreKept) {
     EXPECT_EQ(deck.header.intro_item.row, 99);
     EXPECT_EQ(deck.menus[0].items[0].record.column, 90);
     EXPECT_EQ(deck.menus[0].items[1].record.row, 0);
+}
+
+// Files named in a manifest are read only when they are regular files of a size their kind may
+// have: nothing waits on a FIFO, and nothing endless or huge is read whole.
+TEST_F(ManifestTest, ScreenFilesAreReadOnlyWhenTheyAreFilesOfASaneSize) {
+    const auto sized = [&](const char* name, std::uintmax_t size) {
+        write_file(directory.path() / name, {});
+        std::filesystem::resize_file(directory.path() / name, size);
+    };
+    sized("longest.bin", 65535 * 160 + 159);
+    sized("longer.bin", 65535 * 160 + 160);
+    sized("larger.txt", (16 << 20) + 1);
+    sized("placed.bin", 1000);
+    ASSERT_EQ(::mkfifo((directory.path() / "fifo.ans").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", directory.path() / "zero.bin");
+    std::filesystem::create_directory(directory.path() / "folder.txt");
+    const std::string at = directory.path().string() + "/";
+    struct Case {
+        std::string screen;
+        std::string message;  // empty when the file is read
+    };
+    const Case cases[] = {
+        {"\"longest.bin\"", ""},
+        {"\"longer.bin\"", "cannot read the screen file " + at +
+                               "longer.bin: is larger than 10485759 bytes, the most a screen holds (65535 lines and "
+                               "a part of one)"},
+        {"\"larger.txt\"", "cannot read the screen file " + at +
+                               "larger.txt: is larger than 16777216 bytes (16 MiB), the most an art or text screen "
+                               "file may hold"},
+        {"{ file = \"placed.bin\", offset = 2147482647 }", ""},
+        {"{ file = \"placed.bin\", offset = 2147482648 }",
+         "cannot read the screen file " + at +
+             "placed.bin: is larger than 999 bytes, all that fits in a presentation file after offset 2147482648"},
+        {"\"fifo.ans\"", "cannot read the screen file " + at + "fifo.ans: is a FIFO, not a file"},
+        {"\"zero.bin\"", "cannot read the screen file " + at + "zero.bin: is a character device, not a file"},
+        {"\"folder.txt\"", "cannot read the screen file " + at + "folder.txt: is a directory, not a file"},
+    };
+    for (const Case& c : cases) {
+        const ManifestBuild result = read("[[menus]]\n[[menus.items]]\nscreen = " + c.screen + "\n");
+        const std::vector<std::string> expected =
+            c.message.empty()
+                ? std::vector<std::string>{}
+                : std::vector<std::string>{manifest.string() + ":3: menus[1].items[1].screen: " + c.message};
+        EXPECT_EQ(result.errors, expected) << c.screen;
+    }
+    // Only an unpacked file holds a screen longer than the viewer scrolls, and is told so.
+    sized("deep.bin", 65536 * 160);
+    const ManifestBuild deep = read("[[menus]]\n[[menus.items]]\nscreen = { file = \"deep.bin\", offset = 4000 }\n");
+    EXPECT_TRUE(deep.errors.empty());
+    EXPECT_EQ(deep.warnings, std::vector<std::string>{manifest.string() +
+                                                      ":3: menus[1].items[1].screen: is 65536 lines long; the viewer "
+                                                      "scrolls through its first 65535"});
+}
+
+TEST_F(ManifestTest, TheManifestIsReadOnlyWhenItIsAFileOfASaneSize) {
+    write_file(manifest, {});
+    std::filesystem::resize_file(manifest, (64 << 20) + 1);
+    EXPECT_EQ(read_manifest(manifest).errors,
+              std::vector<std::string>{manifest.string() +
+                                       ": cannot read the manifest: is larger than 67108864 bytes (64 MiB), the most "
+                                       "a manifest may hold"});
+    const std::filesystem::path fifo = directory.path() / "fifo.toml";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(read_manifest(fifo).errors,
+              std::vector<std::string>{fifo.string() + ": cannot read the manifest: is a FIFO, not a file"});
 }
 
 TEST_F(ManifestTest, TooManyMenusOrItems) {
