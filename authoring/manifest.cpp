@@ -258,7 +258,8 @@ private:
     }
 
     // A screen: a file name, or a table with file or text (and attribute, ice_colours,
-    // offset), or the stored range itself as { start, end }.
+    // offset), or the stored range itself as { start, end }, alone or with the file and offset
+    // of the bytes it reads, which are placed there.
     struct Screen {
         std::optional<ScreenId> id;
         std::optional<player::ScreenRange> range;
@@ -273,6 +274,7 @@ private:
         std::optional<std::uint8_t> attribute;
         std::optional<bool> ice_colours;
         std::optional<std::uint32_t> offset;
+        std::optional<player::ScreenRange> stored;
         if (const auto* name = node->as_string()) {
             file = name->get();
         } else if (const auto* screen_table = node->as_table()) {
@@ -280,8 +282,11 @@ private:
             const toml::node* start = screen_table->get("start");
             const toml::node* end = screen_table->get("end");
             if (start || end) {
-                if (!start || !end || screen_table->size() != 2 || !start->is_integer() || !end->is_integer()) {
-                    error(*node, field, "a stored range is { start = N, end = M } alone");
+                const bool with_bytes = screen_table->get("file") && screen_table->get("offset");
+                if (!start || !end || screen_table->size() != (with_bytes ? 4U : 2U) || !start->is_integer() ||
+                    !end->is_integer()) {
+                    error(*node, field,
+                          "a stored range is { start = N, end = M }, alone or with the file and offset of its bytes");
                     return std::nullopt;
                 }
                 const auto number = [](const toml::node* n) { return n->as_integer()->get(); };
@@ -290,8 +295,9 @@ private:
                     error(*node, field, "start and end are 32-bit offsets");
                     return std::nullopt;
                 }
-                return Screen{std::nullopt, player::ScreenRange{static_cast<std::int32_t>(number(start)),
-                                                                static_cast<std::int32_t>(number(end))}};
+                stored = player::ScreenRange{static_cast<std::int32_t>(number(start)),
+                                             static_cast<std::int32_t>(number(end))};
+                if (!with_bytes) return Screen{std::nullopt, stored};
             }
             if (const toml::node* f = screen_table->get("file")) file = f->is_string() ? f->as_string()->get() : "";
             if (const toml::node* t = screen_table->get("text")) {
@@ -322,33 +328,49 @@ private:
             return std::nullopt;
         }
 
+        const std::optional<ScreenId> id = screen_of(*node, field, file, text, attribute, ice_colours, offset);
+        if (!id) return std::nullopt;
+        if (stored) return Screen{std::nullopt, stored};
+        // Only an unpacked file, whose screens keep their places, holds a longer screen.
+        const std::size_t size = out_.screen(*id).size();
+        if (!one_page && size / console::line_bytes > console::max_screen_lines) {
+            warning(*node, field,
+                    "is " + std::to_string(size / console::line_bytes) + " lines long; the viewer scrolls through " +
+                        "its first " + std::to_string(console::max_screen_lines));
+        }
+        if (one_page && size > console::text_page_bytes) {
+            const std::string length = "is " + std::to_string(size / console::line_bytes) + " lines (" +
+                                       std::to_string(size) + " bytes) long; ";
+            if (offset) {
+                warning(*node, field, length + "the player shows its first page");
+            } else {
+                error(*node, field,
+                      length + "it covers one page at most (" + std::to_string(console::screen_rows) + " lines, " +
+                          std::to_string(console::text_page_bytes) + " bytes)");
+                return std::nullopt;
+            }
+        }
+        return Screen{id, std::nullopt};
+    }
+
+    // The screen a file or text makes, read once however often it is named.
+    std::optional<ScreenId> screen_of(const toml::node& node, const std::string& field, const std::string& file,
+                                      const std::optional<std::string>& text, std::optional<std::uint8_t> attribute,
+                                      std::optional<bool> ice_colours, std::optional<std::uint32_t> offset) {
         std::ostringstream key_text;
         key_text << (text ? "text:" + *text : "file:" + file) << '|' << (attribute ? int{*attribute} : -1) << '|'
                  << (ice_colours ? int{*ice_colours} : -1) << '|' << (offset ? std::to_string(*offset) : "");
         const auto known = screens_by_key_.find(key_text.str());
-        if (known != screens_by_key_.end()) return Screen{known->second, std::nullopt};
+        if (known != screens_by_key_.end()) return known->second;
 
-        const auto image = text ? text_screen_of(*node, field, *text, attribute.value_or(0x07))
-                                : load_screen_file(*node, field, file, attribute, ice_colours, offset);
+        const auto image = text ? text_screen_of(node, field, *text, attribute.value_or(0x07))
+                                : load_screen_file(node, field, file, attribute, ice_colours, offset);
         if (!image) return std::nullopt;
-        if (one_page && image->size() > console::text_page_bytes) {
-            error(*node, field,
-                  "is " + std::to_string(image->size() / console::line_bytes) + " lines (" +
-                      std::to_string(image->size()) + " bytes) long; it covers one page at most (" +
-                      std::to_string(console::screen_rows) + " lines, " + std::to_string(console::text_page_bytes) +
-                      " bytes)");
-            return std::nullopt;
-        }
-        if (!one_page && image->size() / console::line_bytes > console::max_screen_lines) {
-            warning(*node, field,
-                    "is " + std::to_string(image->size() / console::line_bytes) + " lines long; the viewer scrolls " +
-                        "through its first " + std::to_string(console::max_screen_lines));
-        }
-        if (offset) fixed_screens_.push_back({*offset, *offset + image->size(), node, field});
+        if (offset) fixed_screens_.push_back({*offset, *offset + image->size(), &node, field});
         const ScreenId id = out_.add_screen(*image, offset);
-        screen_uses_.push_back({node, offset ? field + ".offset" : field});
+        screen_uses_.push_back({&node, offset ? field + ".offset" : field});
         screens_by_key_.emplace(key_text.str(), id);
-        return Screen{id, std::nullopt};
+        return id;
     }
 
     void read_header(const toml::table& root) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "player/byte_order.h"
 #include "player/records.h"
 #include "testing/presentation_fixture.h"
 
@@ -140,6 +141,10 @@ TEST_F(ManifestTest, MistakesNameTheFileTheLineAndTheField) {
         {"[[menus]]\nbackground = \"long.bin\"\n",
          ":2: menus[1].background: is 26 lines (4160 bytes) long; it covers one page"},
         {"[frame]\nscreen = \"long.bin\"\n", ":2: frame.screen: is 26 lines"},
+        {"[[menus]]\n[[menus.items]]\nscreen = \"long.bin\"\n[[menus]]\nbackground = \"long.bin\"\n",
+         ":5: menus[2].background: is 26 lines"},
+        {"[[menus]]\nbackground = { file = \"page.bin\", start = 1, end = 2 }\n",
+         ":2: menus[1].background: a stored range is { start = N, end = M }, alone or with the file and offset"},
         {"[[menus]]\nbackground = \"picture.png\"\n", "menus[1].background: \"picture.png\" is no screen file"},
         {"[[menus]]\n[[menus.items]]\naction = \"open_menu\"\ntarget = \"nowhere\"\n",
          ":4: menus[1].items[1].target: \"nowhere\" names no menu"},
@@ -290,6 +295,27 @@ TEST_F(ManifestTest, TheManifestIsReadOnlyWhenItIsAFileOfASaneSize) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(read_manifest(fifo).errors,
               std::vector<std::string>{fifo.string() + ": cannot read the manifest: is a FIFO, not a file"});
+}
+
+// Forms of unpacked files: screens keep their places, and ranges their stored numbers.
+TEST_F(ManifestTest, UnpackedFilesKeepTheirScreensInPlace) {
+    const ManifestBuild result = read(
+        "[[menus]]\nbackground = { file = \"long.bin\", offset = 5000 }\n"
+        "[[menus.items]]\ncolumn = 1\nrow = 1\n"
+        "screen = { file = \"long.bin\", offset = 5000, start = 5160, end = 9000000 }\n");
+    ASSERT_TRUE(result.errors.empty()) << result.errors.front();
+    EXPECT_EQ(result.warnings,
+              std::vector<std::string>{manifest.string() +
+                                       ":2: menus[1].background: is 26 lines (4160 bytes) long; the player shows its "
+                                       "first page"});
+    const PresentationBuilder& deck = *result.presentation;
+    ASSERT_EQ(deck.screen_count(), 1U);
+    EXPECT_EQ(deck.menus[0].items[0].screen, std::nullopt);
+    EXPECT_EQ(deck.menus[0].items[0].record.screen, (player::ScreenRange{5160, 9000000}));
+    const auto file = deck.build().value();
+    ASSERT_EQ(file.size(), 5000U + 4160);  // not grown to the stored range's end
+    EXPECT_EQ(file[5000], 'l');
+    EXPECT_EQ(player::read_i32_le(file, 485 + 3), 5000);
 }
 
 TEST_F(ManifestTest, TooManyMenusOrItems) {
