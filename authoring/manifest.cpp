@@ -220,7 +220,8 @@ private:
             return std::nullopt;
         }
         std::size_t most = most_art_bytes;
-        std::string limit = " (16 MiB), the most an art or text screen file may hold";
+        std::string limit =
+            " (" + std::to_string(most_art_bytes >> 20) + " MiB), the most an art or text screen file may hold";
         if (extension == ".bin" && offset) {
             most = static_cast<std::size_t>(max_file_size - *offset);
             limit = ", all that fits in a presentation file after offset " + std::to_string(*offset);
@@ -642,7 +643,9 @@ ManifestBuild read_manifest(const std::filesystem::path& manifest) {
     if (contents.error != 0) {
         ManifestBuild result;
         result.errors.push_back(manifest.string() + ": cannot read the manifest: " + contents.problem() +
-                                (contents.larger_than ? " (64 MiB), the most a manifest may hold" : ""));
+                                (contents.larger_than ? " (" + std::to_string(most_manifest_bytes >> 20) +
+                                                            " MiB), the most a manifest may hold"
+                                                      : ""));
         return result;
     }
     return read_manifest_text(std::string(contents.bytes.begin(), contents.bytes.end()), manifest);
