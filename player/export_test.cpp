@@ -44,7 +44,7 @@ struct ExportTest : ::testing::Test {
             image[i] = static_cast<std::uint8_t>(i % 2 == 0 ? 'a' + (i / 2) % 26 : 0x1F);
         const auto id = builder.add_screen(image);
         f.load(builder, "KALTO.DAT");
-        return builder.range_of(id);
+        return builder.range_of(id).value();
     }
 };
 
@@ -58,7 +58,7 @@ TEST_F(ExportTest, SizesOfRawAndTextExports) {
         authoring::PresentationBuilder builder;
         const auto id = builder.add_screen(authoring::ScreenImage(c.range_bytes, 'x'));
         g.load(builder, "KALTO.DAT");
-        const ScreenRange range = builder.range_of(id);
+        const ScreenRange range = builder.range_of(id).value();
         export_bin(g.t.machine, g.player, range.start, range.end);
         export_txt(g.t.machine, g.player, range.start, range.end);
         EXPECT_EQ(std::filesystem::file_size("KALTO1.bin"), c.bin_bytes) << c.range_bytes;
@@ -86,7 +86,7 @@ TEST_F(ExportTest, TextExportKeepsCharactersControlBytesIncludedWithCrLfEveryEig
     image.push_back('!');  // an odd last byte is not read
     const auto id = builder.add_screen(image);
     f.load(builder, "KALTO.DAT");
-    const ScreenRange range = builder.range_of(id);
+    const ScreenRange range = builder.range_of(id).value();
     export_txt(f.t.machine, f.player, range.start, range.end);
     const auto text = read_file("KALTO1.txt");
     std::string expected = std::string("\0\x1a", 2) + "rst line" + std::string(70, ' ') + "\r\n" + "second" +
@@ -158,8 +158,8 @@ TEST(ExportOntoThePresentation, IsRefusedWithFiveAndLeavesItWhole) {
         SCOPED_TRACE(c.data_file_name);
         PresentationFixture f;
         authoring::PresentationBuilder builder;
-        const ScreenRange range = builder.range_of(builder.add_screen(authoring::ScreenImage(4000, 'x')));
-        f.write(builder.build(), c.file_on_disk);
+        const ScreenRange range = builder.range_of(builder.add_screen(authoring::ScreenImage(4000, 'x'))).value();
+        f.write(builder.build().value(), c.file_on_disk);
         f.player.data_file_name = bounded<20>(c.data_file_name);
         load_presentation(f.t.machine, f.player);
         if (c.way == hard_link) std::filesystem::create_hard_link(c.file_on_disk, c.link);

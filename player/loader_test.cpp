@@ -66,7 +66,7 @@ TEST(Loader, ReadsTheHeaderAndEveryRecordInFileOrder) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->record.menu_number, 9);
     EXPECT_EQ(first->record.fade_on_enter, 1);
-    EXPECT_EQ(first->record.background, builder.range_of(0));
+    EXPECT_EQ(first->record.background, builder.range_of(0).value());
     ASSERT_EQ(first->items.size(), 2U);
     EXPECT_EQ(find_item(*first, 1)->selected_label.text(), "|14one");
     EXPECT_EQ(find_item(*first, 2)->target_menu(), 3);
@@ -91,7 +91,7 @@ TEST(Loader, SavesThePaletteFoundAtStart) {
 
 TEST(Loader, StoredSlotBytesAndAStringLongerThanItsCapacityChangeNothing) {
     PresentationBuilder builder = three_menus();
-    auto file = builder.build();
+    auto file = builder.build().value();
     for (std::size_t slot = 485 + 12; slot < 485 + 1032; ++slot) file[slot] = 0xFF;
     file[1517 + 8] = 200;  // selected label of menu 1, item 1: length byte above 40
     PresentationFixture f;
@@ -105,7 +105,7 @@ TEST(Loader, StoredSlotBytesAndAStringLongerThanItsCapacityChangeNothing) {
 
 TEST(Loader, FindsAFileWhoseNameDiffersOnlyInCase) {
     PresentationFixture f;
-    testing_support::write_file(f.directory.path() / "kalto.dat", three_menus().build());
+    testing_support::write_file(f.directory.path() / "kalto.dat", three_menus().build().value());
     f.player.data_file_name = bounded<20>("KALTO.DAT");
     load_presentation(f.t.machine, f.player);
     EXPECT_EQ(f.player.header.menu_count, 3);
@@ -154,7 +154,7 @@ std::ptrdiff_t open_descriptor_count() {
 // presentation file open once the player is gone.
 TEST(Loader, EveryTruncationStopsWithADiskReadError) {
     const std::ptrdiff_t descriptors_before = open_descriptor_count();
-    const auto file = three_menus().build();
+    const auto file = three_menus().build().value();
     const std::size_t records_end = three_menus().records_size();
     for (std::size_t length = 0; length < records_end; length += (length < 1700 ? 1 : 37)) {
         PresentationFixture f;
@@ -185,7 +185,7 @@ TEST(Loader, NameFromTheTailOfTheProgramFile) {
     EXPECT_EQ(f.player.data_file_name.text(), "KALTO.DAT");
 
     // The name is opened in the current directory, not the program's.
-    f.write(three_menus().build(), "KALTO.DAT");
+    f.write(three_menus().build().value(), "KALTO.DAT");
     load_presentation(f.t.machine, f.player);
     EXPECT_EQ(f.player.header.menu_count, 3);
 }

@@ -68,7 +68,7 @@ struct ViewerTest : ::testing::Test {
 
     ScreenRange add(authoring::ScreenImage image) {
         const ScreenId id = builder.add_screen(std::move(image));
-        return builder.range_of(id);
+        return builder.range_of(id).value();
     }
     void load() { f.load(builder); }
     void view(ScreenRange range, bool framed = false, bool auto_scroll = false, bool fade_after = false,
@@ -232,7 +232,7 @@ TEST_F(ViewerTest, FramedScreenThatFitsTheWindowHasAFullBar) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PresentationBuilder with_screen = builder;
-        const ScreenRange screen = with_screen.range_of(with_screen.add_screen(c.image));
+        const ScreenRange screen = with_screen.range_of(with_screen.add_screen(c.image)).value();
         PresentationFixture g;
         g.load(with_screen);
         for (const auto& key : c.keys) g.t.front_end.type(key);

@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path directory = argv[1];
     std::filesystem::create_directories(directory);
     for (const Seed& seed : {single_quit(), framed_view(), two_menus(), past_the_end()}) {
-        const auto input = testing_support::join_loader_fuzz_input(seed.presentation.build(), seed.keys);
+        const auto input = testing_support::join_loader_fuzz_input(seed.presentation.build().value(), seed.keys);
         testing_support::write_file(directory / seed.name, input);
     }
     return 0;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -68,7 +69,9 @@ bool names_manifest_and_line(const std::string& message, const std::string& mani
 }
 
 void check_built(const authoring::PresentationBuilder& presentation, std::size_t size) {
-    const std::vector<std::uint8_t> file = presentation.build();
+    const std::optional<std::vector<std::uint8_t>> built = presentation.build();
+    check(built.has_value(), "a presentation the manifest accepted does not build");
+    const std::vector<std::uint8_t>& file = *built;
     check(file.size() == size, "the built file is not as long as its records and screens");
     const auto header = player::decode_header(
         std::span(file).subspan<player::PresentationHeader::file_offset, player::PresentationHeader::stored_size>());
@@ -87,7 +90,9 @@ void check_presentation(const authoring::PresentationBuilder& presentation) {
     std::size_t size = records;
     for (const authoring::MenuSpec& menu : presentation.menus) check(menu.items.size() <= 255, "more than 255 items");
     for (authoring::ScreenId id = 0; id < presentation.screen_count(); ++id) {
-        const player::ScreenRange range = presentation.range_of(id);
+        const std::optional<player::ScreenRange> laid_out = presentation.range_of(id);
+        check(laid_out.has_value(), "a screen the manifest accepted has no range in 32-bit offsets");
+        const player::ScreenRange range = *laid_out;
         check(range.start >= 0 && static_cast<std::size_t>(range.start) >= records, "a screen inside the records");
         check(std::int64_t{range.end} - range.start == static_cast<std::int64_t>(presentation.screen(id).size()),
               "a screen's range cannot hold it in 32-bit offsets");

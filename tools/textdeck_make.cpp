@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -143,9 +144,11 @@ int build(const CommandLine& line, std::ostream&, std::ostream& err) {
                           (result.errors.size() == 1 ? " mistake" : " mistakes") + "; nothing was written",
                       exit_status::failed);
     }
+    const std::optional<std::vector<std::uint8_t>> file = result.presentation->build();
+    if (!file) return report(err, line.operands[0] + " does not fit in a presentation file", exit_status::failed);
     std::vector<std::filesystem::path> inputs = result.screen_files;
     inputs.push_back(manifest);
-    return finish(err, write_file_whole(line.options.at("output"), result.presentation->build(), 0644, inputs));
+    return finish(err, write_file_whole(line.options.at("output"), *file, 0644, inputs));
 }
 
 int unpack(const CommandLine& line, std::ostream& out, std::ostream& err) {

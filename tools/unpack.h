@@ -1,7 +1,8 @@
 #pragma once
 
 // Unpacking a presentation file into an editable manifest and its screens, such that building
-// the manifest gives back the same records byte for byte.
+// the manifest gives back the same records byte for byte, and every byte a range reads at its
+// place: the rebuilt file plays as the unpacked one did.
 
 #include <cstdint>
 #include <filesystem>
