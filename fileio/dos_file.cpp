@@ -36,6 +36,17 @@ Transfer skip_by_reading(int descriptor, std::uint64_t count) {
     return transfer;
 }
 
+// Reads `wanted` bytes at the descriptor's offset: what fits into destination, the rest dropped.
+Transfer read_directly(int descriptor, std::span<std::uint8_t> destination, std::uint64_t wanted) {
+    Transfer transfer = posix::read_all(descriptor, destination);
+    if (transfer.error == 0 && transfer.bytes == destination.size() && destination.size() < wanted) {
+        const Transfer skipped = skip_by_reading(descriptor, wanted - destination.size());
+        transfer.bytes += skipped.bytes;
+        transfer.error = skipped.error;
+    }
+    return transfer;
+}
+
 std::uint8_t close_descriptor(Descriptor& descriptor) {
     const int error = descriptor.close();
     return error == 0 ? 0 : dos_error_code(error, FileOperation::close);
@@ -82,6 +93,7 @@ void open_record_file(console::DosState& dos, RecordFile& file, std::string_view
     file.name = std::string(name);
     file.record_size = record_size;
     file.position_before_start.reset();
+    file.read_ahead.reset();
     OpenedFile opened = open_file(file.name, mode, spared_descriptor(spared));
     file.descriptor = std::move(opened.descriptor);
     dos.io_result = opened.code;
@@ -91,6 +103,7 @@ void open_record_file(console::DosState& dos, RecordFile& file, std::string_view
 
 void dos_open_read(console::DosState& dos, RecordFile& file, std::string_view name, std::uint16_t record_size) {
     open_record_file(dos, file, existing_file_name(name), record_size, OpenMode::read, nullptr);
+    if (dos.io_result == 0) file.read_ahead.emplace();
 }
 
 void dos_open_write(console::DosState& dos, RecordFile& file, std::string_view name, std::uint16_t record_size,
@@ -116,6 +129,7 @@ void dos_close(console::DosState& dos, RecordFile& file) {
         dos.io_result = file_not_open;
         return;
     }
+    file.read_ahead.reset();
     dos.io_result = close_descriptor(file.descriptor);
 }
 
@@ -141,9 +155,17 @@ void dos_seek(console::DosState& dos, RecordFile& file, std::int32_t position) {
         return;
     }
     file.position_before_start.reset();
-    dos.io_result = ::lseek(file.descriptor.get(), static_cast<off_t>(offset), SEEK_SET) < 0
-                        ? dos_error_code(errno, FileOperation::seek)
-                        : 0;
+    if (file.read_ahead && holds(*file.read_ahead, offset)) {
+        file.read_ahead->offset = offset;
+        dos.io_result = 0;
+        return;
+    }
+    if (::lseek(file.descriptor.get(), static_cast<off_t>(offset), SEEK_SET) < 0) {
+        dos.io_result = dos_error_code(errno, FileOperation::seek);
+        return;
+    }
+    if (file.read_ahead) restart_at(*file.read_ahead, offset);
+    dos.io_result = 0;
 }
 
 std::uint16_t dos_block_read(console::DosState& dos, RecordFile& file, std::span<std::uint8_t> destination,
@@ -158,12 +180,9 @@ std::uint16_t dos_block_read(console::DosState& dos, RecordFile& file, std::span
     }
     const std::uint64_t wanted = std::uint64_t{count} * file.record_size;
     const std::size_t fitting = static_cast<std::size_t>(std::min<std::uint64_t>(wanted, destination.size()));
-    Transfer transfer = posix::read_all(file.descriptor.get(), destination.first(fitting));
-    if (transfer.error == 0 && transfer.bytes == fitting && fitting < wanted) {
-        const Transfer skipped = skip_by_reading(file.descriptor.get(), wanted - fitting);
-        transfer.bytes += skipped.bytes;
-        transfer.error = skipped.error;
-    }
+    const Transfer transfer =
+        file.read_ahead ? read_ahead(*file.read_ahead, file.descriptor.get(), destination.first(fitting), wanted)
+                        : read_directly(file.descriptor.get(), destination.first(fitting), wanted);
     const std::uint16_t records =
         file.record_size == 0 ? count : static_cast<std::uint16_t>(transfer.bytes / file.record_size);
     if (transfer.error != 0) {
@@ -219,6 +238,10 @@ std::int32_t dos_file_position(console::DosState& dos, RecordFile& file) {
     if (file.position_before_start) {
         dos.io_result = 0;
         return *file.position_before_start;
+    }
+    if (file.read_ahead) {
+        dos.io_result = 0;
+        return records_in(file.read_ahead->offset, file.record_size);
     }
     const off_t offset = ::lseek(file.descriptor.get(), 0, SEEK_CUR);
     if (offset < 0) {

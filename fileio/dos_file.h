@@ -3,11 +3,13 @@
 // DOS-style file services over POSIX. None of them checks or throws: each leaves its DOS result
 // code (0 on success) in dos.io_result, where it waits until taken.
 //
-// A record file counts positions and sizes in records of record_size bytes. A text file is
-// written in order through a buffer of text_buffer_bytes, so its text reaches the file when the
-// buffer fills or the file is closed. A file that ends without being closed, as when the program
-// stops, has its descriptor closed by its owner; what a text file still held in its buffer is
-// lost, as it is when a DOS program stops.
+// A record file counts positions and sizes in records of record_size bytes. One opened for
+// reading is read ahead in blocks (see read_ahead.h), with the positions, counts and result
+// codes of reading it directly. A text file is written in order through a buffer of
+// text_buffer_bytes, so its text reaches the file when the buffer fills or the file is closed. A
+// file that ends without being closed, as when the program stops, has its descriptor closed by
+// its owner; what a text file still held in its buffer is lost, as it is when a DOS program
+// stops.
 
 #include <cstdint>
 #include <optional>
@@ -17,6 +19,7 @@
 
 #include "console/dos_state.h"
 #include "fileio/descriptor.h"
+#include "fileio/read_ahead.h"
 
 namespace fileio {
 
@@ -29,6 +32,10 @@ struct RecordFile {
     // Where a seek before the start left the file. DOS takes such a position as one out of
     // reach: the seek succeeds, and reading or writing there fails.
     std::optional<std::int32_t> position_before_start;
+    // Engaged for a file opened for reading only, which nothing can be written through, so that
+    // no write ever has to make way for bytes read ahead. Other files are read directly: a
+    // device written as a file answers a move or a position asked for itself.
+    std::optional<ReadAhead> read_ahead;
 };
 
 struct TextFile {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -329,11 +330,176 @@ TEST_F(DosFileTest, StaleDescriptorGives6) {
     const int stale = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     ASSERT_GE(stale, 0);
     ::close(stale);
-    RecordFile closed_behind_our_back{Descriptor(stale), "stale", 1, {}};
-    std::vector<std::uint8_t> buffer(1);
-    EXPECT_EQ(dos_block_read(dos, closed_behind_our_back, buffer, 1), 0);
+    for (const std::optional<ReadAhead>& read_ahead : {std::optional<ReadAhead>(), std::optional(ReadAhead{})}) {
+        RecordFile closed_behind_our_back{Descriptor(stale), "stale", 1, {}, read_ahead};
+        std::vector<std::uint8_t> buffer(1);
+        EXPECT_EQ(dos_block_read(dos, closed_behind_our_back, buffer, 1), 0);
+        EXPECT_EQ(result(), 6) << "read ahead: " << read_ahead.has_value();
+        closed_behind_our_back.descriptor.release();  // its number may belong to another file by now
+    }
+}
+
+// Bytes that repeat neither with the records nor with the blocks read ahead.
+std::string patterned(std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i % 251);
+    return bytes;
+}
+
+// A file opened for reading is read ahead in blocks; one opened for writing is read directly. The
+// same steps give both the same records, codes, positions and bytes: moves back and forth within
+// the block and outside it, reads across the block's end and longer than a block, a destination
+// that takes less than is read, short reads at the end and reads after them.
+TEST_F(DosFileTest, ReadingAheadGivesTheRecordsCodesAndPositionsOfReadingDirectly) {
+    // The bytes where blocks begin and end are those of blocks of 64 KiB. No block's end is a
+    // record's end, and the file ends inside a record after more than two blocks.
+    constexpr std::uint16_t record_size = 10;
+    const std::string bytes = patterned(14000 * record_size + 5);
+    static_assert(read_ahead_bytes % record_size != 0 && 14000 * record_size > 2 * read_ahead_bytes);
+    const struct {
+        std::optional<std::int32_t> seek;  // none: read on from where the last read ended
+        std::uint16_t count;
+        std::size_t destination_size;
+        std::uint16_t records;
+        std::uint8_t code;
+        std::int32_t position_after;
+        std::optional<std::size_t> first_byte;  // where the bytes read begin; none where none are
+    } steps[] = {
+        {3, 2, 20, 2, 0, 5, 30},                     // the first block begins at byte 30
+        {4, 1, 10, 1, 0, 5, 40},                     // back, within the block
+        {6555, 2, 20, 2, 0, 6557, 65550},            // across the block's end at byte 65566
+        {6556, 1, 10, 1, 0, 6557, 65560},            // back, just before the block
+        {3, 1, 10, 1, 0, 4, 30},                     // back, far before it
+        {6000, 7000, 70000, 7000, 0, 13000, 60000},  // longer than a block
+        {{}, 3, 5, 3, 0, 13003, 130000},             // 25 bytes read and dropped
+        {13999, 3, 30, 1, 100, 14000, 139990},       // a whole record and 5 bytes, then the end
+        {{}, 1, 10, 0, 100, 14000, 140005},          // after a short read
+        {13998, 2, 20, 2, 0, 14000, 139980},         // the last records, after the end was met
+        {14000, 1, 10, 0, 100, 14000, 140000},       // only part of a record left
+        {20000, 1, 10, 0, 100, 20000, {}},           // past the end
+        {{}, 0, 0, 0, 0, 20000, {}},                 // nothing, anywhere
+        {-1, 1, 10, 0, 100, -1, {}},                 // before the start
+        {0, 1, 10, 1, 0, 1, 0},
+        {{}, 1, 10, 1, 0, 2, 10},
+    };
+    write("data", bytes);
+    RecordFile read_ahead_file;
+    dos_open_read(dos, read_ahead_file, path("data"), record_size);
+    ASSERT_EQ(result(), 0);
+    ASSERT_TRUE(read_ahead_file.read_ahead.has_value());
+    dos_open_write(dos, file, path("direct"), record_size);
+    ASSERT_EQ(dos_block_write(dos, file, bytes_of(bytes), 14000), 14000);
+    ASSERT_EQ(dos_block_write(dos, file, bytes_of(bytes).last(5), 1), 0);
+    ASSERT_EQ(result(), 101);  // the 5 bytes are written all the same
+    ASSERT_FALSE(file.read_ahead.has_value());
+
+    for (RecordFile* const tried : {&read_ahead_file, &file}) {
+        for (std::size_t n = 0; n < std::size(steps); ++n) {
+            const auto& step = steps[n];
+            SCOPED_TRACE(testing::Message() << "step " << n << (tried == &file ? ", read directly" : ", read ahead"));
+            if (step.seek) {
+                dos_seek(dos, *tried, *step.seek);
+                ASSERT_EQ(result(), 0);
+            }
+            std::string read(step.destination_size, '\xFF');
+            EXPECT_EQ(
+                dos_block_read(dos, *tried, {reinterpret_cast<std::uint8_t*>(read.data()), read.size()}, step.count),
+                step.records);
+            EXPECT_EQ(result(), step.code);
+            EXPECT_EQ(dos_file_position(dos, *tried), step.position_after);
+            EXPECT_EQ(result(), 0);
+            std::string expected(step.destination_size, '\xFF');
+            if (step.first_byte) {
+                const std::size_t wanted = std::size_t{step.count} * record_size;
+                const std::string delivered = bytes.substr(*step.first_byte, std::min(read.size(), wanted));
+                expected.replace(0, delivered.size(), delivered);
+            }
+            EXPECT_EQ(read, expected);
+        }
+    }
+}
+
+// The read calls of this process so far, from the kernel's own count; none where it keeps none.
+std::optional<long> read_calls_so_far() {
+    std::ifstream io("/proc/self/io");
+    for (std::string field; io >> field;) {
+        long value = 0;
+        if (!(io >> value)) break;
+        if (field == "syscr:") return value;
+    }
+    return std::nullopt;
+}
+
+// The loader reads records in file order, each at the position the last read left: a few calls
+// of the system a block, not one or two a record.
+TEST_F(DosFileTest, RecordsReadInFileOrderCostAFewSystemCallsABlock) {
+    constexpr std::uint16_t record_size = 179;
+    const std::string bytes = patterned(3 * read_ahead_bytes);
+    write("data", bytes);
+    dos_open_read(dos, file, path("data"), record_size);
+    ASSERT_EQ(result(), 0);
+    const std::optional<long> before = read_calls_so_far();
+    if (!before) GTEST_SKIP() << "the kernel counts no read calls here";
+    std::vector<std::uint8_t> record(record_size);
+    std::size_t records = 0;
+    for (;;) {
+        dos_seek(dos, file, dos_file_position(dos, file));
+        if (dos_block_read(dos, file, record, 1) == 0) break;
+        ASSERT_EQ(text_of(record), bytes.substr(records * record_size, record_size));
+        ++records;
+    }
+    EXPECT_EQ(result(), 100);
+    EXPECT_EQ(records, bytes.size() / record_size);
+    const std::optional<long> after = read_calls_so_far();
+    ASSERT_TRUE(after);
+    EXPECT_LE(*after - *before, 3 + 4) << "three blocks, the end of the file, and the reads of the count itself";
+}
+
+// A file opened for reading refuses writes as before, and what it has read ahead stays right.
+TEST_F(DosFileTest, AWriteToAFileOpenedForReadingFailsAndMovesNothing) {
+    const std::string bytes = patterned(100);
+    write("data", bytes);
+    dos_open_read(dos, file, path("data"), 4);
+    std::vector<std::uint8_t> read(4);
+    dos_block_read(dos, file, read, 1);
+    ASSERT_EQ(result(), 0);
+    EXPECT_EQ(dos_block_write(dos, file, bytes_of("abcd"), 1), 0);
     EXPECT_EQ(result(), 6);
-    closed_behind_our_back.descriptor.release();  // its number may belong to another file by now
+    EXPECT_EQ(dos_file_position(dos, file), 1);
+    EXPECT_EQ(dos_block_read(dos, file, read, 1), 1);
+    EXPECT_EQ(text_of(read), bytes.substr(4, 4));
+    EXPECT_EQ(contents("data"), bytes);
+}
+
+// A file opened again, or closed and opened, reads the new file from its start, not a block it
+// read ahead before.
+TEST_F(DosFileTest, OpeningAgainForgetsWhatWasReadAhead) {
+    write("first", "0123456789");
+    write("second", "abcdefghij");
+    std::vector<std::uint8_t> read(2);
+    const std::function<void()> reopenings[] = {
+        [&] { dos_open_read(dos, file, path("second"), 2); },
+        [&] {
+            dos_close(dos, file);
+            dos_open_read(dos, file, path("second"), 2);
+        },
+    };
+    for (const auto& reopen : reopenings) {
+        dos_open_read(dos, file, path("first"), 2);
+        dos_seek(dos, file, 1);
+        dos_block_read(dos, file, read, 1);
+        ASSERT_EQ(text_of(read), "23");
+        reopen();
+        EXPECT_EQ(dos_file_position(dos, file), 0);
+        for (const std::string expected : {"ab", "cd"}) {
+            EXPECT_EQ(dos_block_read(dos, file, read, 1), 1);
+            EXPECT_EQ(text_of(read), expected);
+        }
+        dos_seek(dos, file, 1);
+        EXPECT_EQ(dos_block_read(dos, file, read, 1), 1);
+        EXPECT_EQ(text_of(read), "cd");
+        EXPECT_EQ(result(), 0);
+    }
 }
 
 }  // namespace
