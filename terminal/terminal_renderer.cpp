@@ -6,6 +6,7 @@
 
 #include "console/cp437.h"
 #include "console/utf8.h"
+#include "terminal/terminal_palette.h"
 
 namespace terminal {
 
@@ -75,6 +76,8 @@ TerminalColour terminal_colour(Rgb rgb, ColourMode mode) {
         return nearest_xterm_256(rgb);
     case ColourMode::ansi_16:
         return nearest_ansi_16(rgb);
+    case ColourMode::terminal_palette:
+        break;  // by the text colour, whatever its colour
     }
     return 0;
 }
@@ -82,7 +85,9 @@ TerminalColour terminal_colour(Rgb rgb, ColourMode mode) {
 std::array<TerminalColour, 16> terminal_colours(const Palette& dac, ColourMode mode) {
     std::array<TerminalColour, 16> colours{};
     for (int colour = 0; colour < 16; ++colour) {
-        colours[static_cast<std::size_t>(colour)] = terminal_colour(text_colour_rgb(dac, colour), mode);
+        colours[static_cast<std::size_t>(colour)] = mode == ColourMode::terminal_palette
+                                                        ? ansi_of_text_colour(colour)
+                                                        : terminal_colour(text_colour_rgb(dac, colour), mode);
     }
     return colours;
 }
@@ -142,6 +147,7 @@ void append_colour_parameters(std::string& out, TerminalColour colour, bool back
         append_number(out, colour);
         break;
     case ColourMode::ansi_16:
+    case ColourMode::terminal_palette:
         append_number(out, (colour < 8 ? 30U : 90U - 8U) + colour + (background ? 10U : 0U));
         break;
     }
@@ -257,7 +263,8 @@ bool has_blinking_cells(const DisplayState& state) {
     return false;
 }
 
-std::string render_frame(const DisplayState* previous, const DisplayState& current, ColourMode mode) {
+std::string render_frame(const DisplayState* previous, const DisplayState& current, ColourMode mode,
+                         const RenderOptions& options) {
     const std::vector<ResolvedCell> now = resolve(current, mode);
     std::vector<ResolvedCell> before;
     if (previous != nullptr) before = resolve(*previous, mode);
@@ -277,12 +284,17 @@ std::string render_frame(const DisplayState* previous, const DisplayState& curre
     const bool cursor_changed = previous == nullptr || previous->cursor_visible != current.cursor_visible ||
                                 (current.cursor_visible && (previous->cursor_column != current.cursor_column ||
                                                             previous->cursor_row != current.cursor_row));
-    if (!drew && !cursor_changed) return {};
+    // In the terminal's palette a change of the DAC is one of palette entries, not of cells.
+    const std::string palette = mode == ColourMode::terminal_palette
+                                    ? render_palette(previous != nullptr ? &previous->dac : nullptr, current.dac)
+                                    : std::string();
+    if (!drew && !cursor_changed && palette.empty()) return {};
 
     // The cursor is hidden while cells are drawn, so terminals without synchronized output do
     // not show it running across the screen.
     const bool was_visible = previous != nullptr && previous->cursor_visible;
-    std::string out(begin_sync);
+    std::string out(options.synchronized_output ? begin_sync : std::string_view());
+    out += palette;
     if (previous == nullptr) {
         out += hide_cursor_bytes;
         out += "\x1b[?7l\x1b[0m\x1b[2J";
@@ -296,7 +308,7 @@ std::string render_frame(const DisplayState* previous, const DisplayState& curre
     } else if (was_visible && !drew) {
         out += hide_cursor_bytes;
     }
-    out += end_sync;
+    if (options.synchronized_output) out += end_sync;
     return out;
 }
 
@@ -309,7 +321,7 @@ std::size_t changed_cell_count(const DisplayState* previous, const DisplayState&
     return changed;
 }
 
-std::string render_size_notice(int columns, int rows) {
+std::string render_size_notice(int columns, int rows, const RenderOptions& options) {
     std::string message = "textdeck needs a terminal of at least ";
     append_number(message, console::screen_columns);
     message += " x ";
@@ -335,7 +347,7 @@ std::string render_size_notice(int columns, int rows) {
         while (start < message.size() && message[start] == ' ') ++start;
     }
 
-    std::string out(begin_sync);
+    std::string out(options.synchronized_output ? begin_sync : std::string_view());
     out += hide_cursor_bytes;
     out += "\x1b[0m\x1b[2J";
     const int first_row = std::max(1, (rows - static_cast<int>(lines.size())) / 2 + 1);
@@ -344,7 +356,7 @@ std::string render_size_notice(int columns, int rows) {
         append_cursor_move(out, column, first_row + static_cast<int>(line));
         out += lines[line];
     }
-    out += end_sync;
+    if (options.synchronized_output) out += end_sync;
     return out;
 }
 

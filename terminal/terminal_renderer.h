@@ -6,9 +6,10 @@
 // A frame holds only the cells whose look changed (glyph, foreground or background colour as the
 // terminal would show them), colours are set only where they change, and the cursor is moved
 // only where the next changed cell is not the one the terminal writes next anyway. The frame
-// is bracketed by synchronized output (CSI ? 2026 h/l) so a terminal that knows it never shows
-// half a frame. Colours come from the DAC entries the attribute palette selects, so a palette
-// change repaints every cell in a colour it touches.
+// is bracketed by synchronized output (CSI ? 2026 h/l), unless told not to, so a terminal that
+// knows it never shows half a frame. Colours come from the DAC entries the attribute palette
+// selects, so a palette change repaints every cell in a colour it touches; in the terminal's
+// own palette (terminal_palette.h) it changes palette entries instead and repaints nothing.
 
 #include <array>
 #include <cstddef>
@@ -29,6 +30,9 @@ enum class ColourMode {
     true_colour,  // SGR 38;2 / 48;2 with the DAC's colours
     xterm_256,    // nearest of the 6x6x6 cube and the grey ramp (entries 16-255)
     ansi_16,      // nearest of the 16 ANSI colours, SGR 30-37/90-97 and 40-47/100-107
+    // The 16 indexed colours as ansi_16, text colour c as ansi_of_text_colour(c), with the
+    // terminal's palette entries set to the DAC's colours (render_palette) in the frame.
+    terminal_palette,
 };
 
 // COLORTERM "truecolor" or "24bit" (any case), or a TERM naming "direct", "truecolor" or "24bit",
@@ -82,15 +86,21 @@ DisplayState display_state(const Display& display, bool blink_visible);
 // True when some cell looks different in the two blink phases.
 bool has_blinking_cells(const DisplayState& state);
 
+struct RenderOptions {
+    // Bracket the output by synchronized output: for terminals that report mode 2026.
+    bool synchronized_output = true;
+};
+
 // The bytes that take a terminal showing `previous` to showing `current`. With no previous
 // state (nullptr) the screen is cleared and drawn whole, auto-wrap is switched off and the
 // cursor hidden first; nothing changed gives no bytes at all.
-std::string render_frame(const DisplayState* previous, const DisplayState& current, ColourMode mode);
+std::string render_frame(const DisplayState* previous, const DisplayState& current, ColourMode mode,
+                         const RenderOptions& options = {});
 
 // How many cells render_frame repaints for this change (all of them without a previous state).
 std::size_t changed_cell_count(const DisplayState* previous, const DisplayState& current, ColourMode mode);
 
 // Shown instead of the page while the terminal is smaller than the page.
-std::string render_size_notice(int columns, int rows);
+std::string render_size_notice(int columns, int rows, const RenderOptions& options = {});
 
 }  // namespace terminal

@@ -261,5 +261,19 @@ TEST(TerminalRenderer, SizeNoticeNamesBothSizesWithinTheWidth) {
     }
 }
 
+// For terminals that do not report synchronized output: the same bytes without the brackets.
+TEST(TerminalRenderer, UnsynchronizedOutputLeavesOutOnlyTheBrackets) {
+    const RenderOptions unsynchronized{.synchronized_output = false};
+    const DisplayState before = blank();
+    DisplayState after = before;
+    put(after, 3, 2, 'A', 0x1E);
+    for (const DisplayState* previous : {static_cast<const DisplayState*>(nullptr), &before}) {
+        const std::string synchronized = render_frame(previous, after, ColourMode::true_colour);
+        EXPECT_EQ(framed(render_frame(previous, after, ColourMode::true_colour, unsynchronized)), synchronized);
+    }
+    EXPECT_EQ(render_frame(&before, before, ColourMode::true_colour, unsynchronized), "");
+    EXPECT_EQ(framed(render_size_notice(40, 10, unsynchronized)), render_size_notice(40, 10));
+}
+
 }  // namespace
 }  // namespace terminal
