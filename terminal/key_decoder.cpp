@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "console/bios_keys.h"
 #include "console/cp437.h"
 #include "console/utf8.h"
 
@@ -35,115 +36,12 @@ constexpr KeyStroke backspace_key{8, 14};
 constexpr KeyStroke break_stroke{3, 46};
 
 // ---------------------------------------------------------------------------------------------
-// BIOS keystrokes (US keyboard)
+// BIOS keystrokes (US keyboard): console/bios_keys.h
 
-// Scan codes of the printable ASCII characters, 20h-7Eh: the key each sits on.
-constexpr std::array<std::uint8_t, 0x5F> printable_scans = {
-    57, 2,  40, 4,  5,  6,  8,  40,  // 20  space ! " # $ % & '
-    10, 11, 9,  13, 51, 12, 52, 53,  // 28  ( ) * + , - . /
-    11, 2,  3,  4,  5,  6,  7,  8,   // 30  0 1 2 3 4 5 6 7
-    9,  10, 39, 39, 51, 13, 52, 53,  // 38  8 9 : ; < = > ?
-    3,  30, 48, 46, 32, 18, 33, 34,  // 40  @ A B C D E F G
-    35, 23, 36, 37, 38, 50, 49, 24,  // 48  H I J K L M N O
-    25, 16, 19, 31, 20, 22, 47, 17,  // 50  P Q R S T U V W
-    45, 21, 44, 26, 43, 27, 7,  12,  // 58  X Y Z [ \ ] ^ _
-    41, 30, 48, 46, 32, 18, 33, 34,  // 60  ` a b c d e f g
-    35, 23, 36, 37, 38, 50, 49, 24,  // 68  h i j k l m n o
-    25, 16, 19, 31, 20, 22, 47, 17,  // 70  p q r s t u v w
-    45, 21, 44, 26, 43, 27, 41,      // 78  x y z { | } ~
-};
-
-// The control bytes 00h-1Fh. The terminal sends Backspace as ^H (or DEL) and some send Enter
-// as LF; both mean the key, not the Ctrl letter. ^C is the break key and never reaches here.
-constexpr std::array<KeyStroke, 0x20> control_keys = {{
-    {0, 3},   {1, 30},  {2, 48},  {3, 46},   // 00  ^@ ^A ^B ^C
-    {4, 32},  {5, 18},  {6, 33},  {7, 34},   // 04  ^D ^E ^F ^G
-    {8, 14},  {9, 15},  {13, 28}, {11, 37},  // 08  Backspace Tab LF(Enter) ^K
-    {12, 38}, {13, 28}, {14, 49}, {15, 24},  // 0C  ^L Enter ^N ^O
-    {16, 25}, {17, 16}, {18, 19}, {19, 31},  // 10  ^P ^Q ^R ^S
-    {20, 20}, {21, 22}, {22, 47}, {23, 17},  // 14  ^T ^U ^V ^W
-    {24, 45}, {25, 21}, {26, 44}, {27, 1},   // 18  ^X ^Y ^Z Esc
-    {28, 43}, {29, 27}, {30, 7},  {31, 12},  // 1C  ^\ ^] ^^ ^_
-}};
-
-// Alt with a key of the number row; Alt with a letter gives the letter's scan code.
-struct AltKey {
-    std::uint8_t character;
-    std::uint8_t scan;
-};
-constexpr std::array<AltKey, 12> alt_number_row = {{
-    {'1', 120},
-    {'2', 121},
-    {'3', 122},
-    {'4', 123},
-    {'5', 124},
-    {'6', 125},
-    {'7', 126},
-    {'8', 127},
-    {'9', 128},
-    {'0', 129},
-    {'-', 130},
-    {'=', 131},
-}};
-
-// Keys without a character code.
-enum class Extended : std::uint8_t {
-    up,
-    down,
-    right,
-    left,
-    home,
-    end,
-    insert,
-    del,
-    page_up,
-    page_down,
-    f1,
-    f2,
-    f3,
-    f4,
-    f5,
-    f6,
-    f7,
-    f8,
-    f9,
-    f10,
-    f11,
-    f12,
-    back_tab,
-    count
-};
-
-// Their scan codes by modifier. Shift leaves the cursor keys as they are, as on the PC.
-struct ExtendedScans {
-    std::uint8_t plain, shift, ctrl, alt;
-};
-constexpr std::array<ExtendedScans, static_cast<std::size_t>(Extended::count)> extended_scans = {{
-    // plain shift ctrl alt
-    {72, 72, 141, 152},    // Up
-    {80, 80, 145, 160},    // Down
-    {77, 77, 116, 157},    // Right
-    {75, 75, 115, 155},    // Left
-    {71, 71, 119, 151},    // Home
-    {79, 79, 117, 159},    // End
-    {82, 82, 146, 162},    // Insert
-    {83, 83, 147, 163},    // Delete
-    {73, 73, 132, 153},    // Page Up
-    {81, 81, 118, 161},    // Page Down
-    {59, 84, 94, 104},     // F1
-    {60, 85, 95, 105},     // F2
-    {61, 86, 96, 106},     // F3
-    {62, 87, 97, 107},     // F4
-    {63, 88, 98, 108},     // F5
-    {64, 89, 99, 109},     // F6
-    {65, 90, 100, 110},    // F7
-    {66, 91, 101, 111},    // F8
-    {67, 92, 102, 112},    // F9
-    {68, 93, 103, 113},    // F10
-    {133, 135, 137, 139},  // F11
-    {134, 136, 138, 140},  // F12
-    {15, 15, 148, 165},    // Shift-Tab
-}};
+using console::alt_scan;
+using console::control_keys;
+using console::printable_scans;
+using Extended = console::ExtendedKey;
 
 // ---------------------------------------------------------------------------------------------
 // Terminal sequences
@@ -291,8 +189,6 @@ auto find_entry(const Table& table, Value value, Field field) -> const typename 
     return found == table.end() ? nullptr : &*found;
 }
 
-constexpr bool is_letter(std::uint8_t byte) { return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z'); }
-
 DecodedInput key(KeyStroke stroke, std::size_t consumed) { return {Kind::key, consumed, stroke}; }
 
 DecodedInput ignored(std::size_t consumed) { return {Kind::ignored, consumed, {}}; }
@@ -300,26 +196,15 @@ DecodedInput ignored(std::size_t consumed) { return {Kind::ignored, consumed, {}
 DecodedInput incomplete() { return {Kind::incomplete, 0, {}}; }
 
 KeyStroke extended_stroke(Extended extended, Modifiers modifiers) {
-    const ExtendedScans& scans = extended_scans[static_cast<std::size_t>(extended)];
-    // The BIOS looks at Alt first, then Ctrl, then Shift.
-    if (modifiers & (alt | meta)) return {0, scans.alt};
-    if (modifiers & ctrl) return {0, scans.ctrl};
-    if (modifiers & shift) return {0, scans.shift};
-    return {0, scans.plain};
+    return console::extended_key(
+        extended,
+        {.shift = (modifiers & shift) != 0, .ctrl = (modifiers & ctrl) != 0, .alt = (modifiers & (alt | meta)) != 0});
 }
 
 // A modifier parameter is 1 + bits; empty or 0 means none. Bits past Meta (kitty's locks) do
 // not change the key.
 Modifiers parameter_modifiers(unsigned parameter) {
     return parameter == 0 ? no_modifiers : static_cast<Modifiers>((parameter - 1) & 0x0F);
-}
-
-std::optional<std::uint8_t> alt_scan(std::uint8_t byte) {
-    if (is_letter(byte)) return printable_scans[byte - 0x20];
-    if (const AltKey* number = find_entry(alt_number_row, byte, &AltKey::character)) {
-        return number->scan;
-    }
-    return std::nullopt;
 }
 
 // ESC and one byte that starts nothing longer: Alt with that key where the PC has it,
