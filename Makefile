@@ -14,8 +14,10 @@ CLANG_TEST_DIR := $(BUILD_DIR)/test-clang
 RELEASE_DIR := $(BUILD_DIR)/release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-# clang's sanitizer runtimes are only a recommendation of clang's, so they are named here.
-PACKAGES := g++ clang libclang-rt-dev clang-format make cmake libgtest-dev libbenchmark-dev libtomlplusplus-dev tmux
+# clang's sanitizer runtimes are only a recommendation of clang's, so they are named here. SDL2 is
+# the window's; Xvfb, xdotool and Xlib (for a helper) are the window's end-to-end test's.
+PACKAGES := g++ clang libclang-rt-dev clang-format make cmake libgtest-dev libbenchmark-dev libtomlplusplus-dev tmux \
+            libsdl2-dev libx11-dev xvfb xdotool
 
 # Every C++ source of the tree, build directories left out.
 SOURCES = $(shell find . -path './build*' -prune -o -path './.git' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)

@@ -1,5 +1,5 @@
 #include "player/driver.h"
-#include "terminal/terminal_run.h"
+#include "window/display_choice.h"
 
 namespace {
 
@@ -11,4 +11,4 @@ void play(console::Machine& machine) {
 }  // namespace
 
 // The player takes no arguments: its presentation is named by the tail of its own file.
-int main() { return terminal::run_in_terminal(play); }
+int main() { return window::run_on_display(play); }

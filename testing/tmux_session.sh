@@ -33,16 +33,8 @@ fail() {
     exit 1
 }
 
-# Polls until the check (a command line) succeeds: about 10 s at most, for a loaded machine.
-wait_until() {
-    local what=$1 deadline=$((SECONDS + 10))
-    shift
-    while ((SECONDS < deadline)); do
-        "$@" && return 0
-        sleep 0.01
-    done
-    "$@" || fail "timed out waiting for $what"
-}
+# shellcheck source=testing/wait_until.sh
+source "$(dirname "${BASH_SOURCE[0]}")/wait_until.sh"
 shows() { plain | grep -qF -- "$1"; }
 shows_line() { plain | grep -qxF -- "$1"; }
 shows_coloured() { coloured | grep -qF -- "$1"; }

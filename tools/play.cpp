@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "tools/file_check.h"
 #include "tools/name_tail.h"
@@ -34,13 +36,26 @@ struct StartFailure {
     int error;
 };
 
+// The player's environment: this process's, with TEXTDECK_DISPLAY=window where it is to show a
+// window.
+std::vector<std::string> player_environment(bool in_window) {
+    constexpr std::string_view display = "TEXTDECK_DISPLAY=";
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (!in_window || !std::string_view(*entry).starts_with(display)) environment.emplace_back(*entry);
+    }
+    if (in_window) environment.push_back(std::string(display) + "window");
+    return environment;
+}
+
 // The child: into the file's directory, then the player. The report pipe closes on exec, so an
 // end of file on it is the parent's sign that the player runs.
-[[noreturn]] void become_player(const std::string& program, const std::filesystem::path& directory, int report) {
+[[noreturn]] void become_player(const std::string& program, char* const* environment,
+                                const std::filesystem::path& directory, int report) {
     StartFailure failure{StartStep::enter_directory, 0};
     if (::chdir(directory.c_str()) == 0) {
         char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
-        ::execv(program.c_str(), argv);
+        ::execve(program.c_str(), argv, environment);
         failure.step = StartStep::run_program;
     }
     failure.error = errno;
@@ -81,8 +96,12 @@ int wait_for(pid_t child) {
 // /proc/self/exe), so nothing is left behind whatever becomes of this process afterwards.
 // The player owns the terminal while it runs: a signal that ends the tool goes to the player,
 // which gives the terminal back.
-Result<int> run_and_wait(const std::string& program, const std::filesystem::path& directory,
-                         const std::filesystem::path& copy_directory) {
+Result<int> run_and_wait(const std::string& program, const std::vector<std::string>& environment,
+                         const std::filesystem::path& directory, const std::filesystem::path& copy_directory) {
+    // Made before the fork: the child only calls what is safe between fork and exec.
+    std::vector<char*> environment_pointers;
+    for (const std::string& entry : environment) environment_pointers.push_back(const_cast<char*>(entry.c_str()));
+    environment_pointers.push_back(nullptr);
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) {
         return Problem{"cannot start the player: " + std::string(std::strerror(errno))};
@@ -106,7 +125,7 @@ Result<int> run_and_wait(const std::string& program, const std::filesystem::path
         sigaction(SIGTERM, &old_terminate, nullptr);
         end_with(parent);
         ::close(report[0]);
-        become_player(program, directory, report[1]);
+        become_player(program, environment_pointers.data(), directory, report[1]);
     }
     const int fork_error = errno;
     ::close(report[1]);
@@ -130,7 +149,7 @@ Result<int> run_and_wait(const std::string& program, const std::filesystem::path
 
 }  // namespace
 
-Result<int> play_presentation(const std::filesystem::path& file, const std::filesystem::path& player) {
+Result<int> play_presentation(const std::filesystem::path& file, const std::filesystem::path& player, bool in_window) {
     if (const Result<struct stat> checked = regular_file_status(file, "play"); !checked) {
         return Problem{checked.problem()};
     }
@@ -147,7 +166,8 @@ Result<int> play_presentation(const std::filesystem::path& file, const std::file
     const std::filesystem::path copy = temporary_directory / "textdeck";
     const Result<void> written = write_program(copy, with_name_tail(program.value(), file.filename().string()));
     const Result<int> status =
-        written ? run_and_wait(copy.string(), std::filesystem::absolute(file, error).parent_path(), temporary_directory)
+        written ? run_and_wait(copy.string(), player_environment(in_window),
+                               std::filesystem::absolute(file, error).parent_path(), temporary_directory)
                 : Result<int>(Problem{written.problem()});
     std::filesystem::remove_all(temporary_directory, error);
     return status;

@@ -1,14 +1,15 @@
 // stand_in_player: what play's tests run in place of the player. Into the directory it runs in it
 // writes played_name (the name its tail carries, read through /proc/self/exe as the player reads
-// it), played_in (that directory) and copy ("gone" once its own program file has been removed
-// while it runs, "still there" if that has not happened within a minute); then it ends with
-// status 7.
+// it), played_in (that directory), display (TEXTDECK_DISPLAY's value, "unset" without one) and
+// copy ("gone" once its own program file has been removed while it runs, "still there" if that
+// has not happened within a minute); then it ends with status 7.
 
 #include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -64,6 +65,8 @@ int main() {
     write_text("played_name", tail_name());
     std::error_code error;
     write_text("played_in", std::filesystem::current_path(error).string() + "\n");
+    const char* display = std::getenv("TEXTDECK_DISPLAY");
+    write_text("display", std::string(display == nullptr ? "unset" : display) + "\n");
     write_text("copy", own_file_removed() ? "gone\n" : "still there\n");
     return played_status;
 }

@@ -24,10 +24,11 @@ namespace {
 
 constexpr const char* commands_text =
     "Usage:\n"
-    "  textdeck-make play FILE [--player PATH]\n"
+    "  textdeck-make play FILE [--player PATH] [--window]\n"
     "      Play the presentation FILE: a temporary copy of the player is bound to its name\n"
     "      and run in its directory (exports are written there); the copy is removed as soon\n"
-    "      as the player has started. The exit status is the player's.\n"
+    "      as the player has started. The exit status is the player's. With --window the\n"
+    "      player shows it in a window (TEXTDECK_DISPLAY=window) instead of the terminal.\n"
     "  textdeck-make bind NAME -o OUTPUT [--player PATH]\n"
     "      Write OUTPUT, a copy of the player that plays the presentation file NAME (1 to 20\n"
     "      characters, looked up in the directory it is started from).\n"
@@ -77,7 +78,7 @@ struct CommandLine {
     std::map<std::string, std::string> options;
 };
 
-// Options take one value each; "--" ends them.
+// Options take one value each but --window, which takes none; "--" ends them.
 Result<CommandLine> parse(const std::vector<std::string>& arguments) {
     CommandLine line;
     line.command = arguments.front();
@@ -91,6 +92,8 @@ Result<CommandLine> parse(const std::vector<std::string>& arguments) {
             if (i + 1 >= arguments.size()) return Problem{argument + " needs a value"};
             if (line.options.count(name) != 0) return Problem{argument + " is given twice"};
             line.options[name] = arguments[++i];
+        } else if (!options_end && argument == "--window") {
+            line.options["window"] = "";
         } else if (!options_end && argument.size() > 1 && argument[0] == '-') {
             return Problem{"unknown option " + argument};
         } else {
@@ -170,7 +173,7 @@ int play(const CommandLine& line, std::ostream&, std::ostream& err) {
     if (const Result<void> named = check_tail_name(file.filename().string()); !named) {
         return report(err, named.problem(), exit_status::usage);
     }
-    const Result<int> played = play_presentation(file, player_of(line));
+    const Result<int> played = play_presentation(file, player_of(line), line.options.count("window") != 0);
     return played ? played.value() : report(err, played.problem(), exit_status::failed);
 }
 
@@ -180,11 +183,12 @@ struct CommandShape {
     Command run;
     bool takes_output;
     bool takes_player;
+    bool takes_window = false;
 };
 
 constexpr CommandShape commands[] = {
-    {"bind", bind, true, true},      {"build", build, true, false}, {"unpack", unpack, true, false},
-    {"unbind", unbind, true, false}, {"play", play, false, true},   {"inspect", inspect, false, false},
+    {"bind", bind, true, true},      {"build", build, true, false},     {"unpack", unpack, true, false},
+    {"unbind", unbind, true, false}, {"play", play, false, true, true}, {"inspect", inspect, false, false},
 };
 
 Result<void> check_shape(const CommandLine& line, const CommandShape& shape) {
@@ -192,7 +196,9 @@ Result<void> check_shape(const CommandLine& line, const CommandShape& shape) {
         return Problem{line.command + " takes 1 operand, not " + std::to_string(line.operands.size())};
     }
     for (const auto& [name, value] : line.options) {
-        const bool allowed = name == "output" ? shape.takes_output : shape.takes_player;
+        const bool allowed = name == "output"   ? shape.takes_output
+                             : name == "window" ? shape.takes_window
+                                                : shape.takes_player;
         if (!allowed) return Problem{line.command + " takes no " + (name == "output" ? "-o" : "--" + name)};
     }
     if (shape.takes_output && line.options.count("output") == 0) return Problem{line.command + " needs -o OUTPUT"};

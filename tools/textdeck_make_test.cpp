@@ -431,9 +431,9 @@ TEST_F(TextdeckMakeTest, PlayRunsABoundCopyInTheFilesDirectoryRemovesItOnceItRun
     std::filesystem::create_directory(directory.path() / "tmp");
     write_file(directory.path() / "decks" / "SHOW.DAT", std::vector<std::uint8_t>{1, 2, 3});
     ::setenv("TMPDIR", path("tmp").c_str(), 1);
+    ::setenv("TEXTDECK_DISPLAY", "terminal", 1);
 
     const Outcome result = run({"play", path("decks/SHOW.DAT"), "--player", player.string()});
-    ::unsetenv("TMPDIR");
     EXPECT_EQ(result.status, 7) << result.err;
     const auto text_of = [&](const char* name) {
         const auto bytes = read_file(directory.path() / "decks" / name);
@@ -441,9 +441,19 @@ TEST_F(TextdeckMakeTest, PlayRunsABoundCopyInTheFilesDirectoryRemovesItOnceItRun
     };
     EXPECT_EQ(text_of("played_in"), (directory.path() / "decks").string() + "\n");
     EXPECT_EQ(text_of("played_name"), "SHOW.DAT");
+    EXPECT_EQ(text_of("display"), "terminal\n");  // the environment passed on
     // The copy went while the player ran, its tail still read: nothing can be left behind.
     EXPECT_EQ(text_of("copy"), "gone\n");
     EXPECT_TRUE(std::filesystem::is_empty(directory.path() / "tmp"));
+
+    // --window chooses the window, whatever the environment says.
+    const Outcome windowed = run({"play", path("decks/SHOW.DAT"), "--window", "--player", player.string()});
+    ::unsetenv("TEXTDECK_DISPLAY");
+    ::unsetenv("TMPDIR");
+    EXPECT_EQ(windowed.status, 7) << windowed.err;
+    EXPECT_EQ(text_of("display"), "window\n");
+    EXPECT_EQ(run({"bind", "A.DAT", "-o", path("x"), "--window", "--player", player.string()}).err,
+              "textdeck-make: bind takes no --window\n");
 }
 
 TEST_F(TextdeckMakeTest, BuildWritesThePresentationOnlyFromAFlawlessManifest) {

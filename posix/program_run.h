@@ -1,0 +1,15 @@
+#pragma once
+
+// A program run as this process on a front end.
+
+#include "console/front_end.h"
+#include "console/machine.h"
+
+namespace posix {
+
+// Runs the program on a machine that the front end shows, with the running program's own file
+// as its path, and has the front end finish however the program ends. Returns the exit status:
+// 0 after a normal return, else the one its ProgramEnd carries.
+int run_program(console::FrontEnd& front_end, void (*program)(console::Machine&));
+
+}  // namespace posix

@@ -1,0 +1,256 @@
+#include "window/window_front_end.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "console/program_end.h"
+#include "posix/clocks.h"
+#include "posix/transfer.h"
+#include "terminal/terminal_stream.h"
+#include "window/key_mapping.h"
+#include "window/picture_clock.h"
+
+namespace window {
+
+namespace {
+
+constexpr const char* window_title = "textdeck";
+// Room left on the screen for the window's frame and title bar.
+constexpr int frame_allowance = 64;
+
+bool ends_line(const std::vector<ConsoleByte>& text) { return !text.empty() && text.back().byte == 10; }
+
+void write_out(std::string_view bytes) {
+    if (!bytes.empty()) posix::write_all(STDOUT_FILENO, bytes);
+}
+
+Size room_on_screen() {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {};
+    return {usable.w, usable.h - frame_allowance};
+}
+
+}  // namespace
+
+struct WindowFrontEnd::Video {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    Size picture;
+
+    Video() = default;
+    Video(const Video&) = delete;
+    Video& operator=(const Video&) = delete;
+    ~Video() {
+        if (texture != nullptr) SDL_DestroyTexture(texture);
+        if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+        if (window != nullptr) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+};
+
+std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(Picture picture, Scaling scaling, std::string& problem) {
+    // Signals keep their own actions: SDL would turn SIGINT and SIGTERM into a close.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        problem = SDL_GetError();
+        SDL_Quit();
+        return nullptr;
+    }
+    auto video = std::make_unique<Video>();
+    const Size size = first_window_size({raster::image_width, raster::image_height}, room_on_screen(), scaling);
+    video->window = SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                     size.height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (video->window != nullptr) video->renderer = SDL_CreateRenderer(video->window, -1, 0);
+    if (video->renderer == nullptr) {
+        problem = SDL_GetError();
+        return nullptr;
+    }
+    return std::unique_ptr<WindowFrontEnd>(new WindowFrontEnd(std::move(video), std::move(picture), scaling));
+}
+
+WindowFrontEnd::WindowFrontEnd(std::unique_ptr<Video> video, Picture picture, Scaling scaling)
+    : video_(std::move(video)),
+      picture_(std::move(picture)),
+      scaling_(scaling),
+      bells_ring_(::isatty(STDOUT_FILENO) == 1) {}
+
+WindowFrontEnd::~WindowFrontEnd() = default;
+
+void WindowFrontEnd::console_written(std::span<const ConsoleByte> text) {
+    if (text_goes_to_page()) {
+        if (bells_ring_) {
+            for (const ConsoleByte& written : text) {
+                if (written.byte == 7) pending_bells_.push_back('\a');
+            }
+        }
+    } else {
+        console_text_.insert(console_text_.end(), text.begin(), text.end());
+    }
+    if (stop_line_begun_) stop_line_.insert(stop_line_.end(), text.begin(), text.end());
+}
+
+void WindowFrontEnd::stop_line_begins() {
+    stop_line_begun_ = true;
+    stop_line_.clear();
+}
+
+void WindowFrontEnd::stream(const Display& display) {
+    std::string out = terminal::format_console_text(console_text_, display.bright_background);
+    console_text_.clear();
+    out += pending_bells_;
+    pending_bells_.clear();
+    out += standard_output_;
+    standard_output_.clear();
+    write_out(out);
+}
+
+void WindowFrontEnd::show_window(const Display& display) {
+    stream(display);
+    SDL_ShowWindow(video_->window);
+    SDL_RaiseWindow(video_->window);
+    shown_ = true;
+    drawn_.reset();
+}
+
+void WindowFrontEnd::present(const Display& display) {
+    if (video_ == nullptr) return;  // finished
+    if (!shown_ && page_drawn_) show_window(display);
+    stream(display);
+    if (shown_) draw(display);
+}
+
+void WindowFrontEnd::draw(const Display& display) {
+    const std::uint64_t frame = frame_at(now_us());
+    const std::uint64_t phase = picture_phase(display, frame);
+    if (drawn_ && drawn_->phase == phase && drawn_->display == display) return;
+    const raster::Image image = picture_(display, frame);
+    Video& video = *video_;
+    if (video.texture == nullptr || video.picture != Size{image.width, image.height}) {
+        if (video.texture != nullptr) SDL_DestroyTexture(video.texture);
+        video.texture = SDL_CreateTexture(video.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                          image.width, image.height);
+        if (video.texture != nullptr) SDL_SetTextureScaleMode(video.texture, SDL_ScaleModeNearest);
+        video.picture = {image.width, image.height};
+    }
+    if (video.texture != nullptr) SDL_UpdateTexture(video.texture, nullptr, image.rgba.data(), image.width * 4);
+    drawn_ = Drawn{display, phase};
+    redraw();
+}
+
+void WindowFrontEnd::redraw() {
+    Video& video = *video_;
+    Size area;
+    SDL_GetRendererOutputSize(video.renderer, &area.width, &area.height);
+    const Placement place = place_picture(video.picture, area, scaling_);
+    const SDL_Rect target{place.x, place.y, place.width, place.height};
+    SDL_SetRenderDrawColor(video.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(video.renderer);
+    if (video.texture != nullptr) SDL_RenderCopy(video.renderer, video.texture, nullptr, &target);
+    SDL_RenderPresent(video.renderer);
+}
+
+void WindowFrontEnd::toggle_full_screen() {
+    const bool full = (SDL_GetWindowFlags(video_->window) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(video_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // No pointer over a presentation that fills the screen.
+    SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+    redraw();
+}
+
+void WindowFrontEnd::handle(const SDL_Event& event, Machine& machine) {
+    switch (event.type) {
+    case SDL_QUIT:
+        throw console::ProgramEnd{window_closed_status};
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            if (drawn_) redraw();
+        }
+        break;
+    case SDL_KEYDOWN: {
+        const KeyPress press = map_key(event.key.keysym.sym, event.key.keysym.mod);
+        drop_text_ = press.kind != KeyPress::Kind::text;
+        switch (press.kind) {
+        case KeyPress::Kind::keystroke:
+            console::push_key(machine, press.key);
+            break;
+        case KeyPress::Kind::break_key:
+            console::press_break(machine);
+            break;
+        case KeyPress::Kind::full_screen:
+            toggle_full_screen();
+            break;
+        case KeyPress::Kind::text:
+        case KeyPress::Kind::none:
+            break;
+        }
+        break;
+    }
+    case SDL_TEXTINPUT:
+        if (drop_text_) {
+            drop_text_ = false;
+        } else {
+            for (const KeyStroke key : text_keys(event.text.text)) console::push_key(machine, key);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void WindowFrontEnd::wait_until(Machine& machine, std::uint64_t deadline_us, bool until_key) {
+    // No key can come without the window.
+    if (until_key && deadline_us == console::forever_us && !shown_) show_window(machine.display);
+    const auto key_arrived = [&] {
+        return machine.keyboard.break_pressed || (until_key && !machine.keyboard.buffer.empty());
+    };
+    bool last_look = false;
+    for (;;) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) == 1) handle(event, machine);
+        if (key_arrived() || last_look) return;
+        const std::uint64_t now = now_us();
+        if (shown_) draw(machine.display);
+
+        // Sleep until the deadline or the picture's next change, whichever comes first; past
+        // the deadline, one more look at what has arrived.
+        std::uint64_t wake_us = deadline_us;
+        if (shown_) wake_us = std::min(wake_us, next_picture_change_us(machine.display, now));
+        if (deadline_us != console::forever_us && now >= deadline_us) last_look = true;
+        bool got = false;
+        if (wake_us == console::forever_us) {
+            got = SDL_WaitEvent(&event) == 1;
+        } else {
+            // Rounded up, so that the wait never ends before the moment.
+            const std::uint64_t wait_ms = wake_us > now ? (wake_us - now + 999) / 1000 : 0;
+            got = SDL_WaitEventTimeout(&event, static_cast<int>(std::min<std::uint64_t>(wait_ms, INT_MAX))) == 1;
+        }
+        if (got) handle(event, machine);
+    }
+}
+
+std::uint64_t WindowFrontEnd::now_us() { return posix::monotonic_us(); }
+
+TimeOfDay WindowFrontEnd::time_of_day() { return posix::local_time_of_day(); }
+
+void WindowFrontEnd::finish(const Display& display, int) {
+    const bool unended = !stop_line_.empty() && !ends_line(stop_line_);
+    // On the stream the stop's line went out with the rest of the console text; from the page
+    // it is written again.
+    const bool stop_line_on_page = text_goes_to_page();
+    video_.reset();
+    shown_ = false;
+    std::string out = terminal::format_console_text(console_text_, display.bright_background);
+    console_text_.clear();
+    if (stop_line_on_page) out += terminal::format_console_text(stop_line_, display.bright_background);
+    if (unended) out += "\r\n";
+    out += standard_output_;
+    standard_output_.clear();
+    write_out(out);
+}
+
+}  // namespace window
