@@ -5,6 +5,9 @@
 # make test-clang  the clang build alone (build/test-clang)
 # make demo        build optimised and play the demo presentation in this terminal
 # make bench       build optimised and run the benchmarks
+# make install     build optimised and install the programs, their manual pages and the bash
+#                  completion under $(DESTDIR)$(PREFIX) (PREFIX=/usr/local unless given)
+# make install-built  install what $(RELEASE_DIR) holds, as it was built
 # Missing Debian packages are installed with apt-get when run as root; otherwise the exact
 # apt-get line is printed and make stops.
 
@@ -13,6 +16,8 @@ TEST_DIR := $(BUILD_DIR)/test
 CLANG_TEST_DIR := $(BUILD_DIR)/test-clang
 RELEASE_DIR := $(BUILD_DIR)/release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
+DESTDIR ?=
 
 # clang's sanitizer runtimes are only a recommendation of clang's, so they are named here. SDL2 is
 # the window's; Xvfb, xdotool and Xlib (for a helper) are the window's end-to-end test's.
@@ -22,7 +27,7 @@ PACKAGES := g++ clang libclang-rt-dev clang-format make cmake libgtest-dev libbe
 # Every C++ source of the tree, build directories left out.
 SOURCES = $(shell find . -path './build*' -prune -o -path './.git' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
 
-.PHONY: test test-gcc test-clang format format-check demo bench release packages clean
+.PHONY: test test-gcc test-clang format format-check demo bench release install install-built packages clean
 
 packages:
 	@missing=""; \
@@ -74,6 +79,14 @@ demo: release
 
 bench: release
 	@for bench in $(RELEASE_DIR)/bench/*_bench; do [ -x "$$bench" ] && "$$bench"; done
+
+INSTALL_COMMAND = DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_DIR) --prefix "$(PREFIX)"
+
+install: release
+	$(INSTALL_COMMAND)
+
+install-built:
+	$(INSTALL_COMMAND)
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -1,7 +1,9 @@
 #include "fileio/dos_error.h"
 
 #include <sys/stat.h>
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <string>
 
 namespace fileio {
@@ -29,6 +31,10 @@ std::uint8_t failed_operation_code(int error, FileOperation operation) {
 }
 
 }  // namespace
+
+bool is_file_error_code(int status) {
+    return std::find(std::begin(file_error_codes), std::end(file_error_codes), status) != std::end(file_error_codes);
+}
 
 std::uint8_t dos_error_code(int error, FileOperation operation) {
     switch (error) {

@@ -28,6 +28,15 @@ inline constexpr std::uint8_t invalid_pointer = 204;
 // write, move (or ask for the position), ask for the size, close.
 enum class FileOperation { open, create, read, write, seek, size, close };
 
+// The codes a failed file operation stops the player with, as its exit status: every code
+// dos_error_code gives but those of memory (203, 204), and 103 for a file that is not open.
+inline constexpr std::uint8_t file_error_codes[] = {
+    file_not_found,  path_not_found,   too_many_open_files, access_denied,   invalid_handle,  not_same_device,
+    disk_read_error, disk_write_error, file_not_open,       drive_not_ready, disk_seek_error, unknown_media_type};
+
+// Whether an exit status is one of file_error_codes.
+bool is_file_error_code(int status);
+
 // Never 0, and always a code that has a message.
 std::uint8_t dos_error_code(int error, FileOperation operation);
 

@@ -67,6 +67,24 @@ TEST(DosErrorCode, EveryErrnoGivesACodeWithAMessage) {
     }
 }
 
+// What play reads from a player's exit status: a failed file operation, or something else. Every
+// code an errno gives is a file error but those of memory; statuses the player ends with for
+// other reasons are not.
+TEST(FileErrorCode, EveryErrnoOfAFileOperationGivesOneAndNothingElseIs) {
+    for (int error = 1; error <= 200; ++error) {
+        for (const FileOperation operation : all_operations) {
+            const std::uint8_t code = dos_error_code(error, operation);
+            EXPECT_EQ(is_file_error_code(code), code != heap_overflow && code != invalid_pointer)
+                << error << " gives " << int{code};
+        }
+    }
+    for (const std::uint8_t code : file_error_codes) EXPECT_TRUE(error_message(code).has_value()) << int{code};
+    EXPECT_TRUE(is_file_error_code(file_not_open));
+    // No terminal, no presentation bound, memory, Ctrl-C, and what is no status a player gives.
+    for (const int status : {0, 1, 7, 78, 203, 204, 255, 256, 258, -2})
+        EXPECT_FALSE(is_file_error_code(status)) << status;
+}
+
 TEST(DosOpenErrorCode, MissingFileOrMissingDirectory) {
     const testing_support::TemporaryDirectory directory;
     const std::string root = directory.path().string();

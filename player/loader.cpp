@@ -25,12 +25,7 @@ std::array<std::uint8_t, Size> read_next(console::Machine& machine, Player& play
 }
 
 [[noreturn]] void stop_unbound(console::Machine& machine) {
-    console::write_standard_output(
-        machine,
-        "This program carries no presentation: none has been bound to it.\r\n"
-        "Bind one with \"textdeck-make bind NAME -o PROGRAM\", which writes a copy of the player\r\n"
-        "that plays the presentation file NAME from the current directory, or play a file\r\n"
-        "directly with \"textdeck-make play FILE\".\r\n");
+    console::write_standard_output(machine, unbound_message);
     throw console::ProgramEnd{unbound_program_status};
 }
 

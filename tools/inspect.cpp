@@ -118,6 +118,7 @@ struct Printer {
     std::ostream& out;
     std::int64_t file_size = 0;
     int warnings = 0;
+    std::vector<std::string> unplayable = {};  // the warnings about what the player cannot get past
 
     void heading(int indent, const std::string& text) { out << std::string(indent, ' ') << text << '\n'; }
 
@@ -139,6 +140,11 @@ struct Printer {
         ++warnings;
     }
 
+    void warn_unplayable(int indent, const std::string& text) {
+        warn(indent, text);
+        unplayable.push_back(text);
+    }
+
     void note(int indent, const std::string& text) { out << std::string(indent, ' ') << "note: " << text << '\n'; }
 
     void check_range(int indent, const std::string& what, ScreenRange range, RangeUse use) {
@@ -150,8 +156,15 @@ struct Printer {
         if (size == 0) return;
         if (range.start < 0 || range.end > file_size) {
             const bool wholly = range.start >= file_size || range.end <= 0;
-            warn(indent, what + " " + bounds(range) + " lies " + (wholly ? "" : "partly ") + "outside the file (" +
-                             plural(file_size, "byte") + ")");
+            const std::string text = what + " " + bounds(range) + " lies " + (wholly ? "" : "partly ") +
+                                     "outside the file (" + plural(file_size, "byte") + ")";
+            // Of a page only the first page is read; a screen may be read to its end.
+            const std::int64_t read_end = range.start + (use == RangeUse::page ? std::min(size, page_bytes) : size);
+            if (range.start < 0 || read_end > file_size) {
+                warn_unplayable(indent, text);
+            } else {
+                warn(indent, text);
+            }
         }
         if (use == RangeUse::page && size > page_bytes)
             warn(indent, what + " is " + plural(size, "byte") + ", longer than one page (" +
@@ -188,7 +201,7 @@ void print_settings(Printer& p, const RecordWalk& walk) {
     setting(O::reveal_delay, "reveal_delay", std::to_string(h.reveal_delay) + " ms");
     setting(O::menu_count, "menu_count", std::to_string(h.menu_count));
     if (walk.whole_header() && h.menu_count == 0)
-        p.warn(2, "menu_count is 0: the player starts at menu 1, which is not there");
+        p.warn_unplayable(2, "menu_count is 0: the player starts at menu 1, which is not there");
 }
 
 // Returns false when the part is cut off.
@@ -314,7 +327,9 @@ std::string text_as_shown(std::string_view text) {
     return out;
 }
 
-int inspect_presentation(std::span<const std::uint8_t> file, std::ostream& out) {
+namespace {
+
+Printer inspection(std::span<const std::uint8_t> file, std::ostream& out) {
     const RecordWalk walk = walk_records(file);
     Printer p{out, static_cast<std::int64_t>(file.size())};
     p.heading(0, "presentation file of " + plural(p.file_size, "byte"));
@@ -325,9 +340,11 @@ int inspect_presentation(std::span<const std::uint8_t> file, std::ostream& out) 
     for (std::size_t m = 0; m < walk.menus.size(); ++m) print_menu(p, walk, m);
     if (walk.cut) {
         const CutRecord& cut = *walk.cut;
-        p.warn(0, "the file ends at byte " + std::to_string(file.size()) +
-                      (file.size() > cut.first ? ", inside " : ", before ") + cut.name() + " " +
-                      bytes_of(cut.first, cut.size));
+        p.warn_unplayable(0, "the file ends at byte " + std::to_string(file.size()) +
+                                 (file.size() > cut.first ? ", inside " : ", before ") + cut.name() + " " +
+                                 bytes_of(cut.first, cut.size));
+        // The loader stops there, before any other problem counts.
+        std::rotate(p.unplayable.begin(), p.unplayable.end() - 1, p.unplayable.end());
     } else if (walk.records_end < file.size()) {
         p.heading(0, "records end at byte " + std::to_string(walk.records_end) + "; " +
                          plural(static_cast<std::int64_t>(file.size() - walk.records_end), "byte") +
@@ -336,7 +353,22 @@ int inspect_presentation(std::span<const std::uint8_t> file, std::ostream& out) 
         p.heading(0, "records end at byte " + std::to_string(walk.records_end) + ", the end of the file");
     }
     p.heading(0, plural(p.warnings, "warning"));
-    return p.warnings;
+    if (!p.unplayable.empty()) {
+        p.heading(0, "textdeck-make play refuses this file: the player cannot get past " +
+                         std::to_string(p.unplayable.size()) + " of the warnings above (play --force plays it anyway)");
+    }
+    return p;
+}
+
+}  // namespace
+
+int inspect_presentation(std::span<const std::uint8_t> file, std::ostream& out) {
+    return inspection(file, out).warnings;
+}
+
+std::vector<std::string> unplayable_problems(std::span<const std::uint8_t> file) {
+    std::ostream nowhere(nullptr);
+    return inspection(file, nowhere).unplayable;
 }
 
 }  // namespace tools

@@ -14,12 +14,18 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tools {
 
 // Prints the file's records and returns the number of warnings. Reads nothing outside `file`,
 // whatever it holds; a file that ends inside a record is shown as far as it goes.
 int inspect_presentation(std::span<const std::uint8_t> file, std::ostream& out);
+
+// The warnings of inspect_presentation that the player cannot get past, which make play refuse
+// the file: the file ends inside or before a record (the loader stops with a short read), there
+// is no menu, or a range the player reads lies outside the file (it stops when it reads it).
+std::vector<std::string> unplayable_problems(std::span<const std::uint8_t> file);
 
 // A string with its pipe codes as stored.
 std::string text_as_stored(std::string_view text);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include "authoring/presentation_builder.h"
@@ -232,13 +233,22 @@ TEST(Inspect, WarnsAboutEveryValueOutsideTheLimits) {
         {"empty view range", [](File& f) { set_i32(f, 3086 + 4, 16404); },
          "note: menu 2 item 1: the screen range is empty", 0},
     };
+    // What the player cannot get past: it would stop reading these ranges, or has no menu.
+    const std::set<std::string> unplayable = {"partly outside", "wholly outside", "intro outside",
+                                              "too many lines", "frame outside",  "menu_count 0"};
     for (const Case& c : cases) {
         File file = clean_file();
         c.patch(file);
         const Inspection result = inspect(file);
         EXPECT_NE(result.text.find(c.expected), std::string::npos) << c.what << "\n" << result.text;
         EXPECT_EQ(result.warnings, c.warnings) << c.what << "\n" << result.text;
+        const std::vector<std::string> problems = unplayable_problems(file);
+        EXPECT_EQ(problems.size(), unplayable.count(c.what)) << c.what;
+        if (!problems.empty()) {
+            EXPECT_NE(result.text.find("warning: " + problems[0] + "\n"), std::string::npos) << c.what;
+        }
     }
+    EXPECT_TRUE(unplayable_problems(clean_file()).empty());
 }
 
 TEST(Inspect, FileEndingInsideARecordIsShownAsFarAsItGoes) {
@@ -284,6 +294,14 @@ TEST(Inspect, ReadsNothingOutsideTheFileWhateverItHolds) {
     const File whole = clean_file();
     for (std::size_t size = 0; size < 3444; ++size) {
         EXPECT_GE(inspect(File(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size))).warnings, 1) << size;
+    }
+    // Cut anywhere, the file lacks a record or the last bytes of a screen, and play refuses it:
+    // sizes through the records, and a byte short of each screen's end.
+    std::vector<std::size_t> sizes = {3444, 7443, 11443, 11603, 16403, 16653};
+    for (std::size_t size = 0; size < 3444; size += 7) sizes.push_back(size);
+    for (const std::size_t size : sizes) {
+        const File cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
+        EXPECT_FALSE(unplayable_problems(cut).empty()) << size;
     }
     // Every count, number and length at its largest; the records run into the end of the file.
     const Inspection full = inspect(File(70000, 0xFF));
@@ -355,7 +373,9 @@ TEST(Inspect, CommandStatusTellsWarningsFromUnreadableFiles) {
          "textdeck-make: cannot read " + directory.path().string() + ": is a directory, not a regular file",
          exit_status::failed},
         {{"inspect"}, "textdeck-make: inspect takes 1 operand, not 0", exit_status::usage},
-        {{"inspect", path("clean.dat"), "-o", path("x")}, "textdeck-make: inspect takes no -o", exit_status::usage},
+        {{"inspect", path("clean.dat"), "-o", path("x")},
+         "textdeck-make: inspect takes no option -o",
+         exit_status::usage},
     };
     for (const auto& [arguments, message, status] : failures) {
         std::ostringstream failure_out, failure_err;

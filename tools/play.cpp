@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fileio/dos_error.h"
 #include "tools/file_check.h"
 #include "tools/name_tail.h"
 #include "tools/program_file.h"
@@ -83,12 +84,12 @@ Result<void> started(int report, const std::string& program, const std::filesyst
     return Problem{"cannot run the player copy " + program + ": " + std::strerror(failure.error)};
 }
 
-// The player's status (128 + the signal that ended it). Without WUNTRACED, waitpid reports only
-// an exit or an ending signal.
-int wait_for(pid_t child) {
+// Without WUNTRACED, waitpid reports only an exit or an ending signal.
+PlayerEnd wait_for(pid_t child) {
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
-    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return {128 + WTERMSIG(status), true};
+    return {WEXITSTATUS(status), false};
 }
 
 // Runs the program in directory and removes `copy_directory` as soon as the player runs: a
@@ -96,8 +97,8 @@ int wait_for(pid_t child) {
 // /proc/self/exe), so nothing is left behind whatever becomes of this process afterwards.
 // The player owns the terminal while it runs: a signal that ends the tool goes to the player,
 // which gives the terminal back.
-Result<int> run_and_wait(const std::string& program, const std::vector<std::string>& environment,
-                         const std::filesystem::path& directory, const std::filesystem::path& copy_directory) {
+Result<PlayerEnd> run_and_wait(const std::string& program, const std::vector<std::string>& environment,
+                               const std::filesystem::path& directory, const std::filesystem::path& copy_directory) {
     // Made before the fork: the child only calls what is safe between fork and exec.
     std::vector<char*> environment_pointers;
     for (const std::string& entry : environment) environment_pointers.push_back(const_cast<char*>(entry.c_str()));
@@ -130,13 +131,13 @@ Result<int> run_and_wait(const std::string& program, const std::vector<std::stri
     const int fork_error = errno;
     ::close(report[1]);
     running_player = child;
-    Result<int> result = Problem{"cannot start the player: " + std::string(std::strerror(fork_error))};
+    Result<PlayerEnd> result = Problem{"cannot start the player: " + std::string(std::strerror(fork_error))};
     if (child > 0) {
         const Result<void> start = started(report[0], program, directory);
         std::error_code ignored;
         std::filesystem::remove_all(copy_directory, ignored);
-        const int status = wait_for(child);
-        result = start ? Result<int>(status) : Result<int>(Problem{start.problem()});
+        const PlayerEnd end = wait_for(child);
+        result = start ? Result<PlayerEnd>(end) : Result<PlayerEnd>(Problem{start.problem()});
     }
     ::close(report[0]);
     running_player = 0;
@@ -149,7 +150,15 @@ Result<int> run_and_wait(const std::string& program, const std::vector<std::stri
 
 }  // namespace
 
-Result<int> play_presentation(const std::filesystem::path& file, const std::filesystem::path& player, bool in_window) {
+bool PlayerEnd::on_file_error() const { return !by_signal && fileio::is_file_error_code(status); }
+
+std::filesystem::path directory_played_in(const std::filesystem::path& file) {
+    std::error_code error;
+    return std::filesystem::absolute(file, error).parent_path();
+}
+
+Result<PlayerEnd> play_presentation(const std::filesystem::path& file, const std::filesystem::path& player,
+                                    bool in_window) {
     if (const Result<struct stat> checked = regular_file_status(file, "play"); !checked) {
         return Problem{checked.problem()};
     }
@@ -158,17 +167,15 @@ Result<int> play_presentation(const std::filesystem::path& file, const std::file
 
     std::error_code error;
     const std::filesystem::path base = std::filesystem::temp_directory_path(error);
-    std::string directory_template = ((error ? std::filesystem::path("/tmp") : base) / "textdeck-play-XXXXXX").string();
-    if (::mkdtemp(directory_template.data()) == nullptr) {
-        return Problem{"cannot make a temporary directory: " + std::string(std::strerror(errno))};
-    }
+    const std::filesystem::path temporary_base = error ? std::filesystem::path("/tmp") : base;
+    std::string directory_template = (temporary_base / "textdeck-play-XXXXXX").string();
+    if (::mkdtemp(directory_template.data()) == nullptr) return cannot("make a directory in", temporary_base, errno);
     const std::filesystem::path temporary_directory = directory_template;
     const std::filesystem::path copy = temporary_directory / "textdeck";
     const Result<void> written = write_program(copy, with_name_tail(program.value(), file.filename().string()));
-    const Result<int> status =
-        written ? run_and_wait(copy.string(), player_environment(in_window),
-                               std::filesystem::absolute(file, error).parent_path(), temporary_directory)
-                : Result<int>(Problem{written.problem()});
+    const Result<PlayerEnd> status = written ? run_and_wait(copy.string(), player_environment(in_window),
+                                                            directory_played_in(file), temporary_directory)
+                                             : Result<PlayerEnd>(Problem{written.problem()});
     std::filesystem::remove_all(temporary_directory, error);
     return status;
 }

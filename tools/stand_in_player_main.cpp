@@ -2,13 +2,15 @@
 // writes played_name (the name its tail carries, read through /proc/self/exe as the player reads
 // it), played_in (that directory), display (TEXTDECK_DISPLAY's value, "unset" without one) and
 // copy ("gone" once its own program file has been removed while it runs, "still there" if that
-// has not happened within a minute); then it ends with status 7.
+// has not happened within a minute); then it ends with status 7, or as the file stand_in_ending
+// in that directory says: "exit N" or "signal N".
 
 #include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,5 +70,12 @@ int main() {
     const char* display = std::getenv("TEXTDECK_DISPLAY");
     write_text("display", std::string(display == nullptr ? "unset" : display) + "\n");
     write_text("copy", own_file_removed() ? "gone\n" : "still there\n");
-    return played_status;
+    std::string how;
+    int number = played_status;
+    std::ifstream("stand_in_ending") >> how >> number;
+    if (how == "signal") {
+        std::signal(number, SIG_DFL);
+        std::raise(number);
+    }
+    return number;
 }

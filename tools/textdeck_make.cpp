@@ -2,19 +2,21 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iterator>
-#include <map>
-#include <optional>
 #include <span>
 #include <string_view>
 
 #include "authoring/manifest.h"
+#include "textdeck_version.h"
+#include "tools/command_line.h"
 #include "tools/exit_status.h"
+#include "tools/export_text.h"
+#include "tools/file_check.h"
 #include "tools/inspect.h"
 #include "tools/name_tail.h"
 #include "tools/play.h"
 #include "tools/program_file.h"
 #include "tools/result.h"
+#include "tools/text_wrap.h"
 #include "tools/unpack.h"
 #include "tools/whole_file.h"
 
@@ -22,90 +24,8 @@ namespace tools {
 
 namespace {
 
-constexpr const char* commands_text =
-    "Usage:\n"
-    "  textdeck-make play FILE [--player PATH] [--window]\n"
-    "      Play the presentation FILE: a temporary copy of the player is bound to its name\n"
-    "      and run in its directory (exports are written there); the copy is removed as soon\n"
-    "      as the player has started. The exit status is the player's. With --window the\n"
-    "      player shows it in a window (TEXTDECK_DISPLAY=window) instead of the terminal.\n"
-    "  textdeck-make bind NAME -o OUTPUT [--player PATH]\n"
-    "      Write OUTPUT, a copy of the player that plays the presentation file NAME (1 to 20\n"
-    "      characters, looked up in the directory it is started from).\n"
-    "  textdeck-make build MANIFEST -o FILE\n"
-    "      Build the presentation FILE from a manifest and the screen files beside it;\n"
-    "      nothing is written when the manifest has mistakes.\n"
-    "  textdeck-make unpack FILE -o DIRECTORY\n"
-    "      Write DIRECTORY/presentation.toml and one .bin file per screen of the presentation\n"
-    "      FILE, so that building that manifest gives back the same records. DIRECTORY is\n"
-    "      made, or may hold other files but none of these: unpack replaces no file, and\n"
-    "      writes all of them or none.\n"
-    "  textdeck-make inspect FILE\n"
-    "      Show what the presentation FILE holds and warn about every value outside the\n"
-    "      limits the player relies on.\n"
-    "  textdeck-make unbind PLAYER -o OUTPUT\n"
-    "      Write OUTPUT, a copy of PLAYER with no presentation bound.\n"
-    "  textdeck-make --help\n"
-    "      Show this help.\n"
-    "\n"
-    "The player is the program \"textdeck\" beside textdeck-make unless --player says otherwise;\n"
-    "it must be a textdeck player (one that ends in a name tail).\n"
-    "Inputs are regular files: a presentation file of at most 2147483647 bytes (2 GiB - 1), a\n"
-    "manifest of at most 64 MiB. Outputs are written whole or not at all (a new file renamed\n"
-    "into place); a symbolic link is written through to its target; a directory, a device or\n"
-    "a FIFO is never replaced, nor a file the command reads.\n";
-
-std::string usage_text() {
-    using namespace exit_status;
-    const auto status = [](int number, const char* meaning) {
-        return "  " + std::to_string(number) + "  " + meaning + "\n";
-    };
-    return std::string(commands_text) + "\nExit status, the same for every command:\n" +
-           status(success, "done (for inspect: without warnings)") + status(warnings, "inspect found warnings") +
-           status(usage, "a mistake on the command line") +
-           status(failed, "a file could not be read, used or written") +
-           "play ends with the player's own status once the player has run.\n";
-}
-
-int report(std::ostream& err, const std::string& problem, int status) {
-    err << "textdeck-make: " << problem << "\n";
-    return status;
-}
-
-struct CommandLine {
-    std::string command;
-    std::vector<std::string> operands;
-    std::map<std::string, std::string> options;
-};
-
-// Options take one value each but --window, which takes none; "--" ends them.
-Result<CommandLine> parse(const std::vector<std::string>& arguments) {
-    CommandLine line;
-    line.command = arguments.front();
-    bool options_end = false;
-    for (std::size_t i = 1; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (!options_end && argument == "--") {
-            options_end = true;
-        } else if (!options_end && (argument == "-o" || argument == "--output" || argument == "--player")) {
-            const std::string name = argument == "--player" ? "player" : "output";
-            if (i + 1 >= arguments.size()) return Problem{argument + " needs a value"};
-            if (line.options.count(name) != 0) return Problem{argument + " is given twice"};
-            line.options[name] = arguments[++i];
-        } else if (!options_end && argument == "--window") {
-            line.options["window"] = "";
-        } else if (!options_end && argument.size() > 1 && argument[0] == '-') {
-            return Problem{"unknown option " + argument};
-        } else {
-            line.operands.push_back(argument);
-        }
-    }
-    return line;
-}
-
 std::filesystem::path player_of(const CommandLine& line) {
-    const auto given = line.options.find("player");
-    return given != line.options.end() ? std::filesystem::path(given->second) : default_player_path();
+    return line.has("--player") ? std::filesystem::path(line.value("--player")) : default_player_path();
 }
 
 Result<void> write_copy(const std::filesystem::path& player, const std::string& output, const std::string& name) {
@@ -114,119 +34,270 @@ Result<void> write_copy(const std::filesystem::path& player, const std::string& 
     return write_program(output, with_name_tail(program.value(), name), std::span(&player, 1));
 }
 
-// What a command does once its command line has the expected shape.
-using Command = int (*)(const CommandLine& line, std::ostream& out, std::ostream& err);
-
-// The status of a step that either did its work or failed.
-int finish(std::ostream& err, const Result<void>& done) {
-    return done ? exit_status::success : report(err, done.problem(), exit_status::failed);
+int bind(const Invocation& call) {
+    const std::string& name = call.line.operands[0];
+    if (const Result<void> named = check_tail_name(name); !named) return call.misuse(named.problem());
+    return call.finish(write_copy(player_of(call.line), call.line.value("--output"), name));
 }
 
-int bind(const CommandLine& line, std::ostream&, std::ostream& err) {
-    const std::string& name = line.operands[0];
-    if (const Result<void> named = check_tail_name(name); !named)
-        return report(err, named.problem(), exit_status::usage);
-    return finish(err, write_copy(player_of(line), line.options.at("output"), name));
+int unbind(const Invocation& call) {
+    return call.finish(write_copy(call.line.operands[0], call.line.value("--output"), ""));
 }
 
-int unbind(const CommandLine& line, std::ostream&, std::ostream& err) {
-    return finish(err, write_copy(line.operands[0], line.options.at("output"), ""));
-}
-
-int build(const CommandLine& line, std::ostream&, std::ostream& err) {
-    const std::filesystem::path manifest = line.operands[0];
+int build(const Invocation& call) {
+    const std::filesystem::path manifest = call.line.operands[0];
     const Result<std::vector<std::uint8_t>> text = read_file_whole(manifest, manifest_limit);
-    if (!text) return report(err, text.problem(), exit_status::failed);
+    if (!text) return call.fail(text.problem());
     const authoring::ManifestBuild result =
         authoring::read_manifest_text(std::string(text.value().begin(), text.value().end()), manifest);
-    for (const std::string& warning : result.warnings) err << "warning: " << warning << "\n";
-    for (const std::string& error : result.errors) err << error << "\n";
+    for (const std::string& warning : result.warnings) call.err << "warning: " << warning << "\n";
+    for (const std::string& error : result.errors) call.err << error << "\n";
     if (!result.presentation) {
-        return report(err,
-                      line.operands[0] + " has " + std::to_string(result.errors.size()) +
-                          (result.errors.size() == 1 ? " mistake" : " mistakes") + "; nothing was written",
-                      exit_status::failed);
+        return call.fail(manifest.string() + " has " + std::to_string(result.errors.size()) +
+                         (result.errors.size() == 1 ? " mistake" : " mistakes") + "; nothing was written");
     }
     const std::optional<std::vector<std::uint8_t>> file = result.presentation->build();
-    if (!file) return report(err, line.operands[0] + " does not fit in a presentation file", exit_status::failed);
+    if (!file) return call.fail(manifest.string() + " does not fit in a presentation file");
     std::vector<std::filesystem::path> inputs = result.screen_files;
     inputs.push_back(manifest);
-    return finish(err, write_file_whole(line.options.at("output"), *file, 0644, inputs));
+    return call.finish(write_file_whole(call.line.value("--output"), *file, 0644, inputs));
 }
 
-int unpack(const CommandLine& line, std::ostream& out, std::ostream& err) {
-    const std::filesystem::path directory = line.options.at("output");
-    const Result<std::size_t> screens = unpack_file(line.operands[0], directory);
-    if (!screens) return report(err, screens.problem(), exit_status::failed);
-    out << "wrote " << (directory / "presentation.toml").string() << " and " << screens.value() << " screen files\n";
+int unpack(const Invocation& call) {
+    const std::filesystem::path directory = call.line.value("--output");
+    const Result<std::size_t> screens = unpack_file(call.line.operands[0], directory);
+    if (!screens) return call.fail(screens.problem());
+    call.out << "wrote " << (directory / "presentation.toml").string() << " and " << screens.value()
+             << " screen files\n";
     return exit_status::success;
 }
 
-int inspect(const CommandLine& line, std::ostream& out, std::ostream& err) {
-    const Result<std::vector<std::uint8_t>> file = read_file_whole(line.operands[0], presentation_limit);
-    if (!file) return report(err, file.problem(), exit_status::failed);
-    return inspect_presentation(file.value(), out) == 0 ? exit_status::success : exit_status::warnings;
+int inspect(const Invocation& call) {
+    const Result<std::vector<std::uint8_t>> file = read_file_whole(call.line.operands[0], presentation_limit);
+    if (!file) return call.fail(file.problem());
+    return inspect_presentation(file.value(), call.out) == 0 ? exit_status::success : exit_status::warnings;
 }
 
-int play(const CommandLine& line, std::ostream&, std::ostream& err) {
-    const std::filesystem::path file = line.operands[0];
+// A file the player cannot get past is refused before the player takes the screen.
+Result<void> check_playable(const std::filesystem::path& file) {
+    const Result<std::vector<std::uint8_t>> bytes = read_file_whole(file, presentation_limit);
+    if (!bytes) return Problem{bytes.problem()};
+    const std::vector<std::string> problems = unplayable_problems(bytes.value());
+    if (problems.empty()) return {};
+    const std::string more = problems.size() == 1 ? "" : " (and " + std::to_string(problems.size() - 1) + " more)";
+    return Problem{"cannot play " + file.string() + ": " + problems.front() + more};
+}
+
+int play(const Invocation& call) {
+    const std::filesystem::path file = call.line.operands[0];
+    if (const Result<struct stat> checked = regular_file_status(file, "play"); !checked) {
+        return call.fail(checked.problem());
+    }
     if (const Result<void> named = check_tail_name(file.filename().string()); !named) {
-        return report(err, named.problem(), exit_status::usage);
+        return call.misuse(named.problem());
     }
-    const Result<int> played = play_presentation(file, player_of(line), line.options.count("window") != 0);
-    return played ? played.value() : report(err, played.problem(), exit_status::failed);
+    if (!call.line.has("--force")) {
+        if (const Result<void> playable = check_playable(file); !playable) {
+            const int status = call.fail(playable.problem());
+            report(call.err, "\"" + std::string(program_name) + " inspect " + file.string() +
+                                 "\" shows what the file holds; --force plays it anyway");
+            return status;
+        }
+    }
+    const Result<PlayerEnd> ended = play_presentation(file, player_of(call.line), call.line.has("--window"));
+    if (!ended) return call.fail(ended.problem());
+    if (ended.value().on_file_error()) {
+        report(call.err, "the player stopped on file error " + std::to_string(ended.value().status) + ", playing " +
+                             file.filename().string() + " in " + directory_played_in(file).string());
+    }
+    return ended.value().status;
 }
 
-// Every command takes one operand; -o, where a command takes it, is required.
-struct CommandShape {
-    std::string_view name;
-    Command run;
-    bool takes_output;
-    bool takes_player;
-    bool takes_window = false;
-};
+int text(const Invocation& call) {
+    const std::filesystem::path file = call.line.operands[0];
+    const Result<std::vector<std::uint8_t>> bytes = read_file_whole(file, export_limit);
+    if (!bytes) return call.fail(bytes.problem());
+    call.out << export_as_utf8(bytes.value(), export_form_of(file));
+    return exit_status::success;
+}
 
-constexpr CommandShape commands[] = {
-    {"bind", bind, true, true},      {"build", build, true, false},     {"unpack", unpack, true, false},
-    {"unbind", unbind, true, false}, {"play", play, false, true, true}, {"inspect", inspect, false, false},
-};
+constexpr OptionSpec player_option{
+    .name = "--player",
+    .value = "PATH",
+    .help =
+        "The player to copy, a textdeck player (one that ends in a name tail). By default the program "
+        "\"textdeck\" beside textdeck-make."};
 
-Result<void> check_shape(const CommandLine& line, const CommandShape& shape) {
-    if (line.operands.size() != 1) {
-        return Problem{line.command + " takes 1 operand, not " + std::to_string(line.operands.size())};
+constexpr OptionSpec output_option(std::string_view value, std::string_view help) {
+    return {.name = "--output", .alias = "-o", .value = value, .required = true, .help = help};
+}
+
+// The commands in the order the help lists them.
+const std::vector<CommandSpec>& commands() {
+    static const std::vector<CommandSpec> table = {
+        {.name = "play",
+         .operands = {"FILE"},
+         .options = {player_option,
+                     {.name = "--force", .help = "Play FILE even when it holds what the player cannot get past."},
+                     {.name = "--window",
+                      .help = "Show it in a window instead of the terminal (the player runs with "
+                              "TEXTDECK_DISPLAY=window)."}},
+         .summary = "Play the presentation FILE in this terminal, or in a window.",
+         .description = "Play the presentation FILE in this terminal. A temporary copy of the player is bound to the "
+                        "file's name and run in the file's directory, where it writes its exports; the copy is removed "
+                        "as soon as the player has started.\n\n"
+                        "FILE is checked first: a file that the player cannot get past (one that ends inside its "
+                        "records, has no menu, or has a screen outside the file) is refused, naming the problem; "
+                        "\"textdeck-make inspect FILE\" shows all of it.\n\n"
+                        "The exit status is the player's once it has run. When the player stops on a file error "
+                        "(its numbered line stays on the screen), a line names the file and the directory the "
+                        "player looked in.",
+         .run = play},
+        {.name = "bind",
+         .operands = {"NAME"},
+         .options = {output_option("OUTPUT", "The program to write."), player_option},
+         .summary = "Write a player that plays the presentation file NAME.",
+         .description = "Write OUTPUT, a copy of the player that plays the presentation file NAME (1 to 20 "
+                        "characters), looked up in the directory it is started from.",
+         .run = bind},
+        {.name = "build",
+         .operands = {"MANIFEST"},
+         .options = {output_option("FILE", "The presentation file to write.")},
+         .summary = "Build a presentation file from a manifest and its screen files.",
+         .description = "Build the presentation FILE from a manifest and the screen files beside it. Nothing "
+                        "is written when the manifest has mistakes; each is reported with its file, line and "
+                        "field.",
+         .run = build},
+        {.name = "unpack",
+         .operands = {"FILE"},
+         .options = {output_option("DIRECTORY", "The directory to write into, made if it is not there.")},
+         .summary = "Write a manifest and screen files that build FILE again.",
+         .description = "Write DIRECTORY/presentation.toml and one .bin file per screen of the presentation "
+                        "FILE, so that building that manifest gives back the same records. DIRECTORY is "
+                        "made, or may hold other files but none of these: unpack replaces no file, and "
+                        "writes all of them or none.",
+         .run = unpack},
+        {.name = "inspect",
+         .operands = {"FILE"},
+         .summary = "Show what a presentation file holds, with a warning for every oddity.",
+         .description = "Show what the presentation FILE holds and warn about every value outside the "
+                        "limits the player relies on. The exit status is 1 when there are warnings.",
+         .run = inspect},
+        {.name = "unbind",
+         .operands = {"PLAYER"},
+         .options = {output_option("OUTPUT", "The program to write.")},
+         .summary = "Write a copy of a player with no presentation bound.",
+         .description = "Write OUTPUT, a copy of PLAYER with no presentation bound.",
+         .run = unbind},
+        {.name = "text",
+         .operands = {"FILE"},
+         .summary = "Print an export of the player as UTF-8 text.",
+         .description = "Print FILE, an export of the player, as UTF-8 text. Exports are code page 437: a .txt "
+                        "export holds a screen's characters, 80 to a line with CR LF line ends; a .bin export "
+                        "(so named, in any letter case) holds its screen image, a character byte and an attribute "
+                        "byte a cell, and is printed as its characters, 80 to a line.\n\n"
+                        "Every byte is printed as the character the PC shows for it (00h and FFh as spaces, the "
+                        "control codes as their glyphs), a line end as LF. A .txt file that no longer has the "
+                        "shape of an export is read as lines ended by LF or CR LF.",
+         .run = text},
+    };
+    return table;
+}
+
+const CommandSpec* find_command(std::string_view name) {
+    const auto found =
+        std::find_if(commands().begin(), commands().end(), [&](const CommandSpec& c) { return c.name == name; });
+    return found == commands().end() ? nullptr : &*found;
+}
+
+constexpr std::string_view general_notes =
+    "The player is the program \"textdeck\" beside textdeck-make unless --player says otherwise; it must be a "
+    "textdeck player (one that ends in a name tail).\n\n"
+    "Inputs are regular files: a presentation file of at most 2,147,483,647 bytes, a manifest of at most "
+    "64 MiB. Outputs are written whole or not at all (a new file renamed into place); a symbolic link is "
+    "written through to its target; a directory, a device or a FIFO is never replaced, nor a file the "
+    "command reads.";
+
+std::string general_help() {
+    std::string help =
+        "usage: textdeck-make COMMAND ARGUMENT...\n"
+        "       textdeck-make help COMMAND    (or: textdeck-make COMMAND --help)\n"
+        "       textdeck-make --version\n"
+        "\nCommands:\n";
+    for (const CommandSpec& command : commands()) {
+        help += wrap_words(usage_words(command), 2, 8);
+        help += wrap_paragraphs(command.summary, 6);
     }
-    for (const auto& [name, value] : line.options) {
-        const bool allowed = name == "output"   ? shape.takes_output
-                             : name == "window" ? shape.takes_window
-                                                : shape.takes_player;
-        if (!allowed) return Problem{line.command + " takes no " + (name == "output" ? "-o" : "--" + name)};
+    help += "\n" + wrap_paragraphs(general_notes, 0);
+    using namespace exit_status;
+    const auto status = [](int number, const char* meaning) {
+        return "  " + std::to_string(number) + "  " + meaning + "\n";
+    };
+    return help + "\nExit status, the same for every command:\n" +
+           status(success, "done (for inspect: without warnings)") + status(warnings, "inspect found warnings") +
+           status(usage, "a mistake on the command line") +
+           status(failed, "a file could not be read, used or written") +
+           "play ends with the player's own status once the player has run.\n";
+}
+
+int unknown_command(std::ostream& err, const std::string& command) {
+    const bool option = command.size() > 1 && command[0] == '-';
+    report(err, std::string(option ? "unknown option " : "unknown command \"") + command + (option ? "" : "\"") +
+                    "; try textdeck-make --help");
+    return exit_status::usage;
+}
+
+int help(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    if (arguments.size() > 2) {
+        report(err, "help takes at most 1 operand, not " + std::to_string(arguments.size() - 1));
+        err << "usage: textdeck-make help [COMMAND]\n";
+        return exit_status::usage;
     }
-    if (shape.takes_output && line.options.count("output") == 0) return Problem{line.command + " needs -o OUTPUT"};
-    return {};
+    if (arguments.size() == 1 || arguments[1] == "help") {
+        out << general_help();
+        return exit_status::success;
+    }
+    const CommandSpec* command = find_command(arguments[1]);
+    if (command == nullptr) return unknown_command(err, arguments[1]);
+    out << command_help(*command);
+    return exit_status::success;
 }
 
 }  // namespace
 
+std::vector<std::string> command_names() {
+    std::vector<std::string> names;
+    for (const CommandSpec& command : commands()) names.emplace_back(command.name);
+    return names;
+}
+
 int textdeck_make(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     if (arguments.empty()) {
-        err << "textdeck-make: no command given\n" << usage_text();
+        report(err, "no command given");
+        err << general_help();
         return exit_status::usage;
     }
-    const std::string& command = arguments.front();
-    if (command == "--help" || command == "-h" || command == "help") {
-        out << usage_text();
+    const std::string& name = arguments.front();
+    if (name == "--help" || name == "-h" || name == "help") return help(arguments, out, err);
+    if (name == "--version") {
+        if (arguments.size() > 1) {
+            report(err, "--version takes no operands; try textdeck-make --help");
+            return exit_status::usage;
+        }
+        out << program_name << " " << textdeck_version << "\n";
         return exit_status::success;
     }
-    const Result<CommandLine> line = parse(arguments);
-    if (!line) return report(err, line.problem(), exit_status::usage);
-    const auto shape = std::find_if(std::begin(commands), std::end(commands),
-                                    [&](const CommandShape& c) { return c.name == command; });
-    if (shape == std::end(commands)) {
-        return report(err, "unknown command \"" + command + "\"; try textdeck-make --help", exit_status::usage);
+    const CommandSpec* command = find_command(name);
+    if (command == nullptr) return unknown_command(err, name);
+    const std::span<const std::string> rest = std::span(arguments).subspan(1);
+    if (asks_for_help(rest)) {
+        out << command_help(*command);
+        return exit_status::success;
     }
-    if (const Result<void> fits = check_shape(line.value(), *shape); !fits)
-        return report(err, fits.problem(), exit_status::usage);
-    return shape->run(line.value(), out, err);
+    const Result<CommandLine> line = parse_arguments(*command, rest);
+    const CommandLine none;
+    const Invocation call{*command, line ? line.value() : none, out, err};
+    return line ? command->run(call) : call.misuse(line.problem());
 }
 
 }  // namespace tools

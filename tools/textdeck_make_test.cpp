@@ -6,16 +6,21 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <sstream>
 
+#include "player/byte_order.h"
+#include "player/loader.h"
 #include "testing/presentation_fixture.h"
 #include "tools/exit_status.h"
 #include "tools/input_limits.h"
 #include "tools/name_tail.h"
+#include "tools/text_wrap.h"
 
 namespace tools {
 namespace {
@@ -58,6 +63,19 @@ std::string deck_manifest() {
     return "[intro]\nscreen = { text = \"INTRO\" }\n\n[[menus]]\n[[menus.items]]\nlabel = \"Long\"\n"
            "action = \"view\"\nscreen = { text = \"\"\"" +
            lines + "\"\"\" }\n\n[[menus.items]]\nlabel = \"Quit\"\naction = \"quit\"\n";
+}
+
+// A presentation the player can play: an intro screen of 30 lines (bytes 1696..6495) and a menu
+// with a quit item.
+std::vector<std::uint8_t> playable_file() {
+    authoring::PresentationBuilder builder;
+    builder.intro_screen = builder.add_screen(authoring::ScreenImage(4800, 0x20));
+    authoring::MenuSpec menu;
+    menu.record.menu_number = 1;
+    menu.record.parent_menu = 1;
+    menu.items.push_back({authoring::make_item(player::ItemAction::quit, "Quit", "Quit", 1, 1), {}});
+    builder.menus.push_back(menu);
+    return builder.build().value();
 }
 
 struct TextdeckMakeTest : ::testing::Test {
@@ -113,26 +131,43 @@ TEST_F(TextdeckMakeTest, MisuseGetsAClearMessage) {
         {{"bind", "A.DAT", "B.DAT", "-o", path("x")}, "bind takes 1 operand, not 2", usage},
         {{"bind", "123456789012345678901", "-o", path("x"), "--player", p}, "is 21 characters long", usage},
         {{"bind", "", "-o", path("x"), "--player", p}, "name is empty", usage},
-        {{"bind", "A.DAT", "-o"}, "-o needs a value", usage},
+        {{"bind", "A.DAT", "-o"}, "-o needs a value (OUTPUT)", usage},
         {{"bind", "A.DAT", "-o", path("x"), "-o", path("y")}, "-o is given twice", usage},
-        {{"bind", "A.DAT", "-x"}, "unknown option -x", usage},
+        {{"bind", "A.DAT", "-o", path("x"), "--output=" + path("y")}, "--output is given twice", usage},
+        {{"bind", "A.DAT", "-x"}, "bind takes no option -x", usage},
+        {{"play", "A.DAT", "--force=yes"}, "--force takes no value", usage},
+        {{"play", "A.DAT", "--force", "--force"}, "--force is given twice", usage},
+        {{"inspect", "--", "--help"}, "cannot read --help: No such file", failed},
+        {{"--frob"}, "unknown option --frob; try textdeck-make --help", usage},
+        {{"help", "frob"}, "unknown command \"frob\"", usage},
+        {{"help", "play", "bind"}, "help takes at most 1 operand, not 2", usage},
+        {{"--version", "x"}, "--version takes no operands", usage},
         {{"bind", "A.DAT", "-o", path("x"), "--player", path("missing")}, "No such file", failed},
         {{"bind", "A.DAT", "-o", path("nodir/x"), "--player", p}, "cannot write", failed},
         {{"play"}, "play takes 1 operand", usage},
-        {{"play", "A.DAT", "-o", path("x")}, "play takes no -o", usage},
+        {{"play", "A.DAT", "-o", path("x")}, "play takes no option -o", usage},
         {{"play", path("missing.dat")}, "No such file", failed},
         {{"unbind", p}, "unbind needs -o OUTPUT", usage},
         {{"unbind", path("missing"), "-o", path("x")}, "No such file", failed},
         {{"build", path("missing.toml"), "-o", path("x")}, "cannot read", failed},
-        {{"build", path("missing.toml"), "--player", p, "-o", path("x")}, "build takes no --player", usage},
+        {{"build", path("missing.toml"), "--player", p, "-o", path("x")}, "build takes no option --player", usage},
         {{"unpack", path("missing.dat"), "-o", path("x")}, "cannot read", failed},
         {{"unpack", p, "-o", path("x")}, "too short", failed},
-        {{"unpack", p}, "unpack needs -o OUTPUT", usage},
+        {{"unpack", p}, "unpack needs -o DIRECTORY", usage},
     };
+    const std::vector<std::string> commands = command_names();
     for (const Case& c : cases) {
         const Outcome result = run(c.arguments);
         EXPECT_EQ(result.status, c.status) << c.message;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        // A wrong argument of a command comes with the command's usage line.
+        const bool of_a_command =
+            !c.arguments.empty() && std::find(commands.begin(), commands.end(), c.arguments[0]) != commands.end();
+        if (c.status == usage && of_a_command) {
+            EXPECT_NE(result.err.find("\nusage: textdeck-make " + c.arguments[0] + " "), std::string::npos)
+                << result.err;
+        }
+        EXPECT_EQ(result.out, "") << c.message;
     }
     EXPECT_FALSE(std::filesystem::exists(path("x")));
 }
@@ -334,7 +369,7 @@ TEST_F(TextdeckMakeTest, AnOutputThatIsNoRegularFileIsRefused) {
 // Binding something that is not a player would write a program that cannot tell what to play.
 TEST_F(TextdeckMakeTest, APlayerWithoutANameTailIsRefused) {
     write_file(path("true"), text_bytes("#!/bin/sh\nexit 0\n"));
-    write_file(path("SHOW.DAT"), std::vector<std::uint8_t>{1});
+    write_file(path("SHOW.DAT"), playable_file());
     const std::vector<std::string> commands[] = {
         {"bind", "A.DAT", "-o", path("out"), "--player", path("true")},
         {"unbind", path("true"), "-o", path("out")},
@@ -429,7 +464,7 @@ TEST_F(TextdeckMakeTest, PlayRunsABoundCopyInTheFilesDirectoryRemovesItOnceItRun
     write_file(player, with_name_tail(read_file(STAND_IN_PLAYER), ""));
     std::filesystem::create_directory(directory.path() / "decks");
     std::filesystem::create_directory(directory.path() / "tmp");
-    write_file(directory.path() / "decks" / "SHOW.DAT", std::vector<std::uint8_t>{1, 2, 3});
+    write_file(directory.path() / "decks" / "SHOW.DAT", playable_file());
     ::setenv("TMPDIR", path("tmp").c_str(), 1);
     ::setenv("TEXTDECK_DISPLAY", "terminal", 1);
 
@@ -452,8 +487,9 @@ TEST_F(TextdeckMakeTest, PlayRunsABoundCopyInTheFilesDirectoryRemovesItOnceItRun
     ::unsetenv("TMPDIR");
     EXPECT_EQ(windowed.status, 7) << windowed.err;
     EXPECT_EQ(text_of("display"), "window\n");
-    EXPECT_EQ(run({"bind", "A.DAT", "-o", path("x"), "--window", "--player", player.string()}).err,
-              "textdeck-make: bind takes no --window\n");
+    EXPECT_EQ(
+        run({"bind", "A.DAT", "-o", path("x"), "--window", "--player", player.string()}).err,
+        "textdeck-make: bind takes no option --window\nusage: textdeck-make bind NAME -o OUTPUT [--player PATH]\n");
 }
 
 TEST_F(TextdeckMakeTest, BuildWritesThePresentationOnlyFromAFlawlessManifest) {
@@ -483,6 +519,234 @@ TEST_F(TextdeckMakeTest, PlayRefusesANameTooLongForTheTail) {
     const Outcome result = run({"play", path("a-rather-long-presentation.dat"), "--player", player.string()});
     EXPECT_EQ(result.status, 2);
     EXPECT_NE(result.err.find("at most 20"), std::string::npos);
+}
+
+TEST_F(TextdeckMakeTest, EveryCommandShowsItsHelpHoweverItIsAsked) {
+    const Outcome general = run({"help"});
+    EXPECT_EQ(general.status, 0);
+    EXPECT_EQ(run({"--help"}).out, general.out);
+    EXPECT_EQ(run({"-h"}).out, general.out);
+    EXPECT_EQ(run({"help", "help"}).out, general.out);
+    for (const std::string& name : command_names()) {
+        const Outcome help = run({"help", name});
+        EXPECT_EQ(help.status, 0) << name;
+        EXPECT_EQ(help.err, "") << name;
+        EXPECT_TRUE(help.out.starts_with("usage: textdeck-make " + name + " ")) << help.out;
+        EXPECT_NE(help.out.find("\n  -h, --help\n"), std::string::npos) << help.out;
+        // However it is asked, and whatever else the command line holds.
+        for (const std::vector<std::string>& asked : std::vector<std::vector<std::string>>{
+                 {name, "--help"}, {name, "-h"}, {name, "A.DAT", "--help"}, {name, "-x", "-h"}}) {
+            const Outcome again = run(asked);
+            EXPECT_EQ(again.status, 0) << name;
+            EXPECT_EQ(again.out, help.out) << name;
+        }
+        // The list of commands shows the same usage.
+        const std::size_t usage_end = help.out.find('\n');
+        EXPECT_NE(general.out.find("\n  " + help.out.substr(7, usage_end - 7) + "\n"), std::string::npos) << name;
+    }
+}
+
+TEST_F(TextdeckMakeTest, VersionIsTheBuildsVersion) {
+    const Outcome result = run({"--version"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(result.out.starts_with("textdeck-make ")) << result.out;
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '.'), 2) << result.out;
+    EXPECT_TRUE(result.out.ends_with("\n")) << result.out;
+}
+
+// A terminal of 80 columns shows every line of help as it is written.
+TEST_F(TextdeckMakeTest, EveryLineOfEveryHelpAndOfTheUnboundPlayersMessageFitsIn79Columns) {
+    std::vector<std::pair<std::string, std::string>> texts = {
+        {"help", run({"--help"}).out},
+        {"no command", run({}).err},
+        {"help misused", run({"help", "a", "b"}).err},
+        {"unbound player", std::string(player::unbound_message)},
+    };
+    for (const std::string& name : command_names()) {
+        texts.emplace_back("help " + name, run({"help", name}).out);
+        texts.emplace_back(name + " misused", run({name, "-x"}).err);
+    }
+    for (auto& [what, text] : texts) {
+        EXPECT_FALSE(text.empty()) << what;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.ends_with('\r')) line.pop_back();
+            EXPECT_LE(columns_of(line), help_width) << what << ": \"" << line << "\"";
+        }
+    }
+}
+
+// A failing system call's message says which file, what was being done and why, with the
+// errno's own words. The test runs as root too, where no permission is ever refused: a path
+// through a regular file, a link loop and a name too long fail for any user.
+TEST_F(TextdeckMakeTest, EveryFailedSystemCallIsReportedWithItsReason) {
+    build_deck();
+    write_file(path("plain"), text_bytes("not a directory"));
+    std::filesystem::create_symlink("loop", path("loop"));
+    const std::string under_file = path("plain/x");
+    const std::string looped = path("loop");
+    const std::string long_name = path(std::string(300, 'n').c_str());
+    const std::string p = player.string();
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    std::vector<Case> cases;
+    for (const auto& [bad, reason] : {std::pair{under_file, std::string("Not a directory")},
+                                      std::pair{looped, std::string("Too many levels of symbolic links")},
+                                      std::pair{long_name, std::string("File name too long")}}) {
+        const std::vector<Case> each = {
+            {{"build", bad, "-o", path("out")}, "cannot read " + bad + ": " + reason},
+            {{"inspect", bad}, "cannot read " + bad + ": " + reason},
+            {{"unpack", bad, "-o", path("out")}, "cannot read " + bad + ": " + reason},
+            {{"text", bad}, "cannot read " + bad + ": " + reason},
+            {{"play", bad, "--player", p}, "cannot play " + bad + ": " + reason},
+            {{"unbind", bad, "-o", path("out")}, "cannot read " + bad + ": " + reason},
+            {{"bind", "A.DAT", "-o", path("out"), "--player", bad}, "cannot read " + bad + ": " + reason},
+            {{"build", path("deck.toml"), "-o", bad}, "cannot write " + bad + ": " + reason},
+            {{"bind", "A.DAT", "-o", bad, "--player", p}, "cannot write " + bad + ": " + reason},
+            {{"unbind", p, "-o", bad}, "cannot write " + bad + ": " + reason},
+        };
+        cases.insert(cases.end(), each.begin(), each.end());
+    }
+    cases.push_back(
+        {{"unpack", path("DECK.DAT"), "-o", under_file}, "cannot write " + under_file + ": Not a directory"});
+    cases.push_back({{"unpack", path("DECK.DAT"), "-o", path("plain/x/y")},
+                     "cannot write " + path("plain/x/y") + ": Not a directory"});
+    // A screen file the manifest names.
+    write_file(path("through.toml"), text_bytes("[intro]\nscreen = \"plain/x.bin\"\n"));
+    cases.push_back({{"build", path("through.toml"), "-o", path("out")},
+                     "cannot read the screen file " + path("plain/x.bin") + ": Not a directory"});
+    if (::geteuid() != 0) {
+        write_file(path("locked.toml"), text_bytes("x"));
+        std::filesystem::permissions(path("locked.toml"), std::filesystem::perms::none);
+        cases.push_back({{"build", path("locked.toml"), "-o", path("out")},
+                         "cannot read " + path("locked.toml") + ": Permission denied"});
+    }
+    for (const Case& c : cases) {
+        const Outcome result = run(c.arguments);
+        EXPECT_EQ(result.status, exit_status::failed) << c.message;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.message << "\n" << result.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(path("out")));
+}
+
+struct PlayTest : TextdeckMakeTest {
+    std::filesystem::path decks = directory.path() / "decks";
+    void SetUp() override {
+        write_file(player, with_name_tail(read_file(STAND_IN_PLAYER), ""));
+        std::filesystem::create_directory(decks);
+    }
+    std::string deck(const std::vector<std::uint8_t>& bytes) {
+        write_file(decks / "SHOW.DAT", bytes);
+        std::filesystem::remove(decks / "played_name");
+        return (decks / "SHOW.DAT").string();
+    }
+    bool played() const { return std::filesystem::exists(decks / "played_name"); }
+};
+
+// play checks the file as inspect does before the player takes the screen; --force plays it as
+// it is, as a bound player would.
+TEST_F(PlayTest, AFileThePlayerCannotGetPastIsRefusedUnlessForced) {
+    const std::vector<std::uint8_t> good = playable_file();
+    const auto patched = [&](const std::function<void(std::vector<std::uint8_t>&)>& patch) {
+        std::vector<std::uint8_t> file = good;
+        patch(file);
+        return file;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> file;
+        std::string problem;  // the first; empty for a file that plays
+        std::string more = "";
+    };
+    const Case cases[] = {
+        {"three bytes", {1, 2, 3}, "the file ends at byte 3, inside the header (bytes 1..484)"},
+        {"empty", {}, "the file ends at byte 0, before the header (bytes 1..484)"},
+        {"no item", std::vector<std::uint8_t>(good.begin(), good.begin() + 1600),
+         "the file ends at byte 1600, inside item 1 of menu 1 (bytes 1517..1695)", " (and 1 more)"},
+        {"no menu", patched([](auto& f) { f[484] = 0; }),
+         "menu_count is 0: the player starts at menu 1, which is not there"},
+        {"intro outside", patched([](auto& f) { player::write_i32_le(f, 92, 9000); }),
+         "intro_item: screen 1696..9000 lies partly outside the file (6496 bytes)"},
+        {"two problems", patched([](auto& f) {
+             f[484] = 0;
+             player::write_i32_le(f, 88, -160);
+         }),
+         "menu_count is 0: the player starts at menu 1, which is not there", " (and 1 more)"},
+        // Of a background only its first page is read.
+        {"a background past the end whose page is inside", patched([](auto& f) {
+             player::write_i32_le(f, 485 + 3, 1000);
+             player::write_i32_le(f, 485 + 7, 9000);
+         }),
+         ""},
+        {"a background whose page reaches past the end", patched([](auto& f) {
+             player::write_i32_le(f, 485 + 3, 3000);
+             player::write_i32_le(f, 485 + 7, 9000);
+         }),
+         "menu 1: background 3000..9000 lies partly outside the file (6496 bytes)"},
+        {"warnings the player copes with", patched([](auto& f) { f[485 + 1] = 9; }), ""},
+        {"whole", good, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string file = deck(c.file);
+        const Outcome result = run({"play", file, "--player", player.string()});
+        if (c.problem.empty()) {
+            EXPECT_EQ(result.status, 7) << c.what << "\n" << result.err;
+            EXPECT_TRUE(played()) << c.what;
+            continue;
+        }
+        EXPECT_EQ(result.status, exit_status::failed) << c.what;
+        EXPECT_EQ(result.err, "textdeck-make: cannot play " + file + ": " + c.problem + c.more +
+                                  "\ntextdeck-make: \"textdeck-make inspect " + file +
+                                  "\" shows what the file holds; --force plays it anyway\n")
+            << c.what;
+        EXPECT_FALSE(played()) << c.what;
+        // inspect gives the same warning, and says that play refuses the file.
+        const Outcome inspected = run({"inspect", file});
+        EXPECT_NE(inspected.out.find("warning: " + c.problem + "\n"), std::string::npos) << inspected.out;
+        EXPECT_NE(inspected.out.find("\ntextdeck-make play refuses this file"), std::string::npos) << c.what;
+
+        const Outcome forced = run({"play", file, "--force", "--player", player.string()});
+        EXPECT_EQ(forced.status, 7) << c.what << "\n" << forced.err;
+        EXPECT_TRUE(played()) << c.what;
+    }
+}
+
+// The player's numbered line says what failed, not with which file: play adds that, for a
+// player that stopped on a file error and for nothing else.
+TEST_F(PlayTest, APlayerThatStopsOnAFileErrorGetsALineNamingTheFileAndItsDirectory) {
+    struct Case {
+        const char* ending;
+        int status;
+        bool file_error;
+    };
+    const Case cases[] = {
+        {"exit 2", 2, true},      {"exit 5", 5, true},       {"exit 100", 100, true}, {"exit 101", 101, true},
+        {"exit 0", 0, false},     {"exit 1", 1, false},      {"exit 78", 78, false},  {"exit 203", 203, false},
+        {"exit 255", 255, false}, {"signal 29", 157, false},  // SIGIO: 128 + 29 is the number of a file error, but no
+                                                              // file failed
+    };
+    const std::string file = deck(playable_file());
+    for (const Case& c : cases) {
+        write_file(decks / "stand_in_ending", text_bytes(c.ending));
+        const Outcome result = run({"play", file, "--player", player.string()});
+        EXPECT_EQ(result.status, c.status) << c.ending;
+        const std::string note = "textdeck-make: the player stopped on file error " + std::to_string(c.status) +
+                                 ", playing SHOW.DAT in " + decks.string() + "\n";
+        EXPECT_EQ(result.err, c.file_error ? note : "") << c.ending;
+    }
+}
+
+TEST_F(TextdeckMakeTest, TextPrintsAnExportAsUtf8) {
+    write_file(path("KALTO1.TXT"), text_bytes(std::string(78, ' ') + "\xC9\xBB\r\n\x01 ok"));
+    write_file(path("KALTO2.BIN"), text_bytes("\xDB\x4E\x20\x07\xB0\x1F"));
+    const Outcome txt = run({"text", path("KALTO1.TXT")});
+    EXPECT_EQ(txt.status, 0) << txt.err;
+    EXPECT_EQ(txt.out, std::string(78, ' ') + "\u2554\u2557\n\u263A ok\n");
+    const Outcome bin = run({"text", path("KALTO2.BIN")});
+    EXPECT_EQ(bin.status, 0) << bin.err;
+    EXPECT_EQ(bin.out, "\u2588 \u2591\n");
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+#!/bin/bash
+# textdeck-make's bash completion, called as bash calls it (COMP_WORDS, COMP_CWORD), in a
+# directory of files of every kind it completes; and its commands and options against those
+# that textdeck-make's own help lists.
+#
+# completion_test.sh COMPLETION_SCRIPT TEXTDECK_MAKE
+set -u
+script=$(realpath "$1")
+make=$(realpath "$2")
+# shellcheck source=textdeck-make.bash
+source "$script"
+
+directory=$(mktemp -d)
+trap 'rm -rf "$directory"' EXIT
+cd "$directory" || exit 1
+mkdir decks
+touch KALTO.DAT show.dat deck.toml DECK.TOML KALTO1.bin KALTO2.TXT notes.md player
+touch decks/IN.DAT decks/in.toml
+
+failures=0
+
+# The completions of the last word of a command line, sorted, one line.
+completions() {
+    COMP_WORDS=("$@")
+    COMP_CWORD=$(($# - 1))
+    COMP_LINE="$*"
+    COMP_POINT=${#COMP_LINE}
+    COMPREPLY=()
+    _textdeck_make textdeck-make "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+    printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//'
+}
+
+# expect EXPECTED WORD...: the words after textdeck-make, the last one being completed.
+expect() {
+    local expected=$1
+    shift
+    local got
+    got=$(completions textdeck-make "$@")
+    if [[ $got != "$expected" ]]; then
+        echo "textdeck-make $*|: expected [$expected], got [$got]"
+        failures=$((failures + 1))
+    fi
+}
+
+expect "bind build" b
+expect "--help --version" --
+expect "inspect" ins
+expect "bind build help inspect play text unbind unpack" help ""
+expect "" help play ""
+expect "--force --help --player --window -h" play -
+expect "--force" play --f
+expect "--help --output --player -h -o" bind KALTO.DAT -
+expect "KALTO.DAT decks show.dat" play ""
+expect "KALTO.DAT" play K
+expect "decks/IN.DAT" play decks/
+expect "KALTO.DAT decks show.dat" inspect ""
+expect "KALTO.DAT decks show.dat" unpack ""
+expect "KALTO.DAT decks show.dat" bind ""
+expect "DECK.TOML deck.toml decks" build ""
+expect "decks/in.toml" build decks/
+expect "KALTO1.bin KALTO2.TXT decks" text ""
+expect "decks" unpack KALTO.DAT -o ""
+expect "DECK.TOML" build deck.toml -o DECK
+expect "player" play KALTO.DAT --player pl
+expect "player" play KALTO.DAT --player = pl
+expect "KALTO.DAT KALTO1.bin KALTO2.TXT" unbind KALTO
+expect "" frob ""
+
+# The same commands and options as the help lists.
+program_commands=$("$make" --help | sed -n 's/^  textdeck-make \([a-z][a-z-]*\).*/\1/p' | LC_ALL=C sort | tr '\n' ' ')
+completed_commands=$(completions textdeck-make help "" | tr ' ' '\n' | grep -vx help | tr '\n' ' ')
+if [[ $program_commands != "$completed_commands" ]]; then
+    echo "commands: textdeck-make --help lists [$program_commands], completion has [$completed_commands]"
+    failures=$((failures + 1))
+fi
+for command in $program_commands; do
+    # "  -o OUTPUT, --output OUTPUT" gives -o and --output.
+    listed=$("$make" help "$command" | sed -n '/^Options:$/,$p' | grep '^  -' |
+        tr ',' '\n' | awk '{print $1}' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
+    completed=$(completions textdeck-make "$command" -)
+    if [[ $listed != "$completed" ]]; then
+        echo "options of $command: its help lists [$listed], completion has [$completed]"
+        failures=$((failures + 1))
+    fi
+done
+
+if ((failures > 0)); then
+    echo "$failures completion checks failed"
+    exit 1
+fi
+echo "all completion checks passed"
