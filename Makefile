@@ -15,7 +15,8 @@ RELEASE_DIR := $(BUILD_DIR)/release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # clang's sanitizer runtimes are only a recommendation of clang's, so they are named here.
-PACKAGES := g++ clang libclang-rt-dev clang-format make cmake libgtest-dev libbenchmark-dev libtomlplusplus-dev tmux
+PACKAGES := g++ clang libclang-rt-dev clang-format make cmake libgtest-dev libbenchmark-dev libtomlplusplus-dev tmux \
+            zlib1g-dev libpng-dev console-data python3
 
 # Every C++ source of the tree, build directories left out.
 SOURCES = $(shell find . -path './build*' -prune -o -path './.git' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
