@@ -9,12 +9,14 @@
 #include <string_view>
 
 #include "authoring/manifest.h"
+#include "raster/png_image.h"
 #include "tools/exit_status.h"
 #include "tools/inspect.h"
 #include "tools/name_tail.h"
 #include "tools/play.h"
 #include "tools/program_file.h"
 #include "tools/result.h"
+#include "tools/snapshot.h"
 #include "tools/unpack.h"
 #include "tools/whole_file.h"
 
@@ -44,6 +46,17 @@ constexpr const char* commands_text =
     "      limits the player relies on.\n"
     "  textdeck-make unbind PLAYER -o OUTPUT\n"
     "      Write OUTPUT, a copy of PLAYER with no presentation bound.\n"
+    "  textdeck-make snapshot FILE -o IMAGE.png [--keys KEYS] [--whole] [--scale N] [--aspect]\n"
+    "                [--font PSF]\n"
+    "      Play the presentation FILE without a screen, in its directory, press KEYS (names\n"
+    "      between blanks: Up Down Left Right Home End PgUp PgDn Enter Esc F1 Space, or one\n"
+    "      character such as B), and write what the VGA shows then as a 720 x 400 PNG image,\n"
+    "      blinking text and the cursor in their shown half. --whole: the screen on view in\n"
+    "      the viewer instead, at its full length (80 columns by all its lines). --scale N:\n"
+    "      N times as large (1 to 8). --aspect: the height stretched by 27/20 (400 to 540\n"
+    "      lines, rows repeated) to the 4:3 shape a monitor gave it. --font: an 8 x 16 PSF font\n"
+    "      instead of the VGA's, /usr/share/consolefonts/default8x16.psf.gz (Debian's\n"
+    "      console-data).\n"
     "  textdeck-make --help\n"
     "      Show this help.\n"
     "\n"
@@ -74,23 +87,58 @@ int report(std::ostream& err, const std::string& problem, int status) {
 struct CommandLine {
     std::string command;
     std::vector<std::string> operands;
-    std::map<std::string, std::string> options;
+    std::map<std::string, std::string> options;  // by name; a flag's value is empty
 };
 
-// Options take one value each; "--" ends them.
+// The options a command may take, one bit each.
+enum OptionBit : unsigned {
+    output_option = 1U << 0,
+    player_option = 1U << 1,
+    keys_option = 1U << 2,
+    font_option = 1U << 3,
+    scale_option = 1U << 4,
+    whole_option = 1U << 5,
+    aspect_option = 1U << 6,
+};
+
+struct OptionSpelling {
+    std::string_view spelling;
+    std::string_view name;
+    OptionBit bit;
+    bool takes_value;
+};
+
+constexpr OptionSpelling option_spellings[] = {
+    {"-o", "output", output_option, true},       {"--output", "output", output_option, true},
+    {"--player", "player", player_option, true}, {"--keys", "keys", keys_option, true},
+    {"--font", "font", font_option, true},       {"--scale", "scale", scale_option, true},
+    {"--whole", "whole", whole_option, false},   {"--aspect", "aspect", aspect_option, false},
+};
+
+const OptionSpelling* spelled(std::string_view argument) {
+    const auto found = std::find_if(std::begin(option_spellings), std::end(option_spellings),
+                                    [&](const OptionSpelling& option) { return option.spelling == argument; });
+    return found == std::end(option_spellings) ? nullptr : found;
+}
+
+// How messages name an option: as it is spelt first.
+std::string shown_name(const std::string& name) { return name == "output" ? "-o" : "--" + name; }
+
+// Options take one value each, except flags; "--" ends them.
 Result<CommandLine> parse(const std::vector<std::string>& arguments) {
     CommandLine line;
     line.command = arguments.front();
     bool options_end = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
+        const OptionSpelling* option = options_end ? nullptr : spelled(argument);
         if (!options_end && argument == "--") {
             options_end = true;
-        } else if (!options_end && (argument == "-o" || argument == "--output" || argument == "--player")) {
-            const std::string name = argument == "--player" ? "player" : "output";
-            if (i + 1 >= arguments.size()) return Problem{argument + " needs a value"};
+        } else if (option != nullptr) {
+            const std::string name(option->name);
+            if (option->takes_value && i + 1 >= arguments.size()) return Problem{argument + " needs a value"};
             if (line.options.count(name) != 0) return Problem{argument + " is given twice"};
-            line.options[name] = arguments[++i];
+            line.options[name] = option->takes_value ? arguments[++i] : "";
         } else if (!options_end && argument.size() > 1 && argument[0] == '-') {
             return Problem{"unknown option " + argument};
         } else {
@@ -174,28 +222,75 @@ int play(const CommandLine& line, std::ostream&, std::ostream& err) {
     return played ? played.value() : report(err, played.problem(), exit_status::failed);
 }
 
+// The request of a snapshot command line, or a mistake in it.
+Result<SnapshotRequest> snapshot_request(const CommandLine& line) {
+    SnapshotRequest request;
+    request.presentation = line.operands[0];
+    if (const Result<void> named = check_tail_name(request.presentation.filename().string()); !named) {
+        return Problem{named.problem()};
+    }
+    request.whole = line.options.count("whole") != 0;
+    request.aspect = line.options.count("aspect") != 0;
+    if (const auto font = line.options.find("font"); font != line.options.end()) request.font = font->second;
+    if (const auto scale = line.options.find("scale"); scale != line.options.end()) {
+        const std::string& text = scale->second;
+        const bool digits = !text.empty() && text.size() <= 2 &&
+                            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+        request.scale = digits ? std::stoi(text) : 0;
+        if (request.scale < 1 || request.scale > max_snapshot_scale) {
+            return Problem{"--scale takes a whole number from 1 to " + std::to_string(max_snapshot_scale) + ", not \"" +
+                           text + "\""};
+        }
+    }
+    if (const auto keys = line.options.find("keys"); keys != line.options.end()) {
+        Result<std::vector<console::KeyStroke>> parsed = parse_key_names(keys->second);
+        if (!parsed) return Problem{parsed.problem()};
+        request.keys = std::move(parsed).value();
+    }
+    return request;
+}
+
+int snapshot(const CommandLine& line, std::ostream&, std::ostream& err) {
+    const Result<SnapshotRequest> request = snapshot_request(line);
+    if (!request) return report(err, request.problem(), exit_status::usage);
+    const Result<raster::Image> image = snapshot_image(request.value());
+    if (!image) return report(err, image.problem(), exit_status::failed);
+    const raster::EncodedPng png = raster::encode_png(image.value());
+    if (png.bytes.empty()) return report(err, png.problem, exit_status::failed);
+    const std::filesystem::path inputs[] = {request.value().presentation, request.value().font};
+    return finish(err, write_file_whole(line.options.at("output"), png.bytes, 0644, inputs));
+}
+
 // Every command takes one operand; -o, where a command takes it, is required.
 struct CommandShape {
     std::string_view name;
     Command run;
-    bool takes_output;
-    bool takes_player;
+    unsigned options;  // OptionBit values, or-ed
 };
 
 constexpr CommandShape commands[] = {
-    {"bind", bind, true, true},      {"build", build, true, false}, {"unpack", unpack, true, false},
-    {"unbind", unbind, true, false}, {"play", play, false, true},   {"inspect", inspect, false, false},
+    {"bind", bind, output_option | player_option},
+    {"build", build, output_option},
+    {"unpack", unpack, output_option},
+    {"unbind", unbind, output_option},
+    {"play", play, player_option},
+    {"inspect", inspect, 0},
+    {"snapshot", snapshot, output_option | keys_option | font_option | scale_option | whole_option | aspect_option},
 };
 
 Result<void> check_shape(const CommandLine& line, const CommandShape& shape) {
     if (line.operands.size() != 1) {
         return Problem{line.command + " takes 1 operand, not " + std::to_string(line.operands.size())};
     }
-    for (const auto& [name, value] : line.options) {
-        const bool allowed = name == "output" ? shape.takes_output : shape.takes_player;
-        if (!allowed) return Problem{line.command + " takes no " + (name == "output" ? "-o" : "--" + name)};
+    for (const auto& given : line.options) {
+        const std::string& name = given.first;
+        const auto option = std::find_if(std::begin(option_spellings), std::end(option_spellings),
+                                         [&](const OptionSpelling& spelling) { return spelling.name == name; });
+        if ((shape.options & option->bit) == 0) return Problem{line.command + " takes no " + shown_name(name)};
     }
-    if (shape.takes_output && line.options.count("output") == 0) return Problem{line.command + " needs -o OUTPUT"};
+    if ((shape.options & output_option) != 0 && line.options.count("output") == 0) {
+        return Problem{line.command + " needs -o OUTPUT"};
+    }
     return {};
 }
 
