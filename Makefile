@@ -20,9 +20,10 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 
 # clang's sanitizer runtimes are only a recommendation of clang's, so they are named here. SDL2 is
-# the window's; Xvfb, xdotool and Xlib (for a helper) are the window's end-to-end test's.
+# the window's; Xvfb, xdotool and Xlib (for a helper) are the window's end-to-end test's; zlib,
+# libpng and console-data (the VGA font) the raster's and snapshots'.
 PACKAGES := g++ clang libclang-rt-dev clang-format make cmake libgtest-dev libbenchmark-dev libtomlplusplus-dev tmux \
-            libsdl2-dev libx11-dev xvfb xdotool
+            libsdl2-dev libx11-dev xvfb xdotool zlib1g-dev libpng-dev console-data python3
 
 # Every C++ source of the tree, build directories left out.
 SOURCES = $(shell find . -path './build*' -prune -o -path './.git' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)

@@ -91,5 +91,21 @@ TEST(Keyboard, AnEmptyScriptEndsTheTestInsteadOfHanging) {
     EXPECT_THROW(read_key(t.machine), headless::ScriptEnded);
 }
 
+TEST(Keyboard, KeysByName) {
+    struct Case {
+        const char* name;
+        std::optional<KeyStroke> key;
+    };
+    const Case cases[] = {
+        {"Up", keys::up},          {"Down", keys::down},     {"Left", keys::left},       {"Right", keys::right},
+        {"Home", keys::home},      {"End", keys::end},       {"PgUp", keys::page_up},    {"PgDn", keys::page_down},
+        {"Enter", keys::enter},    {"Esc", keys::escape},    {"F1", keys::f1},           {"Space", keys::space},
+        {"pgdn", keys::page_down}, {"ESC", keys::escape},    {"B", KeyStroke{'B', 48}},  {"b", KeyStroke{'b', 48}},
+        {"t", KeyStroke{'t', 20}}, {"1", KeyStroke{'1', 2}}, {"~", KeyStroke{'~', 41}},  {"", std::nullopt},
+        {"Bee", std::nullopt},     {"\x7f", std::nullopt},   {"PageDown", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(key_named(c.name), c.key) << c.name;
+}
+
 }  // namespace
 }  // namespace console

@@ -20,9 +20,13 @@ void view_if_not_empty(console::Machine& machine, Player& player, const ItemReco
 }  // namespace
 
 void run_player(console::Machine& machine, Player& player) {
+    read_tail_name(machine, player);
+    run_presentation(machine, player);
+}
+
+void run_presentation(console::Machine& machine, Player& player) {
     player.export_counter = 1;
     player.current_menu = 1;
-    read_tail_name(machine, player);
     load_presentation(machine, player);
     console::clear_screen(machine);
     if (player.header.bright_background != 0) console::set_bright_background(machine, true);

@@ -9,6 +9,9 @@
 namespace player {
 
 void run_player(console::Machine& machine, Player& player);
+// All of run_player after the name tail, for a caller that names the presentation file itself
+// (player.data_file_name), as the snapshot tool does.
+void run_presentation(console::Machine& machine, Player& player);
 // The exit screen, then the machine's state given back as it was before the menus.
 void shut_down(console::Machine& machine, Player& player);
 // Frees every item, then its menu.

@@ -31,6 +31,9 @@ struct Player {
     std::uint8_t export_counter = 1;
     console::Palette saved_palette{};
     bool faded_out = false;
+    // The range of the screen the viewer shows, for a tool that pictures it whole; empty
+    // outside the viewer.
+    ScreenRange viewed_screen;
 };
 
 // Menu n of the table, or null when no loaded menu has that number.

@@ -164,6 +164,7 @@ void draw_frame(console::Machine& machine, Player& player, std::uint8_t item_num
 
 void view_screen(console::Machine& machine, Player& player, std::uint8_t item_number, std::int32_t start,
                  std::int32_t end, std::uint8_t framed, std::uint8_t auto_scroll_flag, std::uint8_t fade_after) {
+    player.viewed_screen = {start, end};
     View view;
     view.start = start;
     view.size = range_size({start, end});
@@ -219,6 +220,7 @@ void view_screen(console::Machine& machine, Player& player, std::uint8_t item_nu
         player.faded_out = true;
     }
     console::clear_screen(machine);
+    player.viewed_screen = {};
 }
 
 }  // namespace player

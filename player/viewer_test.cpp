@@ -116,6 +116,16 @@ TEST_F(ViewerTest, FiftyFiveLinesWalkedByPage) {
     }
 }
 
+TEST_F(ViewerTest, TheScreenOnViewIsKnownUntilItCloses) {
+    const ScreenRange screen = add(numbered_screen(30));
+    load();
+    view_until_idle(screen, true);
+    EXPECT_EQ(f.player.viewed_screen, screen);
+    press({keys::enter});
+    view(screen);
+    EXPECT_EQ(f.player.viewed_screen, ScreenRange{});
+}
+
 TEST_F(ViewerTest, EndOfAThousandLinesReadsFromLine976) {
     const ScreenRange screen = add(numbered_screen(1000));
     load();

@@ -4,10 +4,21 @@
 // A pure function of the display state and the moment's blink and cursor phases; no I/O.
 //
 // 720 x 400 pixels: 80 x 25 cells of 9 x 16, drawn from an 8 x 16 font in code page 437 order.
+// The ninth column of a cell repeats the eighth for the line-drawing characters C0h-DFh, so
+// that their lines join, and is background for every other character (the attribute
+// controller's line-graphics mode, on in the colour text modes).
+//
+// A cell's attribute gives its foreground (bits 0-3) and background colour (bits 4-6, and bit 7
+// in bright-background mode); in blink mode, bit 7 makes the cell blink: its glyph shows for 16
+// frames and is background for 16. Colours go through the attribute palette and the DAC
+// (console/vga_colour.h). The cursor, where its shape does not hide it and its cell is on the
+// page, covers the scan lines of its shape (console/cursor_shape.h) across the cell's 9 columns
+// in the cell's foreground colour, blink or not, for 8 frames of every 16.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "console/machine.h"
@@ -35,5 +46,10 @@ struct Image {
 // The frame number on the display's 70 Hz clock decides the phases: blinking characters show
 // for 16 frames and hide for 16, the cursor shows for 8 and hides for 8.
 Image render(const console::Display& display, const Font& font, std::uint64_t frame);
+
+// Lines of cells of any number (160 bytes a line; a part line at the end is left out) in the
+// display's colours and blink mode, without the cursor: a screen longer than a page, whole.
+Image render_lines(std::span<const std::uint8_t> cells, const console::Display& display, const Font& font,
+                   std::uint64_t frame);
 
 }  // namespace raster

@@ -29,7 +29,7 @@ _textdeck_make_files() {
 }
 
 _textdeck_make() {
-    local commands="play bind build unpack inspect unbind text help"
+    local commands="play bind build unpack inspect unbind text snapshot help"
     local current=${COMP_WORDS[COMP_CWORD]} previous=${COMP_WORDS[COMP_CWORD - 1]}
     # "--player=PATH": bash splits the word at "=".
     if [[ $current == = ]]; then
@@ -49,6 +49,7 @@ _textdeck_make() {
     bind) options="-o --output --player" ;;
     build | unpack | unbind) options="-o --output" ;;
     inspect | text) options="" ;;
+    snapshot) options="-o --output --keys --whole --scale --aspect --font" ;;
     help)
         ((COMP_CWORD == 2)) && COMPREPLY=($(compgen -W "$commands" -- "$current"))
         return
@@ -66,10 +67,11 @@ _textdeck_make() {
         fi
         return
         ;;
-    --player)
+    --player | --font)
         _textdeck_make_files "$current"
         return
         ;;
+    --keys | --scale) return ;;
     esac
 
     if [[ $current == -* ]]; then
@@ -77,7 +79,7 @@ _textdeck_make() {
         return
     fi
     case $command in
-    play | inspect | unpack | bind) _textdeck_make_files "$current" dat ;;
+    play | inspect | unpack | bind | snapshot) _textdeck_make_files "$current" dat ;;
     build) _textdeck_make_files "$current" toml ;;
     text) _textdeck_make_files "$current" txt bin ;;
     unbind) _textdeck_make_files "$current" ;;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "authoring/manifest.h"
+#include "raster/png_image.h"
 #include "textdeck_version.h"
 #include "tools/command_line.h"
 #include "tools/exit_status.h"
@@ -16,6 +17,7 @@
 #include "tools/play.h"
 #include "tools/program_file.h"
 #include "tools/result.h"
+#include "tools/snapshot.h"
 #include "tools/text_wrap.h"
 #include "tools/unpack.h"
 #include "tools/whole_file.h"
@@ -121,6 +123,45 @@ int text(const Invocation& call) {
     return exit_status::success;
 }
 
+// The request of a snapshot command line, or a mistake in it.
+Result<SnapshotRequest> snapshot_request(const CommandLine& line) {
+    SnapshotRequest request;
+    request.presentation = line.operands[0];
+    if (const Result<void> named = check_tail_name(request.presentation.filename().string()); !named) {
+        return Problem{named.problem()};
+    }
+    request.whole = line.has("--whole");
+    request.aspect = line.has("--aspect");
+    if (line.has("--font")) request.font = line.value("--font");
+    if (line.has("--scale")) {
+        const std::string& text = line.value("--scale");
+        const bool digits = !text.empty() && text.size() <= 2 &&
+                            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+        request.scale = digits ? std::stoi(text) : 0;
+        if (request.scale < 1 || request.scale > max_snapshot_scale) {
+            return Problem{"--scale takes a whole number from 1 to " + std::to_string(max_snapshot_scale) + ", not \"" +
+                           text + "\""};
+        }
+    }
+    if (line.has("--keys")) {
+        Result<std::vector<console::KeyStroke>> parsed = parse_key_names(line.value("--keys"));
+        if (!parsed) return Problem{parsed.problem()};
+        request.keys = std::move(parsed).value();
+    }
+    return request;
+}
+
+int snapshot(const Invocation& call) {
+    const Result<SnapshotRequest> request = snapshot_request(call.line);
+    if (!request) return call.misuse(request.problem());
+    const Result<raster::Image> image = snapshot_image(request.value());
+    if (!image) return call.fail(image.problem());
+    const raster::EncodedPng png = raster::encode_png(image.value());
+    if (png.bytes.empty()) return call.fail(png.problem);
+    const std::filesystem::path inputs[] = {request.value().presentation, request.value().font};
+    return call.finish(write_file_whole(call.line.value("--output"), png.bytes, 0644, inputs));
+}
+
 constexpr OptionSpec player_option{
     .name = "--player",
     .value = "PATH",
@@ -200,6 +241,29 @@ const std::vector<CommandSpec>& commands() {
                         "control codes as their glyphs), a line end as LF. A .txt file that no longer has the "
                         "shape of an export is read as lines ended by LF or CR LF.",
          .run = text},
+        {.name = "snapshot",
+         .operands = {"FILE"},
+         .options = {output_option("IMAGE.png", "The PNG image to write."),
+                     {.name = "--keys",
+                      .value = "KEYS",
+                      .help = "The keys to press, names between blanks: Up Down Left Right Home End PgUp PgDn Enter "
+                              "Esc F1 Space (in any letter case), or one character, which types itself."},
+                     {.name = "--whole",
+                      .help = "The screen on view in the viewer instead of the page, at its full length (80 "
+                              "columns by all its lines)."},
+                     {.name = "--scale", .value = "N", .help = "N times as large, 1 to 8."},
+                     {.name = "--aspect",
+                      .help = "The height stretched by 27/20 (400 to 540 lines, rows repeated), to the 4:3 shape a "
+                              "monitor gave it."},
+                     {.name = "--font",
+                      .value = "PSF",
+                      .help = "An 8 x 16 PSF font instead of the VGA's, /usr/share/consolefonts/default8x16.psf.gz "
+                              "(Debian's console-data)."}},
+         .summary = "Write what the VGA shows of a presentation as a PNG image.",
+         .description = "Play the presentation FILE without a screen, in its directory, press KEYS, and write what "
+                        "the VGA shows then as a 720 x 400 PNG image, blinking text and the cursor in their shown "
+                        "half. A key that asks for an export writes it beside FILE, as play would.",
+         .run = snapshot},
     };
     return table;
 }

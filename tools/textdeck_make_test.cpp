@@ -14,12 +14,15 @@
 #include <set>
 #include <sstream>
 
+#include "console/keyboard.h"
 #include "player/byte_order.h"
 #include "player/loader.h"
+#include "raster/png_image.h"
 #include "testing/presentation_fixture.h"
 #include "tools/exit_status.h"
 #include "tools/input_limits.h"
 #include "tools/name_tail.h"
+#include "tools/snapshot.h"
 #include "tools/text_wrap.h"
 
 namespace tools {
@@ -154,6 +157,19 @@ TEST_F(TextdeckMakeTest, MisuseGetsAClearMessage) {
         {{"unpack", path("missing.dat"), "-o", path("x")}, "cannot read", failed},
         {{"unpack", p, "-o", path("x")}, "too short", failed},
         {{"unpack", p}, "unpack needs -o DIRECTORY", usage},
+        {{"snapshot", path("A.DAT")}, "snapshot needs -o IMAGE.png", usage},
+        {{"snapshot", path("A.DAT"), "-o", path("x"), "--player", p}, "snapshot takes no option --player", usage},
+        {{"play", path("A.DAT"), "--whole"}, "play takes no option --whole", usage},
+        {{"snapshot", path("A.DAT"), "-o", path("x"), "--whole", "--whole"}, "--whole is given twice", usage},
+        {{"snapshot", path("A.DAT"), "-o", path("x"), "--keys"}, "--keys needs a value", usage},
+        {{"snapshot", path("A.DAT"), "-o", path("x"), "--keys", "Down Dwon"}, "no key is named \"Dwon\"", usage},
+        {{"snapshot", path("A.DAT"), "-o", path("x"), "--scale", "0"},
+         "--scale takes a whole number from 1 to 8",
+         usage},
+        {{"snapshot", path("A.DAT"), "-o", path("x"), "--scale", "9"}, "not \"9\"", usage},
+        {{"snapshot", path("A.DAT"), "-o", path("x"), "--scale", "2x"}, "not \"2x\"", usage},
+        {{"snapshot", path("a-rather-long-presentation.dat"), "-o", path("x")}, "at most 20", usage},
+        {{"snapshot", path("missing.dat"), "-o", path("x")}, "cannot read", failed},
     };
     const std::vector<std::string> commands = command_names();
     for (const Case& c : cases) {
@@ -197,6 +213,7 @@ TEST_F(TextdeckMakeTest, AnInputThatIsNoRegularFileIsRefusedAtOnceSayingWhatItIs
             {"play", in, "--player", p},
             {"bind", "A.DAT", "-o", path("out"), "--player", in},
             {"unbind", in, "-o", path("out")},
+            {"snapshot", in, "-o", path("out")},
         };
         for (const std::vector<std::string>& command : commands) {
             const Outcome result = run(command);
@@ -452,7 +469,7 @@ TEST_F(TextdeckMakeTest, HelpShowsEveryCommand) {
     const Outcome result = run({"--help"});
     EXPECT_EQ(result.status, 0);
     for (const char* command : {"play FILE", "build MANIFEST -o FILE", "inspect FILE", "unpack FILE -o DIRECTORY",
-                                "bind NAME -o OUTPUT", "unbind PLAYER -o OUTPUT"}) {
+                                "bind NAME -o OUTPUT", "unbind PLAYER -o OUTPUT", "snapshot FILE -o IMAGE.png"}) {
         EXPECT_NE(result.out.find(command), std::string::npos) << command;
     }
     for (const int status : {exit_status::success, exit_status::warnings, exit_status::usage, exit_status::failed}) {
@@ -514,11 +531,40 @@ TEST_F(TextdeckMakeTest, BuildWritesThePresentationOnlyFromAFlawlessManifest) {
     EXPECT_EQ(entries, 3U);  // the player, the manifest and the file: no temporary left behind
 }
 
+TEST_F(TextdeckMakeTest, SnapshotWritesThePictureAsAPngOrNothing) {
+    build_deck();
+    std::vector<std::uint8_t> font = {0x36, 0x04, 0x00, 0x10};
+    font.resize(4 + 256 * 16, 0x55);
+    write_file(path("font.psf"), font);
+    const Outcome result =
+        run({"snapshot", path("DECK.DAT"), "-o", path("shot.png"), "--keys", "Enter Down", "--font", path("font.psf")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    SnapshotRequest request;
+    request.presentation = path("DECK.DAT");
+    request.keys = {console::keys::enter, console::keys::down};
+    request.font = path("font.psf");
+    EXPECT_EQ(read_file(path("shot.png")), raster::encode_png(snapshot_image(request).value()).bytes);
+
+    const Outcome no_font = run({"snapshot", path("DECK.DAT"), "-o", path("other.png"), "--font", path("deck.toml")});
+    EXPECT_EQ(no_font.status, exit_status::failed);
+    EXPECT_NE(no_font.err.find("the font " + path("deck.toml") + " is not a PSF font"), std::string::npos)
+        << no_font.err;
+    EXPECT_FALSE(std::filesystem::exists(path("other.png")));
+}
+
 TEST_F(TextdeckMakeTest, PlayRefusesANameTooLongForTheTail) {
     write_file(directory.path() / "a-rather-long-presentation.dat", std::vector<std::uint8_t>{1});
     const Outcome result = run({"play", path("a-rather-long-presentation.dat"), "--player", player.string()});
     EXPECT_EQ(result.status, 2);
     EXPECT_NE(result.err.find("at most 20"), std::string::npos);
+}
+
+// The words of a text, one blank between each, with a blank before the first and after the last.
+std::string words_of(const std::string& text) {
+    std::istringstream in(text);
+    std::string words = " ";
+    for (std::string word; in >> word;) words += word + " ";
+    return words;
 }
 
 TEST_F(TextdeckMakeTest, EveryCommandShowsItsHelpHoweverItIsAsked) {
@@ -540,9 +586,9 @@ TEST_F(TextdeckMakeTest, EveryCommandShowsItsHelpHoweverItIsAsked) {
             EXPECT_EQ(again.status, 0) << name;
             EXPECT_EQ(again.out, help.out) << name;
         }
-        // The list of commands shows the same usage.
-        const std::size_t usage_end = help.out.find('\n');
-        EXPECT_NE(general.out.find("\n  " + help.out.substr(7, usage_end - 7) + "\n"), std::string::npos) << name;
+        // The list of commands shows the same usage, however each wraps it.
+        const std::string usage = words_of(help.out.substr(7, help.out.find("\n\n") - 7));
+        EXPECT_NE(words_of(general.out).find(usage), std::string::npos) << name;
     }
 }
 

@@ -1,0 +1,172 @@
+#include "tools/snapshot.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "console/cp437.h"
+#include "console/keyboard.h"
+#include "console/program_end.h"
+#include "fileio/checked_file.h"
+#include "headless/headless_front_end.h"
+#include "player/driver.h"
+#include "player/screen_copy.h"
+#include "raster/image_scale.h"
+#include "tools/file_check.h"
+#include "tools/name_tail.h"
+
+namespace tools {
+
+namespace {
+
+// The presentation's own directory for as long as it plays: the player opens its file by name
+// and writes exports beside it.
+class InDirectory {
+public:
+    explicit InDirectory(const std::filesystem::path& directory) : previous_(std::filesystem::current_path(error_)) {
+        if (!error_) std::filesystem::current_path(directory, error_);
+    }
+    ~InDirectory() {
+        std::error_code ignored;
+        if (!error_) std::filesystem::current_path(previous_, ignored);
+    }
+    InDirectory(const InDirectory&) = delete;
+    InDirectory& operator=(const InDirectory&) = delete;
+    const std::error_code& error() const { return error_; }
+
+private:
+    std::error_code error_;
+    std::filesystem::path previous_;
+};
+
+std::string visible_text(const std::vector<console::ConsoleByte>& line) {
+    std::string text;
+    for (const console::ConsoleByte& written : line) {
+        if (written.byte != '\r' && written.byte != '\n') text += console::cp437_utf8(written.byte);
+    }
+    return text;
+}
+
+// What the machine shows once the keys are used up or the presentation has ended.
+struct Shown {
+    console::Display display;
+    // The cells of the screen on view in the viewer, all its lines; none outside the viewer.
+    std::optional<std::vector<std::uint8_t>> whole_screen;
+};
+
+// Every line of the screen in the range: the part line at its end filled out with the blanks
+// of the cleared page it is drawn on, as the viewer shows a screen shorter than a page.
+Result<std::vector<std::uint8_t>> screen_lines(console::Machine& machine, player::Player& player,
+                                               const player::ScreenRange& range) {
+    const std::int64_t size = player::range_size(range);
+    const std::int64_t lines =
+        std::min<std::int64_t>((size + console::line_bytes - 1) / console::line_bytes, console::max_screen_lines);
+    const auto readable = static_cast<std::size_t>(std::min<std::int64_t>(size, lines * console::line_bytes));
+    std::vector<std::uint8_t> cells(static_cast<std::size_t>(lines) * console::line_bytes);
+    for (std::size_t at = 0; at < cells.size(); at += console::cell_bytes) {
+        cells[at] = ' ';
+        cells[at + 1] = 0x07;
+    }
+    constexpr std::size_t most_a_read = 0xFFFF;
+    try {
+        for (std::size_t done = 0; done < readable; done += most_a_read) {
+            const std::size_t count = std::min(most_a_read, readable - done);
+            fileio::read_at(machine, player.data_file, static_cast<std::int32_t>(range.start + done),
+                            std::span(cells).subspan(done, count), static_cast<std::uint16_t>(count));
+        }
+    } catch (const console::ProgramEnd&) {
+        return Problem{"the screen on view runs past the end of the presentation file"};
+    }
+    return cells;
+}
+
+Result<Shown> play_to_end_of_keys(const SnapshotRequest& request) {
+    headless::HeadlessFrontEnd front_end;
+    for (const console::KeyStroke& key : request.keys) front_end.type(key);
+    console::Machine machine{front_end};
+    player::Player player;
+    const std::string name = request.presentation.filename().string();
+    player.data_file_name.length = static_cast<std::uint8_t>(name.size());
+    std::copy(name.begin(), name.end(), player.data_file_name.characters.begin());
+
+    const InDirectory directory(request.presentation.has_parent_path() ? request.presentation.parent_path() : ".");
+    if (directory.error()) return cannot("enter the directory of", request.presentation, directory.error().value());
+    try {
+        player::run_presentation(machine, player);
+    } catch (const headless::ScriptEnded&) {
+        // The player waits for a key that will not come: the display is what it shows.
+    } catch (const console::ProgramEnd& end) {
+        if (end.status != 0) {
+            return Problem{
+                "the presentation stopped with status " + std::to_string(end.status) + ": " +
+                visible_text(front_end.stop_line_begun() ? front_end.stop_line() : front_end.console_text())};
+        }
+    }
+    Shown shown{machine.display, std::nullopt};
+    if (!request.whole) return shown;
+    if (player.viewed_screen == player::ScreenRange{}) {
+        return Problem{"--whole pictures the screen on view, but the keys end where no screen is shown"};
+    }
+    Result<std::vector<std::uint8_t>> lines = screen_lines(machine, player, player.viewed_screen);
+    if (!lines) return Problem{lines.problem()};
+    shown.whole_screen = std::move(lines).value();
+    return shown;
+}
+
+std::uint64_t pixels_of(const SnapshotRequest& request, std::uint64_t lines) {
+    const auto height = static_cast<int>(lines * raster::cell_height * static_cast<std::uint64_t>(request.scale));
+    const std::uint64_t shown_height = request.aspect ? raster::four_by_three_height(height) : height;
+    return shown_height * raster::image_width * static_cast<std::uint64_t>(request.scale);
+}
+
+}  // namespace
+
+Result<std::vector<console::KeyStroke>> parse_key_names(std::string_view names) {
+    std::vector<console::KeyStroke> keys;
+    std::size_t at = 0;
+    for (;;) {
+        at = names.find_first_not_of(" \t\n", at);
+        if (at == std::string_view::npos) return keys;
+        const std::size_t end = std::min(names.find_first_of(" \t\n", at), names.size());
+        const std::string_view name = names.substr(at, end - at);
+        const std::optional<console::KeyStroke> key = console::key_named(name);
+        if (!key) {
+            std::string known;
+            for (const console::NamedKey& named : console::named_keys) known += std::string(named.name) + " ";
+            return Problem{"no key is named \"" + std::string(name) + "\"; keys are " + known +
+                           "or a single character such as B"};
+        }
+        keys.push_back(*key);
+        at = end;
+    }
+}
+
+Result<raster::Image> snapshot_image(const SnapshotRequest& request) {
+    if (const Result<void> named = check_tail_name(request.presentation.filename().string()); !named) {
+        return Problem{named.problem()};
+    }
+    if (const Result<struct stat> file = regular_file_status(request.presentation, "read"); !file) {
+        return Problem{file.problem()};
+    }
+    const raster::FontRead font = raster::read_font_file(request.font);
+    if (!font.font) return Problem{font.problem};
+    const Result<Shown> shown = play_to_end_of_keys(request);
+    if (!shown) return Problem{shown.problem()};
+    const Shown& screen = shown.value();
+    raster::Image image;
+    if (screen.whole_screen) {
+        const std::uint64_t lines = screen.whole_screen->size() / console::line_bytes;
+        if (const std::uint64_t pixels = pixels_of(request, lines); pixels > max_snapshot_pixels) {
+            return Problem{"the screen on view has " + std::to_string(lines) + " lines, a picture of " +
+                           std::to_string(pixels) + " pixels, more than the " + std::to_string(max_snapshot_pixels) +
+                           " a snapshot may have"};
+        }
+        image = raster::render_lines(*screen.whole_screen, screen.display, *font.font, 0);
+    } else {
+        image = raster::render(screen.display, *font.font, 0);
+    }
+    if (request.scale != 1) image = raster::scaled(image, request.scale);
+    if (request.aspect) image = raster::stretched_to_four_by_three(image);
+    return image;
+}
+
+}  // namespace tools

@@ -1,0 +1,43 @@
+#pragma once
+
+// Pictures of a presentation as the VGA showed it: the presentation plays on a machine without a
+// screen, the keys are pressed, and what the display shows once they are used up, or once the
+// presentation has ended, becomes an image.
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "console/front_end.h"
+#include "raster/font_file.h"
+#include "raster/raster.h"
+#include "tools/result.h"
+
+namespace tools {
+
+struct SnapshotRequest {
+    std::filesystem::path presentation;
+    std::vector<console::KeyStroke> keys;
+    // The screen on view in the viewer at its full length instead of the page: 80 columns by
+    // all its lines, in the display's colours.
+    bool whole = false;
+    int scale = 1;        // 1 to max_snapshot_scale
+    bool aspect = false;  // stretched to 4:3 after the scale
+    std::filesystem::path font = raster::default_font_path;
+};
+
+inline constexpr int max_snapshot_scale = 8;
+// 256 MiB of pixels at four bytes each: far more than any screen needs, far less than a
+// machine has.
+inline constexpr std::uint64_t max_snapshot_pixels = 64 * 1024 * 1024;
+
+// Key names separated by blanks (console::key_named), in the order they are pressed.
+Result<std::vector<console::KeyStroke>> parse_key_names(std::string_view names);
+
+// The picture at frame 0 of the display's clock: blinking characters and the cursor in the
+// half of their period in which they show. The presentation plays in its own directory, so an
+// export that a key asks for is written there, as play writes it.
+Result<raster::Image> snapshot_image(const SnapshotRequest& request);
+
+}  // namespace tools
