@@ -32,7 +32,8 @@ start_probe page
 shows_coloured $'\e[38;2;255;255;85m\e[48;2;0;0;170mtextdeck' || fail "title not yellow on blue"
 shows_coloured $'\e[38;2;255;85;85m♥' || fail "heart not light red"
 state_is '#{cursor_x},#{cursor_y},#{cursor_flag}' "9,19,1" || fail "cursor not at column 10, row 20"
-blink_off() { coloured | grep -qF $'\e[38;2;0;0;0m\e[48;2;0;0;0mblink'; }
+# In the phase that hides it, the word is blanks: only their background is sent.
+blink_off() { [[ $(row 8) == "" ]] && [[ $(row 1) == "textdeck terminal probe"* ]]; }
 blink_on() { coloured | grep -qF $'\e[38;2;255;255;85m\e[48;2;0;0;0mblink'; }
 wait_until "blinking text hidden" blink_off
 wait_until "blinking text shown" blink_on
@@ -67,7 +68,9 @@ wait_until "status 0 after the resize" shows "status=0"
 # --- A fade reaches the screen through the DAC -----------------------------------------------
 start_probe fade
 tm send-keys -t pane x
-wait_until "the faded-out page" shows_coloured $'\e[38;2;0;0;0m\e[48;2;0;0;0mtextdeck'
+# Faded out, every glyph is in its own background colour: blanks.
+faded_out() { ! shows "textdeck" && [[ $(state '#{alternate_on}') == 1 ]]; }
+wait_until "the faded-out page" faded_out
 tm send-keys -t pane x
 wait_until "the faded-in page" shows_coloured $'\e[38;2;255;255;85m\e[48;2;0;0;170mtextdeck'
 tm send-keys -t pane x
