@@ -8,36 +8,24 @@
 #include <string>
 
 #include "console/cp437.h"
+#include "testing/display_pages.h"
 #include "testing/vt_model.h"
 
 namespace terminal {
 namespace {
 
+using testing_support::numbered_lines;
+using testing_support::put_text;
 using testing_support::VtColour;
 using testing_support::VtModel;
 
 constexpr std::string_view sync_on = "\x1b[?2026h";
 constexpr std::string_view sync_off = "\x1b[?2026l";
 
-// A blank page in light grey on black, standard palette, blink mode, cursor hidden.
-DisplayState blank() {
-    DisplayState state;
-    for (std::size_t offset = 0; offset < state.text_page.size(); offset += 2) {
-        state.text_page[offset] = ' ';
-        state.text_page[offset + 1] = 0x07;
-    }
-    state.dac = console::standard_palette;
-    return state;
-}
+DisplayState blank() { return testing_support::blank_display(); }
 
 void put(DisplayState& state, int column, int row, std::uint8_t code, std::uint8_t attribute) {
-    const auto offset = static_cast<std::size_t>(((row - 1) * console::screen_columns + column - 1) * 2);
-    state.text_page[offset] = code;
-    state.text_page[offset + 1] = attribute;
-}
-
-void put_text(DisplayState& state, int column, int row, std::string_view text, std::uint8_t attribute) {
-    for (const char code : text) put(state, column++, row, static_cast<std::uint8_t>(code), attribute);
+    testing_support::put_cell(state, column, row, code, attribute);
 }
 
 std::string framed(std::string_view body) { return std::string(sync_on) + std::string(body) + std::string(sync_off); }
@@ -299,15 +287,6 @@ TEST(TerminalRenderer, BlanksSetOnlyTheBackgroundAndRunsOfThemAreErased) {
     put_text(after, 1, 3, "X", 0x1E);
     // The foreground stays white after the blanks, so X needs only its own.
     EXPECT_EQ(replayed(&before, after, ColourMode::ansi_16), framed("\x1b[2;3H\x1b[44m\x1b[13X\r\n\x1b[93mX"));
-}
-
-// Rows 1..25 read "line N" for N from `first` on, in light grey on black.
-DisplayState numbered_lines(int first) {
-    DisplayState state = blank();
-    for (int row = 1; row <= console::screen_rows; ++row) {
-        put_text(state, 1, row, "line " + std::to_string(first + row - 1), 0x07);
-    }
-    return state;
 }
 
 TEST(TerminalRenderer, AWholePageMovedUpALineIsScrolled) {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "testing/display_pages.h"
+
 namespace testing_support {
 namespace {
 
@@ -11,33 +13,10 @@ using terminal::ColourMode;
 using terminal::DisplayState;
 using terminal::TerminalState;
 
-DisplayState blank() {
-    DisplayState state;
-    state.text_page = console::blank_text_page();
-    state.dac = console::standard_palette;
-    return state;
-}
-
-void put_text(DisplayState& state, int column, int row, std::string_view text, std::uint8_t attribute) {
-    for (const char code : text) {
-        const auto offset = static_cast<std::size_t>(((row - 1) * console::screen_columns + column++ - 1) * 2);
-        state.text_page[offset] = static_cast<std::uint8_t>(code);
-        state.text_page[offset + 1] = attribute;
-    }
-}
-
-DisplayState numbered_lines(int first) {
-    DisplayState state = blank();
-    for (int row = 1; row <= console::screen_rows; ++row) {
-        put_text(state, 1, row, "line " + std::to_string(first + row - 1), 0x07);
-    }
-    return state;
-}
-
 // Each figure worked out by hand from the rules in the header.
 TEST(RenderBound, HandCountedFrames) {
     const TerminalState unknown{.known = true};
-    const DisplayState page = blank();
+    const DisplayState page = blank_display();
     EXPECT_EQ(frame_byte_bound(&page, page, ColourMode::true_colour, unknown), 0U);
 
     // Brackets 16, CUP 2;3 6, SGR 38;2;255;255;85;48;2;0;0;170 31 or 93;44 8, the glyph 1.

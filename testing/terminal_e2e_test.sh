@@ -76,6 +76,24 @@ wait_until "the faded-in page" shows_coloured $'\e[38;2;255;255;85m\e[48;2;0;0;1
 tm send-keys -t pane x
 wait_until "status 0 after the fade" shows "status=0"
 
+# --- Scrolling: a line on in a framed window, the whole page up and down --------------------
+# The probe's checker compares tmux's picture of the pane with each step's page, cell by cell.
+scroll_step_shown() {
+    local step=$1 deadline=$((SECONDS + 10))
+    until coloured | "$probe" check-scroll "$step" >"$dir/check" 2>&1; do
+        ((SECONDS < deadline)) || fail "scroll step $step: $(cat "$dir/check")"
+        sleep 0.01
+    done
+}
+start_probe scroll
+scroll_step_shown 0
+for step in 1 2 3; do
+    tm send-keys -t pane x
+    scroll_step_shown "$step"
+done
+tm send-keys -t pane x
+wait_until "status 0 after the scroll steps" shows "status=0"
+
 # --- An error stop leaves its coloured line on the normal screen -----------------------------
 start_probe error
 tm send-keys -t pane x
