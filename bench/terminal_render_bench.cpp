@@ -183,7 +183,7 @@ void print_table(const std::vector<Case>& cases) {
         bound_goal, one_line_goal);
     std::printf("%-32s", "case");
     for (const Mode& mode : modes) std::printf(" %24s", mode.name);
-    std::printf("\n");
+    std::printf("  goal\n");
     bool all_met = true;
     for (const Case& c : cases) {
         std::printf("%-31s%s", c.name, c.one_line_scroll ? "*" : " ");
@@ -200,7 +200,7 @@ void print_table(const std::vector<Case>& cases) {
             std::snprintf(cell, sizeof cell, "%zu/%zu %.2fx%s", figures.bytes, figures.bound, ratio, met ? "" : " !");
             std::printf(" %24s", cell);
         }
-        std::printf("\n");
+        std::printf(c.one_line_scroll ? "  <= %.1fx, <= %.0fx line\n" : "  <= %.1fx\n", bound_goal, one_line_goal);
     }
     std::printf("\n%s\n\n", all_met ? "Every case meets its goals." : "Cases marked ! miss their goal.");
 }

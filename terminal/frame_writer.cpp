@@ -10,7 +10,6 @@ namespace terminal {
 namespace {
 
 constexpr int columns = console::screen_columns;
-constexpr int rows = console::screen_rows;
 // Writing unchanged cells again beats a cursor move only over a few cells.
 constexpr int longest_rewrite = 4;
 
@@ -92,8 +91,8 @@ std::string cheapest_move(const TerminalState& terminal, int from_column, int fr
     std::string vertical;
     const int down = row - from_row;
     if (down > 0) {
-        // LF moves down without scrolling: the cursor stands above the last page row, and the
-        // scroll region is the whole screen, at least as tall as the page.
+        // LF moves down without scrolling: it never starts on a bottom margin, which is the
+        // last page row or below (or, in a band shift, the band's bottom below the cursor).
         std::string counted;
         append_counted(counted, down, 'B');
         vertical =

@@ -128,8 +128,7 @@ TEST(VtModel, WhatItDoesNotKnowIsAnError) {
         "\x1b[2T",
         "\x1b[1m",
         "\x1b[5m",
-        "\x1b"
-        "7",
+        "\0337",  // ESC 7
         "\x1b[?1049h",
         "\x1b[3J",
         "\x1b[38;5m",
