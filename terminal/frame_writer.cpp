@@ -133,14 +133,8 @@ std::string cheapest_move(const TerminalState& terminal, int from_column, int fr
     return best;
 }
 
-void move_cursor(TerminalState& terminal, int column, int row, std::string& out) {
-    out += cheapest_move(terminal, terminal.cursor_column, terminal.cursor_row, column, row);
-    terminal.cursor_column = column;
-    terminal.cursor_row = row;
-}
-
 void write_cell(TerminalState& terminal, int column, int row, const CellLook& look, ColourMode mode, std::string& out) {
-    move_cursor(terminal, column, row, out);
+    write_cursor_move(terminal, column, row, out);
     set_colours(terminal, look, mode, out);
     append_glyph(out, look);
     terminal.shown[cell_index(column, row)] = look;
@@ -185,7 +179,9 @@ void append_cursor_position(std::string& out, int column, int row) {
 }
 
 void write_cursor_move(TerminalState& terminal, int column, int row, std::string& out) {
-    move_cursor(terminal, column, row, out);
+    out += cheapest_move(terminal, terminal.cursor_column, terminal.cursor_row, column, row);
+    terminal.cursor_column = column;
+    terminal.cursor_row = row;
 }
 
 void write_band_shift(TerminalState& terminal, const BandShift& shift, std::string& out) {
@@ -202,7 +198,7 @@ void write_band_shift(TerminalState& terminal, const BandShift& shift, std::stri
     out.push_back('r');
     terminal.cursor_column = 1;
     terminal.cursor_row = 1;
-    move_cursor(terminal, 1, shift.top, out);
+    write_cursor_move(terminal, 1, shift.top, out);
     append_counted(out, std::abs(shift.rows), shift.rows > 0 ? 'M' : 'L');
     out += "\x1b[r";
     terminal.cursor_column = 1;
@@ -246,7 +242,7 @@ void write_changed_cells(TerminalState& terminal, const PageLooks& wanted, Colou
                 static_cast<std::size_t>(count) +
                     move_cost(terminal, last_changed < columns ? last_changed + 1 : 0, row, after);
         if (erase_is_cheaper) {
-            move_cursor(terminal, column, row, out);
+            write_cursor_move(terminal, column, row, out);
             set_colours(terminal, look, mode, out);
             out += erase;
             for (int at = column; at <= last_changed; ++at) terminal.shown[cell_index(at, row)] = look;

@@ -151,6 +151,18 @@ TEST_F(TerminalFrontEndOnATerminal, TextFromBeforeTheFullScreenIsStreamedBeforeT
     front_end.finish(machine.display, 0);
 }
 
+TEST_F(TerminalFrontEndOnATerminal, EachPresentStartsFromWhatTheLastLeftOnTheTerminal) {
+    console::fill_screen(machine, 0x1F, 'x');
+    front_end.present(machine.display);
+    terminal.written();
+    // The colours are known from the last frame and the cursor stands on the cell: neither is
+    // sent again, only the cursor's step back after the glyph.
+    machine.display.text_page[0] = 'y';
+    front_end.present(machine.display);
+    EXPECT_EQ(terminal.written(), "\x1b[?2026h\x1b[?25ly\r\x1b[?25h\x1b[?2026l");
+    front_end.finish(machine.display, 0);
+}
+
 // Runs in the death test's own process: the terminal is opened, taken and hung up there.
 void wait_for_a_key_on_a_terminal_that_hangs_up() {
     std::signal(SIGHUP, SIG_IGN);  // as under nohup: the hang-up must end it all the same

@@ -111,11 +111,11 @@ using PageLooks = std::array<CellLook, page_cells>;
 PageLooks page_looks(const DisplayState& state, ColourMode mode);
 
 // What the terminal shows and where its cursor and colours stand after the frames sent so far,
-// as far as they tell. A front end keeps one per terminal and resets it (to a default one) when
-// it can no longer know, after a resize or a stop and continue: the next frame then clears the
-// screen and draws it whole.
+// as far as they tell. A front end keeps one per terminal and marks it unknown when it can no
+// longer know, after a resize or a stop and continue: the next frame then clears the screen and
+// draws it whole.
 struct TerminalState {
-    bool known = false;
+    bool known = false;  // false: nothing below is known (but background_colour_erase)
     PageLooks shown{};
     TerminalColour foreground = unknown_colour;  // the colours SGR last set
     TerminalColour background = unknown_colour;
