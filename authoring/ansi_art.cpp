@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "authoring/ansi_canvas.h"
 #include "console/screen_geometry.h"
 
 namespace authoring {
@@ -16,8 +17,6 @@ constexpr std::size_t comment_id_size = 5;  // "COMNT"
 constexpr std::uint8_t character_art = 1;
 constexpr std::uint8_t binary_text = 5;
 
-using console::cell_bytes;
-using console::line_bytes;
 constexpr auto image_columns = static_cast<std::size_t>(console::screen_columns);
 constexpr std::size_t max_lines = console::max_screen_lines;
 // Larger parameters mean nothing on any screen; capping them keeps the arithmetic small.
@@ -50,7 +49,7 @@ struct Oddity {
 
 class Painter {
 public:
-    Painter(std::size_t width, bool ice_colours) : width_(width), ice_colours_(ice_colours) {}
+    Painter(std::size_t width, bool ice_colours) : width_(width), ice_colours_(ice_colours), canvas_(width) {}
 
     void draw(std::span<const std::uint8_t> art) {
         std::size_t at = 0;
@@ -85,8 +84,8 @@ public:
 
     AnsiImport finish(std::optional<Sauce> sauce) && {
         AnsiImport result;
-        result.lines = image_.size() / line_bytes;
-        result.image = std::move(image_);
+        result.lines = canvas_.lines();
+        result.image = canvas_.image();
         result.sauce = std::move(sauce);
         result.ice_colours = ice_colours_;
         if (wide_cells_.count > 0) {
@@ -256,34 +255,22 @@ private:
         }
     }
 
-    // Stores a cell, growing the image down to its line; false past the image's edges.
-    bool store(std::size_t row, std::size_t column, std::uint8_t character, std::uint8_t attribute) {
-        if (row >= max_lines) {
-            deep_cells_.note({});
-            return false;
-        }
-        reach(row);
-        if (column >= image_columns) {
-            wide_cells_.note({});
-            return false;
-        }
-        image_[row * line_bytes + column * cell_bytes] = character;
-        image_[row * line_bytes + column * cell_bytes + 1] = attribute;
-        return true;
+    // Stores a cell, growing the image down to its line; nothing past the image's edges.
+    void store(std::size_t row, std::size_t column, std::uint8_t character, std::uint8_t attribute) {
+        if (row >= max_lines) return deep_cells_.note({});
+        canvas_.reach(row);
+        if (column >= image_columns) return wide_cells_.note({});
+        canvas_.store(row, column, character, attribute);
     }
 
-    void reach(std::size_t row) {
-        const std::size_t old_size = image_.size();
-        if (old_size > row * line_bytes) return;
-        image_.resize((row + 1) * line_bytes, ' ');
-        for (std::size_t at = old_size + 1; at < image_.size(); at += cell_bytes) image_[at] = 0x07;
-    }
-
+    // Blanks columns from..to - 1 of a line, growing the image down to it; a whole line at once.
     void blank(std::size_t row, std::size_t from, std::size_t to) {
         if (row >= max_lines) return deep_cells_.note({});
-        reach(row);
+        canvas_.reach(row);
         to = std::min(to, image_columns);
-        for (std::size_t column = from; column < to; ++column) store(row, column, ' ', blank_attribute());
+        if (from == 0 && to >= std::min(width_, image_columns))
+            return canvas_.blank_lines(row, row + 1, blank_attribute());
+        for (std::size_t column = from; column < to; ++column) canvas_.store(row, column, ' ', blank_attribute());
     }
 
     bool erase_line(unsigned mode) {
@@ -306,14 +293,18 @@ private:
         switch (mode) {
         case 0:
             blank(row_, column_, width_);
-            image_.resize(std::min(image_.size(), (row_ + 1) * line_bytes));
+            canvas_.cut(row_ + 1);
             return true;
         case 1:
-            for (std::size_t row = 0; row < row_; ++row) blank(row, 0, width_);
+            // The cursor is never below max_lines, so every line above it can be drawn.
+            if (row_ > 0) {
+                canvas_.reach(row_ - 1);
+                canvas_.blank_lines(0, row_, blank_attribute());
+            }
             blank(row_, 0, column_ + 1);
             return true;
         case 2:
-            image_.clear();
+            canvas_.clear();
             move_to(0, 0);
             return true;
         default:
@@ -323,7 +314,7 @@ private:
 
     std::size_t width_;
     bool ice_colours_;
-    ScreenImage image_;
+    AnsiCanvas canvas_;
     std::size_t row_ = 0;  // 0-based; max_lines when the cursor has gone below the image's reach
     std::size_t column_ = 0;
     bool pending_wrap_ = false;

@@ -25,11 +25,8 @@ Cells cell(std::size_t column, std::size_t row, char character, std::uint8_t att
 }
 
 ScreenImage expected_image(std::size_t lines, const std::vector<Cells>& runs) {
-    ScreenImage image;
-    for (std::size_t cell = 0; cell < lines * 80; ++cell) {
-        image.push_back(' ');
-        image.push_back(0x07);
-    }
+    ScreenImage image(lines * 160, ' ');
+    for (std::size_t at = 1; at < image.size(); at += 2) image[at] = 0x07;
     for (const Cells& run : runs) {
         for (std::size_t column = run.first; column <= run.last; ++column) {
             const std::size_t at = (run.row - 1) * 160 + (column - 1) * 2;
@@ -42,6 +39,7 @@ ScreenImage expected_image(std::size_t lines, const std::vector<Cells>& runs) {
 
 // The first cell where two images differ, for a readable failure.
 std::string first_difference(const ScreenImage& expected, const ScreenImage& actual) {
+    if (expected == actual) return {};
     if (expected.size() != actual.size()) {
         return std::to_string(expected.size() / 160) + " lines expected, " + std::to_string(actual.size() / 160) +
                " drawn";
@@ -247,6 +245,48 @@ TEST(AnsiArt, NothingIsDrawnBelowTheLongestScreen) {
     ASSERT_EQ(imported.warnings.size(), 1U);
     EXPECT_EQ(imported.warnings[0], "the art runs past line 65535; what lies below is dropped");
     EXPECT_EQ(import("\x1b[65535B\x1b[65535B\x1b[KX").lines, 0U);
+}
+
+// Lines first..last (1-based) wholly blank in one attribute.
+std::vector<Cells> blank_lines(std::size_t first, std::size_t last, std::uint8_t attribute) {
+    std::vector<Cells> lines;
+    for (std::size_t row = first; row <= last; ++row) lines.push_back({row, 1, 80, ' ', attribute});
+    return lines;
+}
+
+std::vector<Cells> operator+(std::vector<Cells> runs, const std::vector<Cells>& more) {
+    runs.insert(runs.end(), more.begin(), more.end());
+    return runs;
+}
+
+// Sequences that name far-away lines cost what they touch, not what they name; what they draw
+// is what drawing cell by cell gives.
+TEST(AnsiArt, FarCursorsAndErasesDrawWhatTheyName) {
+    std::string crafted;  // about 15 KB
+    while (crafted.size() < 15 * 1024) crafted += "\x1b[65535;1HX\x1b[1J";
+    struct Case {
+        const char* name;
+        std::string art;
+        std::size_t lines;
+        std::vector<Cells> cells;
+    };
+    const std::vector<Case> cases = {
+        {"a far X erased with all above it, a thousand times", crafted, 65535, {}},
+        {"an erase above a far cursor blanks every line above it", "\x1b[44m\x1b[65535;3H\x1b[1J", 65535,
+         blank_lines(1, 65534, 0x17) + std::vector<Cells>{{65535, 1, 3, ' ', 0x17}}},
+        {"a far X cleared with the display", "\x1b[65535;1HX\x1b[2JY", 1, {cell(1, 1, 'Y')}},
+        {"an erase below a far cursor", "\x1b[65535;1H\x1b[J", 65535, {}},
+        {"lines blanked above, then drawn on and blanked again",
+         "AB\x1b[30;1H\x1b[44m\x1b[1J\x1b[3;3HC\x1b[2;3HD\x1b[2;1H\x1b[K", 30,
+         blank_lines(1, 29, 0x17) + std::vector<Cells>{cell(3, 3, 'C', 0x17), cell(1, 30, ' ', 0x17)}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const AnsiImport imported = import(test.art);
+        EXPECT_EQ(imported.lines, test.lines);
+        EXPECT_TRUE(imported.warnings.empty());
+        EXPECT_EQ(first_difference(expected_image(test.lines, test.cells), imported.image), "");
+    }
 }
 
 // A SAUCE record, with a COMNT block of `comments` before it when there are any.

@@ -8,6 +8,7 @@
 #include <toml++/toml.h>
 
 #include "authoring/ansi_art.h"
+#include "authoring/label_position.h"
 #include "authoring/record_encoder.h"
 #include "authoring/text_import.h"
 #include "console/screen_geometry.h"
@@ -22,6 +23,12 @@ using player::ItemRecord;
 
 constexpr std::size_t most_menus = 255;
 constexpr std::size_t most_items = 255;
+
+// The most bytes read from a file the manifest names. A manifest has room for the largest that
+// unpack writes (255 menus of 255 items with every string stored raw: about 40 MB).
+constexpr std::size_t most_manifest_bytes = std::size_t{64} << 20;
+constexpr std::size_t most_art_bytes = std::size_t{16} << 20;
+constexpr std::size_t most_screen_bytes = console::max_screen_lines * console::line_bytes + console::line_bytes - 1;
 
 const std::set<std::string> header_keys = {
     "bright_background", "menu_wrap", "keep_cursor", "fade_delay", "reveal_delay", "first_byte",
@@ -89,6 +96,7 @@ public:
         read_header(root);
         result.errors = errors_;
         result.warnings = warnings_;
+        result.screen_files = screen_files_;
         if (errors_.empty()) result.presentation = std::move(out_);
         return result;
     }
@@ -129,6 +137,42 @@ private:
         if (const auto value = byte_value(table, key, prefix + key, flag)) into = *value;
     }
 
+    // { stored = N } alone: a byte as a file holds it, for a value the plain form refuses.
+    std::optional<std::uint8_t> stored_byte(const toml::node& node, const std::string& field, const std::string& what) {
+        const auto* table = node.as_table();
+        if (table == nullptr || table->size() != 1 || table->get("stored") == nullptr) {
+            error(node, field, "a stored " + what + " is { stored = N } alone");
+            return std::nullopt;
+        }
+        return byte_value(*table, "stored", field + ".stored", false);
+    }
+
+    // A label's column or row: a number, or a stored one; true for the stored form.
+    bool read_position(const toml::table& table, const char* key, const std::string& prefix, std::uint8_t& into) {
+        const toml::node* node = table.get(key);
+        if (node == nullptr) return false;
+        if (!node->is_table()) {
+            read_byte(table, key, prefix, into);
+            return false;
+        }
+        if (const auto value = stored_byte(*node, prefix + key, "position")) into = *value;
+        return true;
+    }
+
+    // A label that starts off the page is a mistake, unless it is stored so, as a file may hold
+    // it; then it is worth a warning. A position given in part is checked whole; an item given
+    // none keeps the builder's.
+    void check_label_position(const toml::table& table, const std::string& prefix, const ItemRecord& item,
+                              bool column_stored, bool row_stored) {
+        const auto problem = off_page_label(item.column, item.row);
+        if (!problem || (!table.get("column") && !table.get("row"))) return;
+        const bool column_off = item.column < 1 || item.column > console::screen_columns;
+        const std::string key = column_off ? "column" : "row";
+        const toml::node* node = table.get(key) ? table.get(key) : table.get(column_off ? "row" : "column");
+        if (column_off ? column_stored : row_stored) return warning(*node, prefix + key, *problem);
+        error(*node, prefix + key, *problem);
+    }
+
     // A string field: text converted to code page 437, at most its capacity, or { raw = "hex" }
     // holding the stored length byte and every character byte.
     template <std::size_t Capacity>
@@ -164,18 +208,35 @@ private:
         error(*node, field, "must be a string");
     }
 
+    // A screen file is read only when it is a regular file no larger than its kind may be: a
+    // screen of raw lines holds what the viewer can scroll, or in an unpacked file what fits
+    // after its offset; art and text the most they are ever likely to need.
     std::optional<ScreenImage> load_screen_file(const toml::node& node, const std::string& field,
                                                 const std::string& file, std::optional<std::uint8_t> attribute,
-                                                std::optional<bool> ice_colours) {
+                                                std::optional<bool> ice_colours, std::optional<std::uint32_t> offset) {
         const std::filesystem::path path = base_ / file;
+        screen_files_.push_back(path);
         const std::string extension = lower(path.extension().string());
         if (extension != ".bin" && extension != ".ans" && extension != ".txt") {
             error(node, field, "\"" + file + "\" is no screen file: use .bin, .ans or .txt");
             return std::nullopt;
         }
-        const posix::FileContents contents = posix::read_file(path);
+        std::size_t most = most_art_bytes;
+        std::string limit =
+            " (" + std::to_string(most_art_bytes >> 20) + " MiB), the most an art or text screen file may hold";
+        if (extension == ".bin" && offset) {
+            most = static_cast<std::size_t>(max_file_size - *offset);
+            limit = ", all that fits in a presentation file after offset " + std::to_string(*offset);
+        } else if (extension == ".bin") {
+            most = most_screen_bytes;
+            limit =
+                ", the most a screen holds (" + std::to_string(console::max_screen_lines) + " lines and a part of one)";
+        }
+        const posix::FileContents contents = posix::read_file(path, {.max_bytes = most, .regular_only = true});
         if (contents.error != 0) {
-            error(node, field, "cannot read the screen file " + path.string());
+            error(node, field,
+                  "cannot read the screen file " + path.string() + ": " + contents.problem() +
+                      (contents.larger_than ? limit : ""));
             return std::nullopt;
         }
         const std::vector<std::uint8_t>& bytes = contents.bytes;
@@ -200,7 +261,8 @@ private:
     }
 
     // A screen: a file name, or a table with file or text (and attribute, ice_colours,
-    // offset), or the stored range itself as { start, end }.
+    // offset), or the stored range itself as { start, end }, alone or with the file and offset
+    // of the bytes it reads, which are placed there.
     struct Screen {
         std::optional<ScreenId> id;
         std::optional<player::ScreenRange> range;
@@ -215,6 +277,7 @@ private:
         std::optional<std::uint8_t> attribute;
         std::optional<bool> ice_colours;
         std::optional<std::uint32_t> offset;
+        std::optional<player::ScreenRange> stored;
         if (const auto* name = node->as_string()) {
             file = name->get();
         } else if (const auto* screen_table = node->as_table()) {
@@ -222,8 +285,11 @@ private:
             const toml::node* start = screen_table->get("start");
             const toml::node* end = screen_table->get("end");
             if (start || end) {
-                if (!start || !end || screen_table->size() != 2 || !start->is_integer() || !end->is_integer()) {
-                    error(*node, field, "a stored range is { start = N, end = M } alone");
+                const bool with_bytes = screen_table->get("file") && screen_table->get("offset");
+                if (!start || !end || screen_table->size() != (with_bytes ? 4U : 2U) || !start->is_integer() ||
+                    !end->is_integer()) {
+                    error(*node, field,
+                          "a stored range is { start = N, end = M }, alone or with the file and offset of its bytes");
                     return std::nullopt;
                 }
                 const auto number = [](const toml::node* n) { return n->as_integer()->get(); };
@@ -232,8 +298,9 @@ private:
                     error(*node, field, "start and end are 32-bit offsets");
                     return std::nullopt;
                 }
-                return Screen{std::nullopt, player::ScreenRange{static_cast<std::int32_t>(number(start)),
-                                                                static_cast<std::int32_t>(number(end))}};
+                stored = player::ScreenRange{static_cast<std::int32_t>(number(start)),
+                                             static_cast<std::int32_t>(number(end))};
+                if (!with_bytes) return Screen{std::nullopt, stored};
             }
             if (const toml::node* f = screen_table->get("file")) file = f->is_string() ? f->as_string()->get() : "";
             if (const toml::node* t = screen_table->get("text")) {
@@ -264,27 +331,49 @@ private:
             return std::nullopt;
         }
 
+        const std::optional<ScreenId> id = screen_of(*node, field, file, text, attribute, ice_colours, offset);
+        if (!id) return std::nullopt;
+        if (stored) return Screen{std::nullopt, stored};
+        // Only an unpacked file, whose screens keep their places, holds a longer screen.
+        const std::size_t size = out_.screen(*id).size();
+        if (!one_page && size / console::line_bytes > console::max_screen_lines) {
+            warning(*node, field,
+                    "is " + std::to_string(size / console::line_bytes) + " lines long; the viewer scrolls through " +
+                        "its first " + std::to_string(console::max_screen_lines));
+        }
+        if (one_page && size > console::text_page_bytes) {
+            const std::string length = "is " + std::to_string(size / console::line_bytes) + " lines (" +
+                                       std::to_string(size) + " bytes) long; ";
+            if (offset) {
+                warning(*node, field, length + "the player shows its first page");
+            } else {
+                error(*node, field,
+                      length + "it covers one page at most (" + std::to_string(console::screen_rows) + " lines, " +
+                          std::to_string(console::text_page_bytes) + " bytes)");
+                return std::nullopt;
+            }
+        }
+        return Screen{id, std::nullopt};
+    }
+
+    // The screen a file or text makes, read once however often it is named.
+    std::optional<ScreenId> screen_of(const toml::node& node, const std::string& field, const std::string& file,
+                                      const std::optional<std::string>& text, std::optional<std::uint8_t> attribute,
+                                      std::optional<bool> ice_colours, std::optional<std::uint32_t> offset) {
         std::ostringstream key_text;
         key_text << (text ? "text:" + *text : "file:" + file) << '|' << (attribute ? int{*attribute} : -1) << '|'
                  << (ice_colours ? int{*ice_colours} : -1) << '|' << (offset ? std::to_string(*offset) : "");
         const auto known = screens_by_key_.find(key_text.str());
-        if (known != screens_by_key_.end()) return Screen{known->second, std::nullopt};
+        if (known != screens_by_key_.end()) return known->second;
 
-        const auto image = text ? text_screen_of(*node, field, *text, attribute.value_or(0x07))
-                                : load_screen_file(*node, field, file, attribute, ice_colours);
+        const auto image = text ? text_screen_of(node, field, *text, attribute.value_or(0x07))
+                                : load_screen_file(node, field, file, attribute, ice_colours, offset);
         if (!image) return std::nullopt;
-        if (one_page && image->size() > console::text_page_bytes) {
-            error(*node, field,
-                  "is " + std::to_string(image->size() / console::line_bytes) + " lines (" +
-                      std::to_string(image->size()) + " bytes) long; it covers one page at most (" +
-                      std::to_string(console::screen_rows) + " lines, " + std::to_string(console::text_page_bytes) +
-                      " bytes)");
-            return std::nullopt;
-        }
-        if (offset) fixed_screens_.push_back({*offset, *offset + image->size(), node, field});
+        if (offset) fixed_screens_.push_back({*offset, *offset + image->size(), &node, field});
         const ScreenId id = out_.add_screen(*image, offset);
+        screen_uses_.push_back({&node, offset ? field + ".offset" : field});
         screens_by_key_.emplace(key_text.str(), id);
-        return Screen{id, std::nullopt};
+        return id;
     }
 
     void read_header(const toml::table& root) {
@@ -311,6 +400,7 @@ private:
             read_single_item(*exit, "exit", header.exit_item, out_.exit_screen);
         if (const toml::node* menus = root.get("menus")) read_menus(*menus);
         check_fixed_screens();
+        check_screens_fit();
     }
 
     void read_frame(const toml::node& node) {
@@ -356,8 +446,9 @@ private:
         read_string(table, "selected_label", prefix, item.selected_label);
         read_string(table, "title", prefix, item.title);
         read_string(table, "subtitle", prefix, item.subtitle);
-        read_byte(table, "column", prefix, item.column);
-        read_byte(table, "row", prefix, item.row);
+        const bool column_stored = read_position(table, "column", prefix, item.column);
+        const bool row_stored = read_position(table, "row", prefix, item.row);
+        if (place) check_label_position(table, prefix, item, column_stored, row_stored);
         read_byte(table, "framed", prefix, item.framed, true);
         read_byte(table, "auto_scroll", prefix, item.auto_scroll, true);
         read_byte(table, "fade_after", prefix, item.fade_after, true);
@@ -460,11 +551,7 @@ private:
         std::optional<std::size_t> number;
         const auto* stored = reference.node->as_table();
         if (stored && !reference.item) {
-            const toml::node* value = stored->get("stored");
-            if (stored->size() != 1 || value == nullptr) {
-                return error(*reference.node, reference.field, "a stored parent is { stored = N } alone");
-            }
-            const auto parent = byte_value(*stored, "stored", reference.field + ".stored", false);
+            const auto parent = stored_byte(*reference.node, reference.field, "parent");
             if (parent) out_.menus.at(reference.menu).record.parent_menu = *parent;
             return;
         }
@@ -507,6 +594,26 @@ private:
         }
     }
 
+    // A range holds 32-bit offsets: a screen placed, or laid out after the others, so that it
+    // ends past the largest of them cannot be referred to.
+    void check_screens_fit() {
+        const std::vector<ScreenPlace> places = out_.screen_places();
+        for (std::size_t id = 0; id < places.size(); ++id) {
+            if (places[id].fits()) continue;
+            const ScreenUse& use = screen_uses_.at(id);
+            error(*use.node, use.field,
+                  "the screen would take bytes " + std::to_string(places[id].start) + ".." +
+                      std::to_string(places[id].end - 1) + ", and its range would end at " +
+                      std::to_string(places[id].end) + ", past " + std::to_string(max_file_size) +
+                      ", the largest offset a presentation file can hold");
+        }
+    }
+
+    struct ScreenUse {
+        const toml::node* node;  // where the screen is first named
+        std::string field;       // its offset, when it is placed
+    };
+
     struct FixedScreen {
         std::size_t start;
         std::size_t end;
@@ -518,11 +625,13 @@ private:
     std::filesystem::path base_;
     std::vector<std::string> errors_;
     std::vector<std::string> warnings_;
+    std::vector<std::filesystem::path> screen_files_;
     PresentationBuilder out_;
     std::map<std::string, ScreenId> screens_by_key_;
     std::map<std::string, std::size_t> menu_numbers_;
     std::vector<MenuReference> references_;
     std::vector<FixedScreen> fixed_screens_;
+    std::vector<ScreenUse> screen_uses_;  // by ScreenId
 };
 
 }  // namespace
@@ -532,10 +641,14 @@ ManifestBuild read_manifest_text(std::string_view text, const std::filesystem::p
 }
 
 ManifestBuild read_manifest(const std::filesystem::path& manifest) {
-    const posix::FileContents contents = posix::read_file(manifest);
+    const posix::FileContents contents =
+        posix::read_file(manifest, {.max_bytes = most_manifest_bytes, .regular_only = true});
     if (contents.error != 0) {
         ManifestBuild result;
-        result.errors.push_back(manifest.string() + ": cannot read the manifest");
+        result.errors.push_back(manifest.string() + ": cannot read the manifest: " + contents.problem() +
+                                (contents.larger_than ? " (" + std::to_string(most_manifest_bytes >> 20) +
+                                                            " MiB), the most a manifest may hold"
+                                                      : ""));
         return result;
     }
     return read_manifest_text(std::string(contents.bytes.begin(), contents.bytes.end()), manifest);

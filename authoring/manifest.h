@@ -18,6 +18,7 @@ struct ManifestBuild {
     std::optional<PresentationBuilder> presentation;  // only when there are no errors
     std::vector<std::string> errors;                  // "FILE:LINE: FIELD: what is wrong"
     std::vector<std::string> warnings;                // values the player copes with, but oddly
+    std::vector<std::filesystem::path> screen_files;  // every screen file it names: no build writes over one
 };
 
 ManifestBuild read_manifest(const std::filesystem::path& manifest);

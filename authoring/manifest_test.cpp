@@ -1,7 +1,10 @@
 #include "authoring/manifest.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include "player/byte_order.h"
 #include "player/records.h"
 #include "testing/presentation_fixture.h"
 
@@ -138,6 +141,10 @@ TEST_F(ManifestTest, MistakesNameTheFileTheLineAndTheField) {
         {"[[menus]]\nbackground = \"long.bin\"\n",
          ":2: menus[1].background: is 26 lines (4160 bytes) long; it covers one page"},
         {"[frame]\nscreen = \"long.bin\"\n", ":2: frame.screen: is 26 lines"},
+        {"[[menus]]\n[[menus.items]]\nscreen = \"long.bin\"\n[[menus]]\nbackground = \"long.bin\"\n",
+         ":5: menus[2].background: is 26 lines"},
+        {"[[menus]]\nbackground = { file = \"page.bin\", start = 1, end = 2 }\n",
+         ":2: menus[1].background: a stored range is { start = N, end = M }, alone or with the file and offset"},
         {"[[menus]]\nbackground = \"picture.png\"\n", "menus[1].background: \"picture.png\" is no screen file"},
         {"[[menus]]\n[[menus.items]]\naction = \"open_menu\"\ntarget = \"nowhere\"\n",
          ":4: menus[1].items[1].target: \"nowhere\" names no menu"},
@@ -155,6 +162,16 @@ TEST_F(ManifestTest, MistakesNameTheFileTheLineAndTheField) {
          "attribute is for .txt screens"},
         {"[[menus]]\n[[menus.items]]\nscreen = { file = \"page.bin\", offset = 10 }\n",
          "menus[1].items[1].screen.offset: lies inside the records"},
+        {"[[menus]]\n[[menus.items]]\ncolumn = 81\nrow = 5\n",
+         ":3: menus[1].items[1].column: the label at column 81, row 5 starts right of the page"},
+        {"[[menus]]\n[[menus.items]]\ncolumn = 10\nrow = 26\n",
+         ":4: menus[1].items[1].row: the label at column 10, row 26 starts below the page"},
+        {"[[menus]]\n[[menus.items]]\ncolumn = 10\n",
+         ":3: menus[1].items[1].row: the label at column 10, row 0 starts above the page"},
+        {"[[menus]]\n[[menus.items]]\ncolumn = { stored = \"x\" }\n",
+         ":3: menus[1].items[1].column.stored: must be a number 0..255"},
+        {"[[menus]]\n[[menus.items]]\nrow = { saved = 3 }\n",
+         ":3: menus[1].items[1].row: a stored position is { stored = N } alone"},
         {"fade_delay = \n", ":1: TOML syntax:"},
         {"menus = 3\n", ":1: menus: must be an array of tables"},
     };
@@ -166,6 +183,139 @@ TEST_F(ManifestTest, MistakesNameTheFileTheLineAndTheField) {
             << "manifest:\n"
             << c.text << "gave: " << result.errors.front() << "\nwanted: " << c.message;
     }
+}
+
+// Offsets are signed 32-bit: a screen that would end past 2^31 - 1 has no range.
+TEST_F(ManifestTest, ScreensMustEndWithinTheLargestFile) {
+    const std::string file = manifest.string();
+    const ManifestBuild placed =
+        read("[[menus]]\n[[menus.items]]\nscreen = { file = \"notes.txt\", offset = 2147483600 }\n");
+    EXPECT_FALSE(placed.presentation);
+    EXPECT_EQ(placed.errors,
+              std::vector<std::string>{file + ":3: menus[1].items[1].screen.offset: the screen would take bytes "
+                                              "2147483600..2147483919, and its range would end at 2147483920, "
+                                              "past 2147483647, the largest offset a presentation file can hold"});
+
+    // Screens laid out after one placed at the very end do not fit either.
+    const ManifestBuild after = read(
+        "[frame]\nscreen = { file = \"notes.txt\", offset = 2147483327 }\n"
+        "[[menus]]\nbackground = \"page.bin\"\n");
+    ASSERT_EQ(after.errors.size(), 1U);
+    EXPECT_NE(after.errors[0].find(":4: menus[1].background: the screen would take bytes 2147483647..2147487646"),
+              std::string::npos)
+        << after.errors[0];
+
+    // A screen that ends exactly there fits.
+    const ManifestBuild last = read("[frame]\nscreen = { file = \"notes.txt\", offset = 2147483327 }\n");
+    ASSERT_TRUE(last.errors.empty()) << last.errors.front();
+    EXPECT_EQ(last.presentation->range_of(0), (player::ScreenRange{2147483327, 2147483647}));
+}
+
+// A file may hold a label off the page; in its stored form it is kept, with a warning.
+TEST_F(ManifestTest, StoredPositionsOffThePageAreKept) {
+    const ManifestBuild result = read(
+        "[intro]\ncolumn = 0\nrow = 99\n"  // not a label the player draws
+        "[[menus]]\n[[menus.items]]\ncolumn = { stored = 90 }\nrow = 5\n"
+        "[[menus.items]]\ncolumn = 3\nrow = { stored = 0 }\n");
+    ASSERT_TRUE(result.errors.empty()) << result.errors.front();
+    EXPECT_EQ(result.warnings,
+              (std::vector<std::string>{
+                  manifest.string() +
+                      ":6: menus[1].items[1].column: the label at column 90, row 5 starts right of the page (columns "
+                      "1..80): the player drops its first character and draws the rest from column 1 of row 6",
+                  manifest.string() + ":10: menus[1].items[2].row: the label at column 3, row 0 starts above the page "
+                                      "(rows 1..25): the player draws nothing of it there; only what runs past column "
+                                      "80 or follows a |NL reaches the page, from column 1 of row 1"}));
+    const PresentationBuilder& deck = *result.presentation;
+    EXPECT_EQ(deck.header.intro_item.row, 99);
+    EXPECT_EQ(deck.menus[0].items[0].record.column, 90);
+    EXPECT_EQ(deck.menus[0].items[1].record.row, 0);
+}
+
+// Files named in a manifest are read only when they are regular files of a size their kind may
+// have: nothing waits on a FIFO, and nothing endless or huge is read whole.
+TEST_F(ManifestTest, ScreenFilesAreReadOnlyWhenTheyAreFilesOfASaneSize) {
+    const auto sized = [&](const char* name, std::uintmax_t size) {
+        write_file(directory.path() / name, {});
+        std::filesystem::resize_file(directory.path() / name, size);
+    };
+    sized("longest.bin", 65535 * 160 + 159);
+    sized("longer.bin", 65535 * 160 + 160);
+    sized("larger.txt", (16 << 20) + 1);
+    sized("placed.bin", 1000);
+    ASSERT_EQ(::mkfifo((directory.path() / "fifo.ans").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", directory.path() / "zero.bin");
+    std::filesystem::create_directory(directory.path() / "folder.txt");
+    const std::string at = directory.path().string() + "/";
+    struct Case {
+        std::string screen;
+        std::string message;  // empty when the file is read
+    };
+    const Case cases[] = {
+        {"\"longest.bin\"", ""},
+        {"\"longer.bin\"", "cannot read the screen file " + at +
+                               "longer.bin: is larger than 10485759 bytes, the most a screen holds (65535 lines and "
+                               "a part of one)"},
+        {"\"larger.txt\"", "cannot read the screen file " + at +
+                               "larger.txt: is larger than 16777216 bytes (16 MiB), the most an art or text screen "
+                               "file may hold"},
+        {"{ file = \"placed.bin\", offset = 2147482647 }", ""},
+        {"{ file = \"placed.bin\", offset = 2147482648 }",
+         "cannot read the screen file " + at +
+             "placed.bin: is larger than 999 bytes, all that fits in a presentation file after offset 2147482648"},
+        {"\"fifo.ans\"", "cannot read the screen file " + at + "fifo.ans: is a FIFO, not a file"},
+        {"\"zero.bin\"", "cannot read the screen file " + at + "zero.bin: is a character device, not a file"},
+        {"\"folder.txt\"", "cannot read the screen file " + at + "folder.txt: is a directory, not a file"},
+    };
+    for (const Case& c : cases) {
+        const ManifestBuild result = read("[[menus]]\n[[menus.items]]\nscreen = " + c.screen + "\n");
+        const std::vector<std::string> expected =
+            c.message.empty()
+                ? std::vector<std::string>{}
+                : std::vector<std::string>{manifest.string() + ":3: menus[1].items[1].screen: " + c.message};
+        EXPECT_EQ(result.errors, expected) << c.screen;
+    }
+    // Only an unpacked file holds a screen longer than the viewer scrolls, and is told so.
+    sized("deep.bin", 65536 * 160);
+    const ManifestBuild deep = read("[[menus]]\n[[menus.items]]\nscreen = { file = \"deep.bin\", offset = 4000 }\n");
+    EXPECT_TRUE(deep.errors.empty());
+    EXPECT_EQ(deep.warnings, std::vector<std::string>{manifest.string() +
+                                                      ":3: menus[1].items[1].screen: is 65536 lines long; the viewer "
+                                                      "scrolls through its first 65535"});
+}
+
+TEST_F(ManifestTest, TheManifestIsReadOnlyWhenItIsAFileOfASaneSize) {
+    write_file(manifest, {});
+    std::filesystem::resize_file(manifest, (64 << 20) + 1);
+    EXPECT_EQ(read_manifest(manifest).errors,
+              std::vector<std::string>{manifest.string() +
+                                       ": cannot read the manifest: is larger than 67108864 bytes (64 MiB), the most "
+                                       "a manifest may hold"});
+    const std::filesystem::path fifo = directory.path() / "fifo.toml";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(read_manifest(fifo).errors,
+              std::vector<std::string>{fifo.string() + ": cannot read the manifest: is a FIFO, not a file"});
+}
+
+// Forms of unpacked files: screens keep their places, and ranges their stored numbers.
+TEST_F(ManifestTest, UnpackedFilesKeepTheirScreensInPlace) {
+    const ManifestBuild result = read(
+        "[[menus]]\nbackground = { file = \"long.bin\", offset = 5000 }\n"
+        "[[menus.items]]\ncolumn = 1\nrow = 1\n"
+        "screen = { file = \"long.bin\", offset = 5000, start = 5160, end = 9000000 }\n");
+    ASSERT_TRUE(result.errors.empty()) << result.errors.front();
+    EXPECT_EQ(result.warnings,
+              std::vector<std::string>{manifest.string() +
+                                       ":2: menus[1].background: is 26 lines (4160 bytes) long; the player shows its "
+                                       "first page"});
+    const PresentationBuilder& deck = *result.presentation;
+    ASSERT_EQ(deck.screen_count(), 1U);
+    EXPECT_EQ(deck.menus[0].items[0].screen, std::nullopt);
+    EXPECT_EQ(deck.menus[0].items[0].record.screen, (player::ScreenRange{5160, 9000000}));
+    const auto file = deck.build().value();
+    ASSERT_EQ(file.size(), 5000U + 4160);  // not grown to the stored range's end
+    EXPECT_EQ(file[5000], 'l');
+    EXPECT_EQ(player::read_i32_le(file, 485 + 3), 5000);
 }
 
 TEST_F(ManifestTest, TooManyMenusOrItems) {
@@ -207,7 +357,7 @@ TEST_F(ManifestTest, StoredFormsKeepEveryByte) {
     EXPECT_EQ(static_cast<int>(item.action), 7);
     EXPECT_EQ(item.unused, 3);
     EXPECT_EQ(item.screen, (player::ScreenRange{-5, 70000}));
-    const auto file = deck.build();
+    const auto file = deck.build().value();
     EXPECT_EQ(file[485 + 12 + 1019], 0xFF);
 }
 

@@ -1,7 +1,6 @@
 #include "authoring/presentation_builder.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "authoring/record_encoder.h"
 #include "console/screen_geometry.h"
@@ -30,38 +29,51 @@ std::size_t PresentationBuilder::records_size() const {
     return size;
 }
 
-// Screens at fixed offsets first; the others follow one another after the last byte so far.
-std::vector<std::size_t> PresentationBuilder::screen_starts() const {
-    std::size_t next = records_size();
+std::vector<ScreenPlace> PresentationBuilder::screen_places() const {
+    // Offsets are 32-bit and images far smaller than 2^32 bytes: no sum below overflows 64 bits.
+    std::uint64_t next = records_size();
     for (const PlacedScreen& placed : screens_) {
-        if (placed.offset) next = std::max<std::size_t>(next, *placed.offset + placed.image.size());
+        if (placed.offset) next = std::max<std::uint64_t>(next, std::uint64_t{*placed.offset} + placed.image.size());
     }
-    std::vector<std::size_t> starts;
+    std::vector<ScreenPlace> places;
+    places.reserve(screens_.size());
     for (const PlacedScreen& placed : screens_) {
-        if (placed.offset) {
-            starts.push_back(*placed.offset);
-        } else {
-            starts.push_back(next);
-            next += placed.image.size();
-        }
+        const std::uint64_t start = placed.offset ? *placed.offset : next;
+        places.push_back({start, start + placed.image.size()});
+        if (!placed.offset) next = places.back().end;
     }
-    return starts;
+    return places;
 }
 
-player::ScreenRange PresentationBuilder::range_of(ScreenId screen) const {
-    const std::size_t start = screen_starts().at(screen);
-    const std::size_t end = start + screens_.at(screen).image.size();
-    return {static_cast<std::int32_t>(start), static_cast<std::int32_t>(end)};
+namespace {
+
+std::optional<player::ScreenRange> range_at(const ScreenPlace& place) {
+    if (!place.fits()) return std::nullopt;
+    return player::ScreenRange{static_cast<std::int32_t>(place.start), static_cast<std::int32_t>(place.end)};
 }
 
-std::vector<std::uint8_t> PresentationBuilder::build() const {
-    assert(menus.size() <= 255);
-    const std::vector<std::size_t> starts = screen_starts();
+}  // namespace
+
+std::optional<player::ScreenRange> PresentationBuilder::range_of(ScreenId screen) const {
+    return range_at(screen_places().at(screen));
+}
+
+std::optional<std::vector<std::uint8_t>> PresentationBuilder::build() const {
+    if (menus.size() > max_menus) return std::nullopt;
+    for (const MenuSpec& menu : menus) {
+        if (menu.items.size() > max_items) return std::nullopt;
+    }
+    const std::vector<ScreenPlace> places = screen_places();
+    std::vector<player::ScreenRange> ranges;
+    std::size_t file_size = records_size();
+    for (const ScreenPlace& place : places) {
+        const auto range = range_at(place);
+        if (!range) return std::nullopt;
+        ranges.push_back(*range);
+        file_size = std::max(file_size, static_cast<std::size_t>(place.end));
+    }
     const auto resolve = [&](player::ScreenRange given, const std::optional<ScreenId>& screen) {
-        if (!screen) return given;
-        const std::size_t start = starts.at(*screen);
-        return player::ScreenRange{static_cast<std::int32_t>(start),
-                                   static_cast<std::int32_t>(start + screens_.at(*screen).image.size())};
+        return screen ? ranges.at(*screen) : given;
     };
 
     player::PresentationHeader built_header = header;
@@ -71,9 +83,9 @@ std::vector<std::uint8_t> PresentationBuilder::build() const {
     built_header.frame.frame_screen = resolve(header.frame.frame_screen, frame_screen);
 
     std::vector<std::uint8_t> file{first_byte};
+    file.reserve(file_size);
     append(file, encode_header(built_header));
     for (const MenuSpec& menu : menus) {
-        assert(menu.items.size() <= 255);
         player::MenuRecord record = menu.record;
         record.item_count = static_cast<std::uint8_t>(menu.items.size());
         record.background = resolve(menu.record.background, menu.background);
@@ -89,10 +101,10 @@ std::vector<std::uint8_t> PresentationBuilder::build() const {
             append(file, encode_item(item_record));
         }
     }
+    file.resize(file_size, 0);
     for (std::size_t id = 0; id < screens_.size(); ++id) {
         const ScreenImage& image = screens_[id].image;
-        if (file.size() < starts[id] + image.size()) file.resize(starts[id] + image.size(), 0);
-        std::copy(image.begin(), image.end(), file.begin() + static_cast<std::ptrdiff_t>(starts[id]));
+        std::copy(image.begin(), image.end(), file.begin() + static_cast<std::ptrdiff_t>(places[id].start));
     }
     return file;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 // Builds byte-exact presentation files: the header, each menu followed by its items, then the
-// screens, which records refer to by the ranges the builder gives them once laid out.
+// screens, which records refer to by the ranges the builder gives them once laid out. A range
+// holds signed 32-bit offsets, so every screen must end by max_file_size, and so does the file;
+// the builder refuses a layout that does not, rather than wrap an offset.
 
 #include <array>
 #include <cstddef>
@@ -17,6 +19,19 @@ namespace authoring {
 
 using ScreenImage = std::vector<std::uint8_t>;
 using ScreenId = std::size_t;
+
+// The largest offset a range can name, 2^31 - 1: no screen ends past it, no file is larger.
+inline constexpr std::uint64_t max_file_size = 0x7FFFFFFF;
+// A file holds at most 255 menus of at most 255 items each: the counts are single bytes.
+inline constexpr std::size_t max_menus = 255;
+inline constexpr std::size_t max_items = 255;
+
+// Where a screen lies once laid out; it fits when it ends by max_file_size.
+struct ScreenPlace {
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;
+    bool fits() const { return end <= max_file_size; }
+};
 
 struct ItemSpec {
     player::ItemRecord record;
@@ -48,18 +63,20 @@ public:
 
     // Where the records end and the screens begin.
     std::size_t records_size() const;
-    // The range a screen gets in the built file.
-    player::ScreenRange range_of(ScreenId screen) const;
+    // Where each screen goes: those at fixed offsets there, the others one after another past
+    // the records and every fixed screen.
+    std::vector<ScreenPlace> screen_places() const;
+    // The range a screen gets in the built file; nullopt when it does not fit.
+    std::optional<player::ScreenRange> range_of(ScreenId screen) const;
 
-    // At most 255 menus of at most 255 items each: the counts are single bytes.
-    std::vector<std::uint8_t> build() const;
+    // The file; nullopt when a screen does not fit or there are too many menus or items.
+    std::optional<std::vector<std::uint8_t>> build() const;
 
 private:
     struct PlacedScreen {
         ScreenImage image;
         std::optional<std::uint32_t> offset;
     };
-    std::vector<std::size_t> screen_starts() const;
 
     std::vector<PlacedScreen> screens_;
 };

@@ -26,7 +26,7 @@ TEST(PresentationBuilder, RecordsFollowOneAnotherWithoutGaps) {
     PresentationBuilder builder = two_menus_of_three_and_two_items();
     const ScreenId screen = builder.add_screen(text_screen({"hello"}, 0x1F));
     builder.menus[1].items[1].screen = screen;
-    const auto file = builder.build();
+    const auto file = builder.build().value();
 
     EXPECT_EQ(builder.records_size(), 3444U);
     ASSERT_EQ(file.size(), 3444U + 160);
@@ -72,6 +72,36 @@ TEST(PresentationBuilder, EncodingIsTheInverseOfDecoding) {
     EXPECT_EQ(encode_header(player::decode_header(header_bytes)), header_bytes);
     EXPECT_EQ(header_bytes[86], 0xEE);
     EXPECT_EQ(header_bytes[445 + 8], 4);
+}
+
+// Ranges are signed 32-bit offsets: the builder refuses a screen it cannot refer to.
+TEST(PresentationBuilder, RefusesScreensEndingPastTheLargestOffset) {
+    PresentationBuilder builder = two_menus_of_three_and_two_items();
+    const ScreenId last = builder.add_screen(ScreenImage(160, 'x'), 0x7FFFFFFF - 160);
+    EXPECT_EQ(builder.range_of(last), (player::ScreenRange{0x7FFFFFFF - 160, 0x7FFFFFFF}));
+    const ScreenId after = builder.add_screen(ScreenImage(1, 'y'));  // laid out after the last
+    EXPECT_EQ(builder.screen_places()[after].start, 0x7FFFFFFFU);
+    EXPECT_FALSE(builder.screen_places()[after].fits());
+    EXPECT_EQ(builder.range_of(after), std::nullopt);
+    EXPECT_EQ(builder.build(), std::nullopt);
+
+    PresentationBuilder past_the_end;
+    const ScreenId placed = past_the_end.add_screen(ScreenImage(4000, 'z'), 0x7FFFFFFF);
+    EXPECT_EQ(past_the_end.screen_places()[placed].end, 0x7FFFFFFFU + 4000);
+    EXPECT_EQ(past_the_end.range_of(placed), std::nullopt);
+    EXPECT_EQ(past_the_end.build(), std::nullopt);
+}
+
+TEST(PresentationBuilder, RefusesMoreMenusOrItemsThanACountByteHolds) {
+    PresentationBuilder builder;
+    builder.menus.resize(255);
+    builder.menus[0].items.resize(255);
+    ASSERT_TRUE(builder.build());
+    builder.menus[0].items.resize(256);
+    EXPECT_EQ(builder.build(), std::nullopt);
+    builder.menus[0].items.resize(1);
+    builder.menus.resize(256);
+    EXPECT_EQ(builder.build(), std::nullopt);
 }
 
 TEST(PresentationBuilder, TextScreenPadsAndCutsLinesToEightyCells) {

@@ -61,6 +61,21 @@ std::optional<std::uint8_t> convert(std::string_view text, std::size_t at, const
     return code;
 }
 
+// A text of nothing but mistakes makes a short report: the first few of each kind, then a count.
+constexpr std::size_t most_notes = 20;
+
+struct Notes {
+    std::vector<std::string>& list;
+    std::size_t count = 0;
+
+    void add(std::string note) {
+        if (count++ < most_notes) list.push_back(std::move(note));
+    }
+    void close(const char* more) {
+        if (count > most_notes) list.push_back("and " + std::to_string(count - most_notes) + " more " + more);
+    }
+};
+
 }  // namespace
 
 TextImport import_text(std::string_view text, std::uint8_t attribute) {
@@ -68,9 +83,15 @@ TextImport import_text(std::string_view text, std::uint8_t attribute) {
     constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
     if (text.starts_with(byte_order_mark)) text.remove_prefix(byte_order_mark.size());
 
+    Notes problems{result.problems};
+    Notes warnings{result.warnings};
     std::size_t line_number = 0;
     while (!text.empty()) {
-        ++line_number;
+        if (++line_number > console::max_screen_lines) {
+            result.problems.push_back("the text runs past line " + std::to_string(console::max_screen_lines) +
+                                      ", the most lines a screen holds");
+            break;
+        }
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
@@ -95,8 +116,8 @@ TextImport import_text(std::string_view text, std::uint8_t attribute) {
             std::string problem;
             const std::uint8_t code = convert(line, at, decoded, problem).value_or('?');
             if (!problem.empty()) {
-                result.problems.push_back("line " + std::to_string(line_number) + ", column " +
-                                          std::to_string(character) + ": " + problem);
+                problems.add("line " + std::to_string(line_number) + ", column " + std::to_string(character) + ": " +
+                             problem);
             }
             at += decoded.length;
             if (column < columns) result.image[start + column * console::cell_bytes] = code;
@@ -104,10 +125,12 @@ TextImport import_text(std::string_view text, std::uint8_t attribute) {
             if (code != ' ' && code != 0xFF) width = column;
         }
         if (width > columns) {
-            result.warnings.push_back("line " + std::to_string(line_number) + " is " + std::to_string(width) +
-                                      " columns wide; it is cut at column " + std::to_string(columns));
+            warnings.add("line " + std::to_string(line_number) + " is " + std::to_string(width) +
+                         " columns wide; it is cut at column " + std::to_string(columns));
         }
     }
+    problems.close("characters that cannot be stored");
+    warnings.close("lines cut at column 80");
     return result;
 }
 

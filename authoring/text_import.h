@@ -20,16 +20,18 @@ namespace authoring {
 struct TextImport {
     ScreenImage image;
     // Characters with no code page 437 form and bytes that are not UTF-8, each as
-    // "line L, column C: ...": the screen cannot be made as written.
+    // "line L, column C: ...", and more lines than a screen holds: the screen cannot be made as
+    // written. Only the first 20 characters are named, and then how many more there are.
     std::vector<std::string> problems;
-    // Lines cut at column 80 where the cut loses more than blanks.
+    // Lines cut at column 80 where the cut loses more than blanks; the first 20 of them.
     std::vector<std::string> warnings;
 };
 
 // Each line becomes one screen line of 80 cells in `attribute`: cut when longer, padded with
 // blanks when shorter. Tabs go on to the next multiple-of-8 column; CR LF and LF end lines, and
 // a line end at the end of the text adds no empty line. A byte order mark at the start is
-// skipped. Columns in problems count characters of the line, from 1.
+// skipped. Columns in problems count characters of the line, from 1. The image stops at line
+// 65535, the longest screen the player scrolls.
 TextImport import_text(std::string_view utf8_text, std::uint8_t attribute);
 
 // The code page 437 bytes of a string; nullopt, with the offending character named in

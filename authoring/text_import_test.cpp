@@ -63,6 +63,34 @@ TEST(TextImport, ImportsEachCase) {
     }
 }
 
+TEST(TextImport, StopsAtTheLongestScreen) {
+    const std::string longest(65535, '\n');
+    const TextImport fits = import_text(longest, 0x07);
+    EXPECT_TRUE(fits.problems.empty());
+    EXPECT_EQ(fits.image.size(), 65535U * 160);
+    const TextImport longer = import_text(longest + "x", 0x07);
+    EXPECT_EQ(longer.problems,
+              std::vector<std::string>{"the text runs past line 65535, the most lines a screen holds"});
+    EXPECT_EQ(longer.image.size(), 65535U * 160);
+}
+
+// A text of nothing but mistakes: the first 20 are named, the rest counted.
+TEST(TextImport, NamesTheFirstMistakesAndCountsTheRest) {
+    std::string euros;
+    for (int character = 0; character < 25; ++character) euros += "€";
+    const TextImport imported = import_text(euros + "\n" + std::string(90, 'x'), 0x07);
+    ASSERT_EQ(imported.problems.size(), 21U);
+    EXPECT_EQ(imported.problems[19], "line 1, column 20: \"€\" (U+20AC) has no code page 437 form");
+    EXPECT_EQ(imported.problems[20], "and 5 more characters that cannot be stored");
+    EXPECT_EQ(imported.warnings, std::vector<std::string>{"line 2 is 90 columns wide; it is cut at column 80"});
+
+    std::string wide;
+    for (int line = 0; line < 22; ++line) wide += std::string(81, 'w') + "\n";
+    const TextImport cut = import_text(wide, 0x07);
+    ASSERT_EQ(cut.warnings.size(), 21U);
+    EXPECT_EQ(cut.warnings[20], "and 2 more lines cut at column 80");
+}
+
 TEST(TextImport, StringsToCodePage437) {
     std::string problem;
     EXPECT_EQ(utf8_to_cp437("Grüße ═╬", problem),

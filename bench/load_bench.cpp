@@ -58,7 +58,7 @@ authoring::PresentationBuilder largest_presentation() {
 
 void load_largest(benchmark::State& state) {
     testing_support::PresentationFixture fixture;
-    fixture.write(largest_presentation().build());
+    fixture.write(largest_presentation().build().value());
     std::size_t peak = 0;
     for (auto _ : state) {
         player::Player player;

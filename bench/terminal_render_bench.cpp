@@ -62,7 +62,7 @@ constexpr double one_line_goal = 2.0;  // the new line and its scroll sequence, 
 std::vector<DisplayState> after_keys(std::initializer_list<KeyStroke> presses) {
     authoring::ManifestBuild read = authoring::read_manifest(DEMO_MANIFEST);
     testing_support::PresentationFixture f;
-    f.write(read.presentation->build(), "DEMO.DAT");
+    f.write(read.presentation->build().value(), "DEMO.DAT");
     f.bind("DEMO.DAT");
     std::uint64_t at_us = 0;
     for (const KeyStroke key : presses) f.t.front_end.type(key, at_us += 10'000'000);

@@ -66,7 +66,7 @@ struct DemoTest : ::testing::Test {
         for (const std::string& warning : read.warnings) ADD_FAILURE() << "warning: " << warning;
         ASSERT_TRUE(read.presentation.has_value());
         builder = std::move(*read.presentation);
-        file = builder.build();
+        file = builder.build().value();
     }
 
     bool in_file(const ScreenRange& range) const {
@@ -256,7 +256,7 @@ TEST_F(DemoTest, AHeadlessWalkThroughEveryItemEndsNormally) {
         for (const auto& item : builder.menus[m].items) {
             if (item.record.action != ItemAction::view) continue;
             SCOPED_TRACE("menu " + std::to_string(m + 1) + ", " + std::string(item.record.normal_label.text()));
-            check(builder.range_of(*item.screen), item.record.framed != 0);
+            check(builder.range_of(*item.screen).value(), item.record.framed != 0);
         }
     }
 }

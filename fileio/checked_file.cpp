@@ -15,13 +15,14 @@ void open_read(console::Machine& machine, RecordFile& file, std::string_view nam
     failed(machine);
 }
 
-void open_write(console::Machine& machine, RecordFile& file, std::string_view name, std::uint16_t record_size) {
-    dos_open_write(machine.dos, file, name, record_size);
+void open_write(console::Machine& machine, RecordFile& file, std::string_view name, std::uint16_t record_size,
+                const RecordFile* spared) {
+    dos_open_write(machine.dos, file, name, record_size, spared);
     failed(machine);
 }
 
-void create_text(console::Machine& machine, TextFile& file, std::string_view name) {
-    dos_create_text(machine.dos, file, name);
+void create_text(console::Machine& machine, TextFile& file, std::string_view name, const RecordFile* spared) {
+    dos_create_text(machine.dos, file, name, spared);
     failed(machine);
 }
 

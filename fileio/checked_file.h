@@ -14,8 +14,10 @@ namespace fileio {
 
 // For reading only: the program's own file and read-only presentations open as well.
 void open_read(console::Machine& machine, RecordFile& file, std::string_view name, std::uint16_t record_size);
-void open_write(console::Machine& machine, RecordFile& file, std::string_view name, std::uint16_t record_size);
-void create_text(console::Machine& machine, TextFile& file, std::string_view name);
+// Neither creates over the file `spared` has open: that is refused with 5 (see dos_open_write).
+void open_write(console::Machine& machine, RecordFile& file, std::string_view name, std::uint16_t record_size,
+                const RecordFile* spared = nullptr);
+void create_text(console::Machine& machine, TextFile& file, std::string_view name, const RecordFile* spared = nullptr);
 void close_file(console::Machine& machine, RecordFile& file);
 void close_text(console::Machine& machine, TextFile& file);
 

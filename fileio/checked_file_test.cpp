@@ -1,13 +1,10 @@
 #include "fileio/checked_file.h"
 
-#include <unistd.h>
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -58,7 +55,7 @@ TEST_F(CheckedFileTest, FailuresWriteTheErrorLineAndStopWithTheCode) {
              open_read(m, file, data, 1);
              read_at(m, file, -1, buffer, 1);
          },
-         EINVAL, "(22) -"},
+         100, "(100) - Disk read error!"},
         {"read_at not open", [&](console::Machine& m) { read_at(m, file, 0, buffer, 1); }, 103,
          "(103) - File not opened!"},
         {"close_file not open", [&](console::Machine& m) { close_file(m, file); }, 103, "(103) - File not opened!"},
@@ -83,10 +80,9 @@ TEST_F(CheckedFileTest, FailuresWriteTheErrorLineAndStopWithTheCode) {
         EXPECT_EQ(status, c.code);
         EXPECT_EQ(testing_support::row_text(test.machine, 1), c.line);
         EXPECT_EQ(test.machine.dos.io_result, 0) << "the result was taken";
-        // A stop leaves its files open; the test closes them.
-        for (int* descriptor : {&file.descriptor, &text.descriptor}) {
-            if (*descriptor >= 0) ::close(std::exchange(*descriptor, -1));
-        }
+        // A stop leaves its files open, as the program's end would; the next case starts afresh.
+        file = {};
+        text = {};
     }
 }
 

@@ -34,7 +34,7 @@ struct DriverTest : ::testing::Test {
     PresentationBuilder builder = one_menu();
 
     void run(std::initializer_list<console::KeyStroke> keys_pressed) {
-        f.write(builder.build());
+        f.write(builder.build().value());
         f.bind();
         for (const auto& key : keys_pressed) f.t.front_end.type(key);
         run_player(f.t.machine, f.player);
@@ -54,7 +54,7 @@ TEST_F(DriverTest, WithoutIntroAndExitTheMenuComesFirstAndTheScreenIsLeftBlank) 
     EXPECT_TRUE(blank());
     EXPECT_EQ(f.t.machine.display.cursor_column, 1);
     EXPECT_EQ(f.t.machine.display.cursor_row, 1);
-    EXPECT_EQ(f.player.data_file.descriptor, -1);
+    EXPECT_FALSE(f.player.data_file.descriptor.is_open());
     EXPECT_EQ(find_menu(f.player, 1), nullptr);  // released
 }
 
@@ -67,7 +67,7 @@ TEST_F(DriverTest, CursorAndBlinkAreChangedOnlyWhereTheHeaderAsks) {
         PresentationBuilder b = one_menu();
         b.header.keep_cursor = c.keep_cursor;
         b.header.bright_background = c.bright_background;
-        g.write(b.build());
+        g.write(b.build().value());
         g.bind();
         g.t.front_end.type(keys::escape);
         run_player(g.t.machine, g.player);
@@ -104,7 +104,7 @@ TEST_F(DriverTest, IntroAndExitScreensAreShownWhenTheirRangesAreNotEmpty) {
 
 TEST_F(DriverTest, ARangeDifferingOnlyInItsUpperBitsIsNotEmpty) {
     const auto intro = builder.add_screen(testing_support::numbered_screen(25));
-    const auto range = builder.range_of(intro);
+    const auto range = builder.range_of(intro).value();
     builder.header.intro_item.screen = {range.start, range.start + 0x10000};
     run({keys::escape, keys::escape});
     bool intro_shown = false;
@@ -115,7 +115,7 @@ TEST_F(DriverTest, ARangeDifferingOnlyInItsUpperBitsIsNotEmpty) {
 TEST_F(DriverTest, AnIntroFadingOutLeavesTheMenuToFadeIn) {
     builder.intro_screen = builder.add_screen(authoring::text_screen({"INTRO"}, 0x1F));
     builder.header.intro_item.fade_after = 1;
-    f.write(builder.build());
+    f.write(builder.build().value());
     f.bind();
     f.t.front_end.type(keys::enter);
     EXPECT_THROW(run_player(f.t.machine, f.player), headless::ScriptEnded);
@@ -141,7 +141,7 @@ TEST_F(DriverTest, AnErrorStopSkipsTheShutDown) {
     builder.menus[0].items[0].record = make_item(ItemAction::view, "view", "VIEW", 1, 3);
     builder.menus[0].items[0].record.screen = {900000, 904000};
     builder.header.bright_background = 1;
-    f.write(builder.build());
+    f.write(builder.build().value());
     f.bind();
     f.t.front_end.type(keys::enter);
     try {

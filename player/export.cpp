@@ -20,7 +20,7 @@ std::string export_file_name(const Player& player, const char* extension) {
 
 void export_bin(console::Machine& machine, Player& player, std::int32_t start, std::int32_t end) {
     fileio::RecordFile out;
-    fileio::open_write(machine, out, export_file_name(player, ".bin"), 1);
+    fileio::open_write(machine, out, export_file_name(player, ".bin"), 1, &player.data_file);
     fileio::dos_seek(machine.dos, player.data_file, start);
     fileio::io_fatal_stop(machine);
     std::array<std::uint8_t, console::line_bytes> line{};
@@ -37,7 +37,7 @@ void export_bin(console::Machine& machine, Player& player, std::int32_t start, s
 
 void export_txt(console::Machine& machine, Player& player, std::int32_t start, std::int32_t end) {
     fileio::TextFile out;
-    fileio::create_text(machine, out, export_file_name(player, ".txt"));
+    fileio::create_text(machine, out, export_file_name(player, ".txt"), &player.data_file);
     fileio::dos_seek(machine.dos, player.data_file, start);
     fileio::io_fatal_stop(machine);
     const std::int64_t cells = range_size({start, end}) / static_cast<std::int64_t>(console::cell_bytes);

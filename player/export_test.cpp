@@ -44,7 +44,7 @@ struct ExportTest : ::testing::Test {
             image[i] = static_cast<std::uint8_t>(i % 2 == 0 ? 'a' + (i / 2) % 26 : 0x1F);
         const auto id = builder.add_screen(image);
         f.load(builder, "KALTO.DAT");
-        return builder.range_of(id);
+        return builder.range_of(id).value();
     }
 };
 
@@ -58,7 +58,7 @@ TEST_F(ExportTest, SizesOfRawAndTextExports) {
         authoring::PresentationBuilder builder;
         const auto id = builder.add_screen(authoring::ScreenImage(c.range_bytes, 'x'));
         g.load(builder, "KALTO.DAT");
-        const ScreenRange range = builder.range_of(id);
+        const ScreenRange range = builder.range_of(id).value();
         export_bin(g.t.machine, g.player, range.start, range.end);
         export_txt(g.t.machine, g.player, range.start, range.end);
         EXPECT_EQ(std::filesystem::file_size("KALTO1.bin"), c.bin_bytes) << c.range_bytes;
@@ -86,7 +86,7 @@ TEST_F(ExportTest, TextExportKeepsCharactersControlBytesIncludedWithCrLfEveryEig
     image.push_back('!');  // an odd last byte is not read
     const auto id = builder.add_screen(image);
     f.load(builder, "KALTO.DAT");
-    const ScreenRange range = builder.range_of(id);
+    const ScreenRange range = builder.range_of(id).value();
     export_txt(f.t.machine, f.player, range.start, range.end);
     const auto text = read_file("KALTO1.txt");
     std::string expected = std::string("\0\x1a", 2) + "rst line" + std::string(70, ' ') + "\r\n" + "second" +
@@ -135,6 +135,51 @@ TEST_F(ExportTest, ARangePastTheEndOfThePresentationStopsWithAPlainLine) {
     }
     // What reached the raw file before the failing read stays behind.
     EXPECT_EQ(std::filesystem::file_size("KALTO1.bin"), 320U);
+}
+
+// The naming rule gives a 12-character name whose 8th character is the counter's digit its own
+// name, and a link or another letter case can lead there too. Such an export is refused as a
+// create is, and the presentation stays as it was, byte for byte.
+TEST(ExportOntoThePresentation, IsRefusedWithFiveAndLeavesItWhole) {
+    enum Way { own_name, hard_link, symbolic_link };
+    struct Case {
+        const char* data_file_name;  // as the name tail gives it
+        const char* file_on_disk;
+        Way way;
+        const char* link;  // the export's name, leading to the presentation
+        bool raw;
+    };
+    for (const Case c : {Case{"PRESENT1.bin", "PRESENT1.bin", own_name, nullptr, true},
+                         Case{"PRESENT1.txt", "PRESENT1.txt", own_name, nullptr, false},
+                         Case{"PRESENT1.BIN", "PRESENT1.bin", own_name, nullptr, true},  // found ignoring case
+                         Case{"present1.TXT", "present1.txt", own_name, nullptr, false},
+                         Case{"KALTO.DAT", "KALTO.DAT", hard_link, "KALTO1.bin", true},
+                         Case{"KALTO.DAT", "KALTO.DAT", symbolic_link, "KALTO1.txt", false}}) {
+        SCOPED_TRACE(c.data_file_name);
+        PresentationFixture f;
+        authoring::PresentationBuilder builder;
+        const ScreenRange range = builder.range_of(builder.add_screen(authoring::ScreenImage(4000, 'x'))).value();
+        f.write(builder.build().value(), c.file_on_disk);
+        f.player.data_file_name = bounded<20>(c.data_file_name);
+        load_presentation(f.t.machine, f.player);
+        if (c.way == hard_link) std::filesystem::create_hard_link(c.file_on_disk, c.link);
+        if (c.way == symbolic_link) std::filesystem::create_symlink(c.file_on_disk, c.link);
+        const auto presentation = read_file(c.file_on_disk);
+
+        try {
+            if (c.raw) {
+                export_bin(f.t.machine, f.player, range.start, range.end);
+            } else {
+                export_txt(f.t.machine, f.player, range.start, range.end);
+            }
+            FAIL() << "an export onto the presentation must stop";
+        } catch (const console::ProgramEnd& end) {
+            EXPECT_EQ(end.status, 5);
+        }
+        EXPECT_EQ(testing_support::row_text(f.t.machine, 1), "(5) - File access denied!");
+        EXPECT_EQ(read_file(c.file_on_disk), presentation);
+        EXPECT_EQ(f.player.export_counter, 1);
+    }
 }
 
 TEST_F(ExportTest, ExportsWriteNothingOnTheScreen) {

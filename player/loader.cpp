@@ -7,13 +7,12 @@
 #include "console/program_end.h"
 #include "console/standard_output.h"
 #include "fileio/checked_file.h"
+#include "fileio/dos_error.h"
 #include "fileio/stop.h"
 
 namespace player {
 
 namespace {
-
-constexpr std::uint8_t heap_overflow = 203;
 
 // Reads the next record where the previous read ended.
 template <std::size_t Size>
@@ -72,7 +71,7 @@ void load_presentation(console::Machine& machine, Player& player) {
             }
         }
     } catch (const std::bad_alloc&) {
-        fileio::fatal_stop(machine, heap_overflow);
+        fileio::fatal_stop(machine, fileio::heap_overflow);
     }
 }
 

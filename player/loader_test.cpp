@@ -1,6 +1,11 @@
 #include "player/loader.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iterator>
 
 #include "authoring/record_encoder.h"
 #include "console/program_end.h"
@@ -61,7 +66,7 @@ TEST(Loader, ReadsTheHeaderAndEveryRecordInFileOrder) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->record.menu_number, 9);
     EXPECT_EQ(first->record.fade_on_enter, 1);
-    EXPECT_EQ(first->record.background, builder.range_of(0));
+    EXPECT_EQ(first->record.background, builder.range_of(0).value());
     ASSERT_EQ(first->items.size(), 2U);
     EXPECT_EQ(find_item(*first, 1)->selected_label.text(), "|14one");
     EXPECT_EQ(find_item(*first, 2)->target_menu(), 3);
@@ -71,7 +76,7 @@ TEST(Loader, ReadsTheHeaderAndEveryRecordInFileOrder) {
     EXPECT_EQ(find_item(*find_menu(f.player, 3), 1)->action, ItemAction::quit);
     EXPECT_EQ(find_menu(f.player, 4), nullptr);
     EXPECT_FALSE(f.player.faded_out);
-    EXPECT_GE(f.player.data_file.descriptor, 0);
+    EXPECT_TRUE(f.player.data_file.descriptor.is_open());
     EXPECT_FALSE(f.t.front_end.page_drawn());
 }
 
@@ -86,7 +91,7 @@ TEST(Loader, SavesThePaletteFoundAtStart) {
 
 TEST(Loader, StoredSlotBytesAndAStringLongerThanItsCapacityChangeNothing) {
     PresentationBuilder builder = three_menus();
-    auto file = builder.build();
+    auto file = builder.build().value();
     for (std::size_t slot = 485 + 12; slot < 485 + 1032; ++slot) file[slot] = 0xFF;
     file[1517 + 8] = 200;  // selected label of menu 1, item 1: length byte above 40
     PresentationFixture f;
@@ -100,29 +105,56 @@ TEST(Loader, StoredSlotBytesAndAStringLongerThanItsCapacityChangeNothing) {
 
 TEST(Loader, FindsAFileWhoseNameDiffersOnlyInCase) {
     PresentationFixture f;
-    testing_support::write_file(f.directory.path() / "kalto.dat", three_menus().build());
+    testing_support::write_file(f.directory.path() / "kalto.dat", three_menus().build().value());
     f.player.data_file_name = bounded<20>("KALTO.DAT");
     load_presentation(f.t.machine, f.player);
     EXPECT_EQ(f.player.header.menu_count, 3);
     EXPECT_EQ(f.player.data_file_name.text(), "KALTO.DAT");  // exports are named from the tail's name
 }
 
-TEST(Loader, MissingFileStopsWithTwo) {
-    PresentationFixture f;
-    f.player.data_file_name = bounded<20>("NOWHERE.DAT");
-    try {
-        load_presentation(f.t.machine, f.player);
-        FAIL() << "a missing file must stop the program";
-    } catch (const console::ProgramEnd& end) {
-        EXPECT_EQ(end.status, 2);
+// A FIFO in place of the presentation would hold an open that waits until something writes to
+// it; it is refused as a directory is.
+TEST(Loader, APresentationThatCannotBeOpenedStopsWithItsNumberedLine) {
+    enum Kind { missing, fifo, directory };
+    const struct {
+        Kind kind;
+        int status;
+        const char* line;
+    } cases[] = {
+        {missing, 2, "(2) - File not found!"},
+        {fifo, 5, "(5) - File access denied!"},
+        {directory, 5, "(5) - File access denied!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        PresentationFixture f;
+        f.player.data_file_name = bounded<20>("DECK.DAT");
+        const auto path = f.directory.path() / "DECK.DAT";
+        if (c.kind == fifo) {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        }
+        if (c.kind == directory) std::filesystem::create_directory(path);
+        try {
+            load_presentation(f.t.machine, f.player);
+            FAIL() << "the presentation must not load";
+        } catch (const console::ProgramEnd& end) {
+            EXPECT_EQ(end.status, c.status);
+        }
+        EXPECT_EQ(row_text(f.t.machine, 1), c.line);
+        EXPECT_FALSE(f.t.front_end.page_drawn());
     }
-    EXPECT_EQ(row_text(f.t.machine, 1), "(2) - File not found!");
+}
+
+std::ptrdiff_t open_descriptor_count() {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
 }
 
 // Every truncation of a valid file ends inside a record, which a checked read reports as 100
-// before anything of the screen has changed but the error line.
+// before anything of the screen has changed but the error line. None of the stops leaves its
+// presentation file open once the player is gone.
 TEST(Loader, EveryTruncationStopsWithADiskReadError) {
-    const auto file = three_menus().build();
+    const std::ptrdiff_t descriptors_before = open_descriptor_count();
+    const auto file = three_menus().build().value();
     const std::size_t records_end = three_menus().records_size();
     for (std::size_t length = 0; length < records_end; length += (length < 1700 ? 1 : 37)) {
         PresentationFixture f;
@@ -136,6 +168,7 @@ TEST(Loader, EveryTruncationStopsWithADiskReadError) {
         ASSERT_EQ(row_text(f.t.machine, 1), "(100) - Disk read error!") << length;
         ASSERT_FALSE(f.t.front_end.page_drawn());
     }
+    EXPECT_EQ(open_descriptor_count(), descriptors_before);
 }
 
 TEST(Loader, NameFromTheTailOfTheProgramFile) {
@@ -152,7 +185,7 @@ TEST(Loader, NameFromTheTailOfTheProgramFile) {
     EXPECT_EQ(f.player.data_file_name.text(), "KALTO.DAT");
 
     // The name is opened in the current directory, not the program's.
-    f.write(three_menus().build(), "KALTO.DAT");
+    f.write(three_menus().build().value(), "KALTO.DAT");
     load_presentation(f.t.machine, f.player);
     EXPECT_EQ(f.player.header.menu_count, 3);
 }

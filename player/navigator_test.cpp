@@ -322,7 +322,7 @@ TEST_F(NavigatorTest, BackgroundRanges) {
     PresentationFixture k;
     PresentationBuilder d = menus();
     d.menus[0].background.reset();
-    d.menus[0].record.background = {static_cast<std::int32_t>(d.build().size()) - 10, 900000};
+    d.menus[0].record.background = {static_cast<std::int32_t>(d.build().value().size()) - 10, 900000};
     k.load(d);
     try {
         run_menu(k.t.machine, k.player);

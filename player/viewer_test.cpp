@@ -8,6 +8,7 @@
 #include "authoring/record_encoder.h"
 #include "console/keyboard.h"
 #include "console/palette_fade.h"
+#include "console/program_end.h"
 #include "console/timing.h"
 #include "player/loader.h"
 #include "testing/break_ending.h"
@@ -67,7 +68,7 @@ struct ViewerTest : ::testing::Test {
 
     ScreenRange add(authoring::ScreenImage image) {
         const ScreenId id = builder.add_screen(std::move(image));
-        return builder.range_of(id);
+        return builder.range_of(id).value();
     }
     void load() { f.load(builder); }
     void view(ScreenRange range, bool framed = false, bool auto_scroll = false, bool fade_after = false,
@@ -148,6 +149,21 @@ TEST_F(ViewerTest, ShortScreenShowsEveryByteAndNeverMoves) {
     for (int row = 8; row <= 25; ++row) EXPECT_EQ(row_text(f.t.machine, row), "");
 }
 
+// Moving before the start of the file is no failure; the read after it is.
+TEST_F(ViewerTest, AScreenStartingBeforeTheFileStopsWithADiskReadError) {
+    load();
+    for (const ScreenRange range : {ScreenRange{-160, 800}, ScreenRange{-8000, 0}}) {
+        SCOPED_TRACE(range.start);
+        try {
+            view(range);
+            FAIL() << "the read must stop the program";
+        } catch (const console::ProgramEnd& end) {
+            EXPECT_EQ(end.status, 100);
+        }
+        EXPECT_EQ(row_text(f.t.machine, 1), "(100) - Disk read error!");
+    }
+}
+
 TEST_F(ViewerTest, WholeLinesOnlyForAScreenOfAPageOrMore) {
     authoring::ScreenImage image = numbered_screen(26);
     image.resize(4080);  // 25 lines and half of a 26th
@@ -216,7 +232,7 @@ TEST_F(ViewerTest, FramedScreenThatFitsTheWindowHasAFullBar) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PresentationBuilder with_screen = builder;
-        const ScreenRange screen = with_screen.range_of(with_screen.add_screen(c.image));
+        const ScreenRange screen = with_screen.range_of(with_screen.add_screen(c.image)).value();
         PresentationFixture g;
         g.load(with_screen);
         for (const auto& key : c.keys) g.t.front_end.type(key);

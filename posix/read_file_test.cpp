@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -65,6 +66,48 @@ TEST(ReadFile, SaysWhyItCannotRead) {
     const FileContents folder = read_file(directory.path());
     EXPECT_EQ(folder.error, EISDIR);
     EXPECT_TRUE(folder.bytes.empty());
+}
+
+TEST(ReadFile, RefusesAFileLargerThanTheLimit) {
+    const TemporaryDirectory directory;
+    const std::filesystem::path path = directory.path() / "file";
+    write(path, pattern(1000));
+    EXPECT_EQ(read_file(path, {.max_bytes = 1000}).bytes, pattern(1000));
+    const FileContents larger = read_file(path, {.max_bytes = 999});
+    EXPECT_EQ(larger.error, EFBIG);
+    EXPECT_TRUE(larger.bytes.empty());
+    EXPECT_EQ(larger.problem(), "is larger than 999 bytes");
+}
+
+// A device has no size to give: the read stops one byte past the limit.
+TEST(ReadFile, StopsReadingADeviceWithoutEndAtTheLimit) {
+    const FileContents endless = read_file("/dev/zero", {.max_bytes = 100'000});
+    EXPECT_EQ(endless.error, EFBIG);
+    EXPECT_EQ(endless.problem(), "is larger than 100000 bytes");
+}
+
+TEST(ReadFile, ReadsOnlyRegularFilesWhenAsked) {
+    const TemporaryDirectory directory;
+    const std::filesystem::path fifo = directory.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", directory.path() / "zero.bin");
+    write(directory.path() / "file", pattern(10));
+    struct Case {
+        std::filesystem::path path;
+        const char* problem;
+    };
+    // The FIFO has no writer: an open that waited for one would never return.
+    for (const Case& refused :
+         {Case{fifo, "is a FIFO, not a file"}, Case{directory.path() / "zero.bin", "is a character device, not a file"},
+          Case{directory.path(), "is a directory, not a file"}}) {
+        const FileContents contents = read_file(refused.path, {.regular_only = true});
+        EXPECT_NE(contents.error, 0) << refused.path;
+        EXPECT_TRUE(contents.bytes.empty()) << refused.path;
+        EXPECT_EQ(contents.problem(), refused.problem);
+    }
+    EXPECT_EQ(read_file(directory.path(), {.regular_only = true}).error, EISDIR);
+    EXPECT_EQ(read_file(directory.path() / "file", {.regular_only = true}).bytes, pattern(10));
+    EXPECT_EQ(read_file(directory.path() / "missing", {.regular_only = true}).problem(), std::strerror(ENOENT));
 }
 
 }  // namespace

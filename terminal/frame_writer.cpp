@@ -42,6 +42,7 @@ void append_colour_parameters(std::string& out, TerminalColour colour, bool back
         append_number(out, colour);
         break;
     case ColourMode::ansi_16:
+    case ColourMode::terminal_palette:
         append_number(out, (colour < 8 ? 30U : 90U - 8U) + colour + (background ? 10U : 0U));
         break;
     }

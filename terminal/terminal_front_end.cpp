@@ -27,13 +27,14 @@ bool ends_line(const std::vector<ConsoleByte>& text) { return !text.empty() && t
 }  // namespace
 
 TerminalFrontEnd::TerminalFrontEnd()
-    : TerminalFrontEnd(STDIN_FILENO, STDOUT_FILENO, choose_colour_mode(environment("COLORTERM"), environment("TERM"))) {
+    : TerminalFrontEnd(STDIN_FILENO, STDOUT_FILENO, choose_colour_mode(environment("COLORTERM"), environment("TERM")),
+                       palette_choice(environment("TEXTDECK_PALETTE"))) {
     // GNU screen (which names its session in STY) erases in the default colours unless told.
     terminal_.background_colour_erase = environment("STY").empty();
 }
 
-TerminalFrontEnd::TerminalFrontEnd(int input_fd, int output_fd, ColourMode mode)
-    : input_fd_(input_fd), mode_(mode), session_(input_fd, output_fd) {}
+TerminalFrontEnd::TerminalFrontEnd(int input_fd, int output_fd, ColourMode mode, std::optional<PaletteChoice> palette)
+    : input_fd_(input_fd), mode_(mode), palette_choice_(palette), drawn_mode_(mode), session_(input_fd, output_fd) {}
 
 TerminalFrontEnd::~TerminalFrontEnd() { session_.release(); }
 
@@ -68,7 +69,8 @@ void TerminalFrontEnd::take(const Display& display) {
     // Console text from before the full-screen draw, not yet shown, still goes out as a stream.
     session_.write_all(format_console_text(console_text_, display.bright_background));
     console_text_.clear();
-    if (!session_.take()) {
+    const bool ask = palette_choice_.has_value();
+    if (!session_.take(ask)) {
         stream(display);
         no_terminal_reported_ = true;
         posix::write_all(STDERR_FILENO,
@@ -76,6 +78,17 @@ void TerminalFrontEnd::take(const Display& display) {
                          "one.\n");
         throw console::ProgramEnd{no_terminal_status};
     }
+    const TerminalAnswers& answers = session_.answers();
+    render_options_.synchronized_output = !ask || answers.synchronized_output;
+    const bool terminal_palette = ask && use_terminal_palette(*palette_choice_, answers);
+    drawn_mode_ = terminal_palette ? ColourMode::terminal_palette : mode_;
+    // Given back first: the end of a frame that a crash cut short, the palette entries.
+    std::string restore = render_options_.synchronized_output ? "\x1b[?2026l" : "";
+    if (terminal_palette) restore += palette_restore(answers.palette);
+    session_.also_restore(restore);
+    // Keys typed while the terminal was answering.
+    const auto* typed = reinterpret_cast<const std::uint8_t*>(answers.other_input.data());
+    input_.add(std::span<const std::uint8_t>(typed, answers.other_input.size()), now_us());
     shown_.reset();
     notice_for_.reset();
 }
@@ -109,7 +122,7 @@ void TerminalFrontEnd::draw(const Display& display) {
                            (size.columns < console::screen_columns || size.rows < console::screen_rows);
     if (too_small) {
         if (!notice_for_ || notice_for_->columns != size.columns || notice_for_->rows != size.rows) {
-            session_.write_all(render_size_notice(size.columns, size.rows) + pending_bells_);
+            session_.write_all(render_size_notice(size.columns, size.rows, render_options_) + pending_bells_);
             pending_bells_.clear();
             notice_for_ = size;
         }
@@ -120,7 +133,7 @@ void TerminalFrontEnd::draw(const Display& display) {
     const DisplayState current = display_state(display, console::blink_visible_at(now_us()));
     // Whatever made shown_ unknown made the terminal's state unknown too.
     if (!shown_) terminal_.known = false;
-    std::string bytes = render_frame(terminal_, current, mode_);
+    std::string bytes = render_frame(terminal_, current, drawn_mode_, render_options_);
     bytes += pending_bells_;
     pending_bells_.clear();
     session_.write_all(bytes);

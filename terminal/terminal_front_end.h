@@ -12,6 +12,13 @@
 // present after the full-screen draw ends the program with no_terminal_status after saying so on
 // standard error; nothing of the page reaches the stream.
 //
+// As it takes the terminal, the front end asks it (terminal_query.h) whether it knows
+// synchronized output, used only where it does, and for its palette: where the terminal reports
+// its 16 entries (and so can be given them back), or TEXTDECK_PALETTE says "terminal", the page
+// is drawn in the terminal's palette (terminal_palette.h), so that a fade sends palette entries
+// and repaints no cell; elsewhere, or with TEXTDECK_PALETTE "cells", in the colours TERM and
+// COLORTERM promise.
+//
 // finish gives the terminal back, then writes the line of an error stop again on the normal
 // screen (when it was written to the page), then standard output.
 //
@@ -30,6 +37,7 @@
 #include "console/front_end.h"
 #include "console/machine.h"
 #include "terminal/terminal_input.h"
+#include "terminal/terminal_palette.h"
 #include "terminal/terminal_renderer.h"
 #include "terminal/terminal_session.h"
 
@@ -46,9 +54,12 @@ inline constexpr int hang_up_status = 128 + SIGHUP;
 
 class TerminalFrontEnd : public console::FrontEnd {
 public:
-    // On standard input and output, in the colours TERM and COLORTERM promise.
+    // On standard input and output, in the colours TERM and COLORTERM promise, with the palette
+    // TEXTDECK_PALETTE chooses.
     TerminalFrontEnd();
-    TerminalFrontEnd(int input_fd, int output_fd, ColourMode mode);
+    // With a palette choice, the terminal is asked as it is taken; without one nothing is asked
+    // and every frame is synchronized, for tests of what does not depend on the answers.
+    TerminalFrontEnd(int input_fd, int output_fd, ColourMode mode, std::optional<PaletteChoice> palette = std::nullopt);
     ~TerminalFrontEnd() override;
     TerminalFrontEnd(const TerminalFrontEnd&) = delete;
     TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
@@ -77,6 +88,10 @@ private:
 
     int input_fd_;
     ColourMode mode_;
+    std::optional<PaletteChoice> palette_choice_;
+    // As the terminal's answers decide when it is taken.
+    ColourMode drawn_mode_;
+    RenderOptions render_options_;
     TerminalSession session_;
     TerminalInput input_;
     bool no_terminal_reported_ = false;

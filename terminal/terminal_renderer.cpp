@@ -7,6 +7,7 @@
 #include "console/cp437.h"
 #include "terminal/frame_writer.h"
 #include "terminal/scroll_detection.h"
+#include "terminal/terminal_palette.h"
 
 namespace terminal {
 
@@ -65,6 +66,8 @@ TerminalColour terminal_colour(Rgb rgb, ColourMode mode) {
         return nearest_xterm_256(rgb);
     case ColourMode::ansi_16:
         return nearest_ansi_16(rgb);
+    case ColourMode::terminal_palette:
+        break;  // by the text colour, whatever its colour
     }
     return 0;
 }
@@ -72,7 +75,9 @@ TerminalColour terminal_colour(Rgb rgb, ColourMode mode) {
 std::array<TerminalColour, 16> terminal_colours(const Palette& dac, ColourMode mode) {
     std::array<TerminalColour, 16> colours{};
     for (int colour = 0; colour < 16; ++colour) {
-        colours[static_cast<std::size_t>(colour)] = terminal_colour(text_colour_rgb(dac, colour), mode);
+        colours[static_cast<std::size_t>(colour)] = mode == ColourMode::terminal_palette
+                                                        ? ansi_of_text_colour(colour)
+                                                        : terminal_colour(text_colour_rgb(dac, colour), mode);
     }
     return colours;
 }
@@ -224,20 +229,28 @@ std::string write_page(TerminalState& terminal, const PageLooks& wanted, ColourM
 
 }  // namespace
 
-std::string render_frame(TerminalState& terminal, const DisplayState& current, ColourMode mode) {
+std::string render_frame(TerminalState& terminal, const DisplayState& current, ColourMode mode,
+                         const RenderOptions& options) {
     const PageLooks wanted = page_looks(current, mode);
     const bool fresh = !terminal.known;
     const bool was_visible = !fresh && terminal.cursor_visible;
     TerminalState state = fresh ? cleared(terminal) : terminal;
+    // In the terminal's palette a change of the DAC is one of palette entries, not of cells.
+    std::string palette;
+    if (mode == ColourMode::terminal_palette) {
+        palette = render_palette(state.palette ? &*state.palette : nullptr, current.dac);
+        state.palette = current.dac;
+    }
     const std::string cells = write_page(state, wanted, mode);
     const bool drew = !cells.empty();
     const bool cursor_in_place = !current.cursor_visible || (state.cursor_column == current.cursor_column &&
                                                              state.cursor_row == current.cursor_row);
-    if (!fresh && !drew && was_visible == current.cursor_visible && cursor_in_place) return {};
+    if (!fresh && !drew && palette.empty() && was_visible == current.cursor_visible && cursor_in_place) return {};
 
     // The cursor is hidden while cells are drawn, so terminals without synchronized output do
     // not show it running across the screen.
-    std::string out(begin_sync);
+    std::string out(options.synchronized_output ? begin_sync : std::string_view());
+    out += palette;
     if (fresh) {
         out += hide_cursor_bytes;
         out += "\x1b[?7l\x1b[0m\x1b[2J\x1b[r";
@@ -251,13 +264,14 @@ std::string render_frame(TerminalState& terminal, const DisplayState& current, C
     } else if (was_visible && !drew) {
         out += hide_cursor_bytes;
     }
-    out += end_sync;
+    if (options.synchronized_output) out += end_sync;
     state.cursor_visible = current.cursor_visible;
     terminal = state;
     return out;
 }
 
-std::string render_frame(const DisplayState* previous, const DisplayState& current, ColourMode mode) {
+std::string render_frame(const DisplayState* previous, const DisplayState& current, ColourMode mode,
+                         const RenderOptions& options) {
     TerminalState terminal;
     if (previous != nullptr) {
         terminal.known = true;
@@ -267,8 +281,9 @@ std::string render_frame(const DisplayState* previous, const DisplayState& curre
             terminal.cursor_column = previous->cursor_column;
             terminal.cursor_row = previous->cursor_row;
         }
+        if (mode == ColourMode::terminal_palette) terminal.palette = previous->dac;
     }
-    return render_frame(terminal, current, mode);
+    return render_frame(terminal, current, mode, options);
 }
 
 std::size_t changed_cell_count(const DisplayState* previous, const DisplayState& current, ColourMode mode) {
@@ -280,7 +295,7 @@ std::size_t changed_cell_count(const DisplayState* previous, const DisplayState&
     return changed;
 }
 
-std::string render_size_notice(int columns, int rows) {
+std::string render_size_notice(int columns, int rows, const RenderOptions& options) {
     std::string message = "textdeck needs a terminal of at least ";
     append_number(message, console::screen_columns);
     message += " x ";
@@ -306,7 +321,7 @@ std::string render_size_notice(int columns, int rows) {
         while (start < message.size() && message[start] == ' ') ++start;
     }
 
-    std::string out(begin_sync);
+    std::string out(options.synchronized_output ? begin_sync : std::string_view());
     out += hide_cursor_bytes;
     out += "\x1b[0m\x1b[2J";
     const int first_row = std::max(1, (rows - static_cast<int>(lines.size())) / 2 + 1);
@@ -315,7 +330,7 @@ std::string render_size_notice(int columns, int rows) {
         append_cursor_position(out, column, first_row + static_cast<int>(line));
         out += lines[line];
     }
-    out += end_sync;
+    if (options.synchronized_output) out += end_sync;
     return out;
 }
 

@@ -11,15 +11,17 @@
 // and what else changed are written, when that is fewer bytes than writing the cells that
 // changed. Colours are set only where they change, runs of blanks in one colour may be erased
 // instead of written, and the cursor takes the cheapest way to the next cell (absolute, relative,
-// CR and LF, or over a few unchanged cells written again). The terminal's colours and cursor are
-// remembered from frame to frame in a TerminalState. The frame is bracketed by synchronized
-// output (CSI ? 2026 h/l) so a terminal that knows it never shows half a frame. Colours come from
-// the DAC entries the attribute palette selects, so a palette change repaints every cell in a
-// colour it touches.
+// CR and LF, or over a few unchanged cells written again). The terminal's colours, cursor and
+// palette are remembered from frame to frame in a TerminalState. The frame is bracketed by
+// synchronized output (CSI ? 2026 h/l), unless told not to, so a terminal that knows it never
+// shows half a frame. Colours come from the DAC entries the attribute palette selects, so a
+// palette change repaints every cell in a colour it touches; in the terminal's own palette
+// (terminal_palette.h) it changes palette entries instead and repaints nothing.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +38,9 @@ enum class ColourMode {
     true_colour,  // SGR 38;2 / 48;2 with the DAC's colours
     xterm_256,    // nearest of the 6x6x6 cube and the grey ramp (entries 16-255)
     ansi_16,      // nearest of the 16 ANSI colours, SGR 30-37/90-97 and 40-47/100-107
+    // The 16 indexed colours as ansi_16, text colour c as ansi_of_text_colour(c), with the
+    // terminal's palette entries set to the DAC's colours (render_palette) in the frame.
+    terminal_palette,
 };
 
 // COLORTERM "truecolor" or "24bit" (any case), or a TERM naming "direct", "truecolor" or "24bit",
@@ -110,6 +115,11 @@ using PageLooks = std::array<CellLook, page_cells>;
 // Every cell of the page as the terminal should show it.
 PageLooks page_looks(const DisplayState& state, ColourMode mode);
 
+struct RenderOptions {
+    // Bracket the output by synchronized output: for terminals that report mode 2026.
+    bool synchronized_output = true;
+};
+
 // What the terminal shows and where its cursor and colours stand after the frames sent so far,
 // as far as they tell. A front end keeps one per terminal and marks it unknown when it can no
 // longer know, after a resize or a stop and continue: the next frame then clears the screen and
@@ -122,6 +132,9 @@ struct TerminalState {
     int cursor_column = 0;  // 1-based; 0: not known (past the page's last column)
     int cursor_row = 0;
     bool cursor_visible = false;
+    // In ColourMode::terminal_palette, the DAC whose colours the terminal's 16 palette entries were
+    // last set to (render_palette); none: not set by a frame yet.
+    std::optional<Palette> palette{};
     // Erases (ECH) fill with the current background (BCE), as in all common terminals but GNU
     // screen without "defbce on".
     bool background_colour_erase = true;
@@ -129,17 +142,22 @@ struct TerminalState {
 
 // The bytes that take the terminal from its state to showing `current`, and its state after
 // them. Without a known state the screen is cleared and drawn whole, auto-wrap is switched off,
-// the scroll region reset and the cursor hidden first; nothing changed gives no bytes at all.
-std::string render_frame(TerminalState& terminal, const DisplayState& current, ColourMode mode);
+// the scroll region reset and the cursor hidden first; nothing changed gives no bytes at all. In
+// the terminal's palette the entries whose colour changed come first, every entry on a first
+// frame.
+std::string render_frame(TerminalState& terminal, const DisplayState& current, ColourMode mode,
+                         const RenderOptions& options = {});
 
 // The same for a terminal that shows `previous` (none: not known) with its colours not known and
-// its cursor at the previous state's visible cursor.
-std::string render_frame(const DisplayState* previous, const DisplayState& current, ColourMode mode);
+// its cursor at the previous state's visible cursor (and in the terminal's palette, that palette
+// set to the previous state's DAC).
+std::string render_frame(const DisplayState* previous, const DisplayState& current, ColourMode mode,
+                         const RenderOptions& options = {});
 
 // How many cells look different (all of them without a previous state).
 std::size_t changed_cell_count(const DisplayState* previous, const DisplayState& current, ColourMode mode);
 
 // Shown instead of the page while the terminal is smaller than the page.
-std::string render_size_notice(int columns, int rows);
+std::string render_size_notice(int columns, int rows, const RenderOptions& options = {});
 
 }  // namespace terminal

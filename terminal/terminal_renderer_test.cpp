@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 
 #include "console/cp437.h"
+#include "terminal/terminal_palette.h"
 #include "testing/display_pages.h"
 #include "testing/vt_model.h"
 
@@ -30,18 +32,32 @@ void put(DisplayState& state, int column, int row, std::uint8_t code, std::uint8
 
 std::string framed(std::string_view body) { return std::string(sync_on) + std::string(body) + std::string(sync_off); }
 
-// A text colour as the terminal is told it in a mode, worked out here from the DAC on its own.
+VtColour rgb_colour(Rgb rgb) {
+    return {VtColour::Kind::rgb, static_cast<std::uint32_t>(rgb.red << 16 | rgb.green << 8 | rgb.blue)};
+}
+
+// A text colour as the terminal is told it in a mode, worked out here from the DAC on its own;
+// in the terminal's palette, as the terminal shows it: the DAC's colour.
 VtColour expected_colour(const DisplayState& state, int colour, ColourMode mode) {
     const Rgb rgb = text_colour_rgb(state.dac, colour);
     switch (mode) {
     case ColourMode::true_colour:
-        return {VtColour::Kind::rgb, static_cast<std::uint32_t>(rgb.red << 16 | rgb.green << 8 | rgb.blue)};
+    case ColourMode::terminal_palette:
+        return rgb_colour(rgb);
     case ColourMode::xterm_256:
         return {VtColour::Kind::indexed, nearest_xterm_256(rgb)};
     case ColourMode::ansi_16:
         return {VtColour::Kind::indexed, nearest_ansi_16(rgb)};
     }
     return {};
+}
+
+// A colour of the model's as it compares with expected_colour: in the terminal's palette, an
+// index through the model's palette (the default colour where that gives none).
+VtColour shown_colour(const VtModel& terminal, VtColour colour, ColourMode mode) {
+    if (mode != ColourMode::terminal_palette) return colour;
+    const std::optional<std::uint32_t> seen = terminal.seen(colour);
+    return seen ? VtColour{VtColour::Kind::rgb, *seen} : VtColour{};
 }
 
 // Every page cell of the model looks as the state says: its glyph in its colours, or, for a
@@ -59,17 +75,26 @@ VtColour expected_colour(const DisplayState& state, int colour, ColourMode mode)
             const VtColour want_background = expected_colour(state, background, mode);
             const VtColour want_foreground = expected_colour(state, foreground, mode);
             const testing_support::VtCell& cell = terminal.cell(column, row);
+            const VtColour foreground_shown = shown_colour(terminal, cell.foreground, mode);
+            const VtColour background_shown = shown_colour(terminal, cell.background, mode);
             const bool want_blank = glyph == U' ' || want_foreground == want_background;
-            const bool shows_blank = cell.glyph == U' ' || cell.foreground == cell.background;
-            const bool right = cell.background == want_background &&
-                               (want_blank ? shows_blank : cell.glyph == glyph && cell.foreground == want_foreground);
+            const bool shows_blank = cell.glyph == U' ' || foreground_shown == background_shown;
+            const bool right = background_shown == want_background &&
+                               (want_blank ? shows_blank : cell.glyph == glyph && foreground_shown == want_foreground);
             if (!right) {
                 return ::testing::AssertionFailure()
                        << "cell " << column << "," << row << ": U+" << std::hex << static_cast<unsigned>(cell.glyph)
-                       << " in " << cell.foreground.value << " on " << cell.background.value << ", not U+"
+                       << " in " << foreground_shown.value << " on " << background_shown.value << ", not U+"
                        << static_cast<unsigned>(glyph) << " in " << want_foreground.value << " on "
                        << want_background.value;
             }
+        }
+    }
+    // In the terminal's palette every entry holds its text colour, shown on the page or not.
+    for (int index = 0; mode == ColourMode::terminal_palette && index < 16; ++index) {
+        const Rgb want = text_colour_rgb(state.dac, ansi_of_text_colour(index));
+        if (terminal.palette_entry(index) != rgb_colour(want).value) {
+            return ::testing::AssertionFailure() << "palette entry " << index << " not the DAC's colour";
         }
     }
     if (state.cursor_visible && (terminal.cursor_column() != state.cursor_column ||
@@ -339,8 +364,10 @@ TEST(TerminalRenderer, AScrollThatCostsMoreThanTheCellsIsNotUsed) {
 }
 
 // Random pages frame after frame, on a terminal wider and taller than the page and on one just
-// its size: every cell the model shows is the page's after every frame, and the terminal's
-// columns and rows outside the page stay as the clear left them.
+// its size, in every colour mode, synchronized or not: every cell the model shows is the page's
+// after every frame, and the terminal's columns and rows outside the page stay as the clear left
+// them. In the terminal's palette a change of the DAC alone sends the entries it changes and
+// nothing else.
 TEST(TerminalRenderer, RandomFramesReplayToTheirPages) {
     std::mt19937 random(20261222);
     const auto below = [&](int bound) { return static_cast<int>(random() % static_cast<unsigned>(bound)); };
@@ -350,7 +377,8 @@ TEST(TerminalRenderer, RandomFramesReplayToTheirPages) {
         state.text_page[cell * 2] = glyphs[below(std::size(glyphs))];
         state.text_page[cell * 2 + 1] = attributes[below(std::size(attributes))];
     };
-    for (const ColourMode mode : {ColourMode::true_colour, ColourMode::xterm_256, ColourMode::ansi_16}) {
+    for (const ColourMode mode :
+         {ColourMode::true_colour, ColourMode::xterm_256, ColourMode::ansi_16, ColourMode::terminal_palette}) {
         for (const bool wide : {true, false}) {
             SCOPED_TRACE(std::string(wide ? "100x30, mode " : "80x25, mode ") + std::to_string(static_cast<int>(mode)));
             VtModel model = wide ? VtModel(100, 30) : VtModel();
@@ -359,7 +387,11 @@ TEST(TerminalRenderer, RandomFramesReplayToTheirPages) {
             DisplayState page = blank();
             for (std::size_t cell = 0; cell < page_cells; ++cell) random_cell(page, cell);
             int scrolled = 0;
+            int palette_steps = 0;
             for (int frame = 0; frame < 100; ++frame) {
+                const Palette shown_dac = page.dac;
+                const bool known = terminal.known;
+                bool dac_only = false;
                 switch (below(8)) {
                 case 0:
                 case 1:
@@ -389,6 +421,7 @@ TEST(TerminalRenderer, RandomFramesReplayToTheirPages) {
                         random_cell(page, static_cast<std::size_t>(below(2000)));
                     break;
                 case 4:  // a palette entry, or a fade step
+                    dac_only = true;
                     if (below(2) == 0) {
                         page.dac[static_cast<std::size_t>(below(768))] = static_cast<std::uint8_t>(below(64));
                     } else {
@@ -409,13 +442,30 @@ TEST(TerminalRenderer, RandomFramesReplayToTheirPages) {
                         terminal = TerminalState{.background_colour_erase = terminal.background_colour_erase};
                     break;
                 }
-                const std::string bytes = render_frame(terminal, page, mode);
+                const RenderOptions options{.synchronized_output = below(3) != 0};
+                const std::string bytes = render_frame(terminal, page, mode, options);
+                if (options.synchronized_output) {
+                    EXPECT_TRUE(bytes.empty() || (bytes.starts_with(sync_on) && bytes.ends_with(sync_off)));
+                } else {
+                    EXPECT_EQ(bytes.find("\x1b[?2026"), std::string::npos) << "frame " << frame;
+                }
+                if (known && dac_only && mode == ColourMode::terminal_palette) {
+                    const std::string entries = render_palette(&shown_dac, page.dac);
+                    const bool bracketed = options.synchronized_output && !entries.empty();
+                    EXPECT_EQ(bytes, bracketed ? framed(entries) : entries) << "frame " << frame;
+                    palette_steps += entries.empty() ? 0 : 1;
+                }
                 const bool scrolls =
                     bytes.find("M\x1b[r") != std::string::npos || bytes.find("L\x1b[r") != std::string::npos;
                 scrolled += scrolls ? 1 : 0;
                 feed(model, bytes);
                 ASSERT_TRUE(shows(model, page, mode)) << "frame " << frame;
                 ASSERT_EQ(terminal.shown, page_looks(page, mode)) << "frame " << frame;
+                if (mode == ColourMode::terminal_palette) {
+                    // Held as last sent: the DAC or one that differs only where no text colour looks.
+                    ASSERT_TRUE(terminal.palette.has_value()) << "frame " << frame;
+                    ASSERT_EQ(render_palette(&*terminal.palette, page.dac), "") << "frame " << frame;
+                }
                 for (int row = 1; row <= model.rows(); ++row) {
                     for (int column = row > 25 ? 1 : 81; column <= model.columns(); ++column) {
                         ASSERT_EQ(model.cell(column, row), testing_support::VtCell{}) << column << "," << row;
@@ -429,6 +479,9 @@ TEST(TerminalRenderer, RandomFramesReplayToTheirPages) {
                 }
             }
             EXPECT_GT(scrolled, 10) << "the terminal's own scrolling was tried too seldom";
+            if (mode == ColourMode::terminal_palette) {
+                EXPECT_GT(palette_steps, 3) << "palette changes were tried too seldom";
+            }
         }
     }
 }
@@ -556,6 +609,20 @@ TEST(TerminalRenderer, SizeNoticeNamesBothSizesWithinTheWidth) {
         EXPECT_TRUE(notice.ends_with(sync_off));
         EXPECT_EQ(notice_text(notice, columns), message + std::to_string(columns) + " x 20.") << columns;
     }
+}
+
+// For terminals that do not report synchronized output: the same bytes without the brackets.
+TEST(TerminalRenderer, UnsynchronizedOutputLeavesOutOnlyTheBrackets) {
+    const RenderOptions unsynchronized{.synchronized_output = false};
+    const DisplayState before = blank();
+    DisplayState after = before;
+    put(after, 3, 2, 'A', 0x1E);
+    for (const DisplayState* previous : {static_cast<const DisplayState*>(nullptr), &before}) {
+        const std::string synchronized = render_frame(previous, after, ColourMode::true_colour);
+        EXPECT_EQ(framed(render_frame(previous, after, ColourMode::true_colour, unsynchronized)), synchronized);
+    }
+    EXPECT_EQ(render_frame(&before, before, ColourMode::true_colour, unsynchronized), "");
+    EXPECT_EQ(framed(render_size_notice(40, 10, unsynchronized)), render_size_notice(40, 10));
 }
 
 }  // namespace

@@ -1,29 +1,16 @@
 #include "terminal/terminal_run.h"
 
-#include <unistd.h>
-
-#include <array>
-
 #include "console/program_end.h"
 #include "terminal/terminal_front_end.h"
 
 namespace terminal {
 
-namespace {
-
-std::string own_path() {
-    std::array<char, 4096> path{};
-    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
-    if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) return {};
-    return std::string(path.data(), static_cast<std::size_t>(length));
-}
-
-}  // namespace
-
 int run_in_terminal(void (*program)(Machine&)) {
     TerminalFrontEnd front_end;
     console::Machine machine(front_end);
-    machine.dos.program_path = own_path();
+    // The running program's own file even once it is removed or replaced (textdeck-make play
+    // removes its copy as soon as the player has started): the player reads its name tail there.
+    machine.dos.program_path = "/proc/self/exe";
     int status = 0;
     try {
         program(machine);

@@ -5,7 +5,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
@@ -17,8 +19,8 @@ namespace terminal {
 namespace {
 
 constexpr std::string_view take_bytes = "\x1b[?1049h\x1b[?7l\x1b[?25l";
-// The reverse of take_bytes, preceded by the end of any frame and colour a signal cut short.
-constexpr std::string_view restore_bytes = "\x1b[?2026l\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
+// The reverse of take_bytes, preceded by the end of any colour a signal cut short.
+constexpr std::string_view restore_bytes = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
 
 // Ending signals: the terminal goes back, then the signal does what it would have done.
 constexpr std::array<int, 9> ending_signals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
@@ -36,6 +38,8 @@ struct SignalShared {
     volatile std::sig_atomic_t restore_pending = 0;  // the terminal is in our modes now
     volatile std::sig_atomic_t resized = 0;
     volatile std::sig_atomic_t continued = 0;
+    std::array<char, TerminalSession::most_restore_bytes> owner_restore{};
+    std::size_t owner_restore_size = 0;
     int wake_read_fd = -1;
     int wake_write_fd = -1;
     std::array<struct sigaction, ending_signals.size()> ending_previous{};
@@ -51,6 +55,7 @@ SignalShared shared;
 void restore_terminal() {
     if (shared.restore_pending == 0) return;
     shared.restore_pending = 0;
+    posix::write_all(shared.output_fd, std::string_view(shared.owner_restore.data(), shared.owner_restore_size));
     posix::write_all(shared.output_fd, restore_bytes);
     ::tcsetattr(shared.input_fd, TCSANOW, &shared.saved_modes);
 }
@@ -189,7 +194,7 @@ TerminalSession::~TerminalSession() { release(); }
 
 bool TerminalSession::is_terminal() const { return ::isatty(input_fd_) == 1 && ::isatty(output_fd_) == 1; }
 
-bool TerminalSession::take() {
+bool TerminalSession::take(bool ask) {
     if (taken_) return true;
     if (shared.held || !is_terminal()) return false;
     termios modes{};
@@ -218,12 +223,26 @@ bool TerminalSession::take() {
     install(SIGCONT, on_continue_signal, &shared.owner_previous[1]);
     install(SIGWINCH, on_resize_signal, &shared.owner_previous[2]);
 
+    shared.owner_restore_size = 0;
     const termios raw = raw_modes(modes);
     ::tcsetattr(input_fd_, TCSANOW, &raw);
-    posix::write_all(output_fd_, take_bytes);
     shared.restore_pending = 1;
+    answers_ = ask ? ask_terminal(input_fd_, output_fd_) : TerminalAnswers{};
+    posix::write_all(output_fd_, take_bytes);
     taken_ = true;
     return true;
+}
+
+void TerminalSession::also_restore(std::string_view bytes) {
+    if (!taken_) return;
+    const SignalsBlocked blocked(release_signals());
+    // A crash handler may still come: it finds either none of the bytes or all of them.
+    const std::size_t size = std::min(bytes.size(), shared.owner_restore.size());
+    shared.owner_restore_size = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    std::copy_n(bytes.begin(), size, shared.owner_restore.begin());
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    shared.owner_restore_size = size;
 }
 
 void TerminalSession::take_again() {

@@ -5,9 +5,12 @@
 // Taking it, in this order: the signal handlers go in, the terminal's modes are saved and raw
 // mode set (no echo, no line editing, no signals from keys, so Ctrl-C arrives as a byte and is
 // the machine's break key; no flow control, so Ctrl-S and Ctrl-Q are keys; no output
-// processing, since every move is an explicit cursor position), then the alternate screen, then
-// auto-wrap off (the bottom-right cell must never scroll) and the cursor hidden until the first
-// frame shows it. Giving it back undoes the same steps in the reverse order.
+// processing, since every move is an explicit cursor position), the terminal is asked what it
+// can do where the owner wants to know (terminal_query.h: in raw mode, so no answer is echoed,
+// and on the screen the user was on, which a terminal that answers nothing leaves as it was),
+// then the alternate screen, then auto-wrap off (the bottom-right cell must never scroll) and
+// the cursor hidden until the first frame shows it. Giving it back writes what the owner asked
+// to have written then (also_restore), then undoes the same steps in the reverse order.
 //
 // Every ending gives it back: release() on a normal end, end_as_hung_up() when the terminal's
 // input has ended, and the handlers on SIGTERM, SIGHUP, SIGINT, SIGQUIT and the crash signals,
@@ -18,7 +21,10 @@
 //
 // There is one terminal, so at most one session may hold it at a time.
 
+#include <cstddef>
 #include <string_view>
+
+#include "terminal/terminal_query.h"
 
 namespace terminal {
 
@@ -37,8 +43,19 @@ public:
     // Both descriptors are terminals.
     bool is_terminal() const;
 
-    // False when there is no terminal to take (or another session holds it).
-    bool take();
+    // False when there is no terminal to take (or another session holds it). With `ask`, the
+    // terminal's answers to the query are kept for answers().
+    bool take(bool ask = false);
+    // From the last take that asked; none otherwise.
+    const TerminalAnswers& answers() const { return answers_; }
+
+    // Bytes to write first whenever the terminal is given back, on every ending and on a stop,
+    // for what the owner changed besides the session's own modes (the end of a frame cut short,
+    // palette entries); they replace the ones set before. Copied to where the signal handlers
+    // can reach them without allocating, at most most_restore_bytes of them; taking the
+    // terminal empties them.
+    static constexpr std::size_t most_restore_bytes = 1024;
+    void also_restore(std::string_view bytes);
     // Gives the terminal back; does nothing when it is not taken.
     void release();
     // For a terminal that is gone (its input ended): gives back whatever is left of it and ends
@@ -71,6 +88,7 @@ private:
     int input_fd_;
     int output_fd_;
     bool taken_ = false;
+    TerminalAnswers answers_;
 };
 
 }  // namespace terminal

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,7 +103,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: e2e_presentation PATH\n");
         return 2;
     }
-    const std::vector<std::uint8_t> bytes = presentation().build();
+    const std::optional<std::vector<std::uint8_t>> built = presentation().build();
+    if (!built) {
+        std::fprintf(stderr, "e2e_presentation: the presentation does not fit in a file\n");
+        return 1;
+    }
+    const std::vector<std::uint8_t>& bytes = *built;
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();

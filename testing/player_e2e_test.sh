@@ -134,6 +134,17 @@ expect_restored "play"
 [[ -z $(ls -A "$dir/elsewhere") ]] || fail "play wrote into the directory it was started from: $(ls -A "$dir/elsewhere")"
 [[ -z $(ls -A "$dir/tmp") ]] || fail "play left its temporary copy behind: $(ls -A "$dir/tmp")"
 
+# --- textdeck-make play killed outright: its player ends too and gives the terminal back ------
+run "clear; echo before-orphan; cd $(q "$dir/elsewhere") && TMPDIR=$(q "$dir/tmp") bash -c 'echo \$\$ >$(q "$dir/make.pid"); exec \"\$@\"' play $(q "$make") play $(q "$played/KALTO.DAT")$player_option"
+intro_to_menu "orphan"
+make_pid=$(cat "$dir/make.pid")
+player_pid=$(pgrep -P "$make_pid")
+[[ -n $player_pid ]] || fail "no player under textdeck-make play"
+kill -KILL "$make_pid"
+wait_until "the player to end with textdeck-make" bash -c "! kill -0 $player_pid 2>/dev/null"
+expect_restored "an orphaned player"
+[[ -z $(ls -A "$dir/tmp") ]] || fail "play left its temporary copy behind when killed: $(ls -A "$dir/tmp")"
+
 # --- A missing presentation file: the coloured error line on the normal screen, status 2 ----
 mkdir "$dir/empty"
 "$make" bind NOFILE.DAT -o "$dir/nofile" --player "$player" || fail "textdeck-make bind failed"

@@ -37,7 +37,7 @@ void PresentationFixture::write(const std::vector<std::uint8_t>& file, const std
 }
 
 void PresentationFixture::load(const authoring::PresentationBuilder& builder, const std::string& name) {
-    write(builder.build(), name);
+    write(builder.build().value(), name);
     player::load_presentation(t.machine, player);
 }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -34,6 +35,16 @@ std::string PseudoTerminal::written() {
         out.append(buffer.data(), static_cast<std::size_t>(count));
     }
     return out;
+}
+
+void PseudoTerminal::send(std::string_view bytes) {
+    termios modes{};
+    if (::tcgetattr(terminal_fd_, &modes) == 0) {
+        ::cfmakeraw(&modes);
+        ::tcsetattr(terminal_fd_, TCSANOW, &modes);
+    }
+    // A pseudo-terminal takes far more than a test sends before the other side reads.
+    [[maybe_unused]] const ssize_t sent = ::write(emulator_fd_, bytes.data(), bytes.size());
 }
 
 void PseudoTerminal::hang_up() {

@@ -5,6 +5,7 @@
 // and can hang the terminal up by closing that side.
 
 #include <string>
+#include <string_view>
 
 namespace testing_support {
 
@@ -20,6 +21,9 @@ public:
     int terminal_fd() const { return terminal_fd_; }
     // What the program has written so far, taken away without waiting.
     std::string written();
+    // What the emulator sends, keys or answers, as they are: the terminal side is put in raw mode
+    // first, so that its line discipline neither echoes them nor holds them back for a line end.
+    void send(std::string_view bytes);
     // Like a terminal emulator that went away: the terminal side reads an error from then on.
     void hang_up();
 

@@ -50,6 +50,7 @@ std::size_t colour_parameter(TerminalColour colour, bool background, ColourMode 
     case ColourMode::xterm_256:
         return 5 + digits(colour);
     case ColourMode::ansi_16:
+    case ColourMode::terminal_palette:
         return background && colour >= 8 ? 3 : 2;
     }
     return 0;

@@ -15,7 +15,7 @@ pid_file=$dir/pid
 
 start_probe() {
     rm -f "$pid_file"
-    run "clear; echo before-$1; $probe $1 $pid_file; echo status=\$?"
+    run "clear; echo before-$1; ${probe_environment:-} $probe $1 $pid_file; echo status=\$?"
     wait_until "the probe page ($1)" shows "textdeck terminal probe"
     wait_until "the alternate screen ($1)" state_is '#{alternate_on}' 1
 }
@@ -94,6 +94,78 @@ done
 tm send-keys -t pane x
 wait_until "status 0 after the scroll steps" shows "status=0"
 
+# --- A fade in the terminal's palette, forced (tmux sets its palette but answers no query) ---
+# The probe runs under script, which records every byte it writes; a small script asks tmux
+# itself, in raw mode, and keeps the answers up to its device attributes.
+cat >"$dir/ask.sh" <<'ASK'
+case $1 in
+sync) query='\033[?2026$p' ;;
+palette) query='\033]4;1;?\033\\' ;;
+esac
+saved=$(stty -g)
+stty raw -echo
+printf "$query\033[c"
+reply=
+while IFS= read -r -s -N 1 -t 2 char; do
+    reply+=$char
+    [[ $reply == *$'\e[?'*c ]] && break
+done
+stty "$saved"
+printf '%s' "$reply" >"$2"
+ASK
+ask_tmux() {
+    run "clear; bash $dir/ask.sh $1 $dir/reply; echo asked-$1"
+    wait_until "tmux's answer ($1)" shows "asked-$1"
+}
+log=$dir/palette-log
+logged() { grep -qaF -- "$1" "$log"; }
+logged_times() { [[ $(grep -aoF -- "$1" "$log" | wc -l) -ge $2 ]]; }
+offsets() { grep -aobF -- "$1" "$log" | cut -d: -f1; }
+
+ask_tmux sync
+synchronized=0
+grep -qaE $'\e\\[\\?2026;[12]\\$y' "$dir/reply" && synchronized=1
+run "clear; TEXTDECK_PALETTE=terminal script -qefc '$probe fade' $log; echo status=\$?"
+wait_until "the probe page (palette)" shows "textdeck terminal probe"
+shows_coloured $'\e[93m\e[44mtextdeck' || fail "title not in the indexed yellow on blue"
+shows_coloured "38;2;" && fail "true colour with the terminal's palette"
+tm send-keys -t pane x
+fade_out_end=$'\e]4;15;rgb:00/00/00\e\\'
+wait_until "the faded-out palette" logged "$fade_out_end"
+tm send-keys -t pane x
+fade_in_end=$'\e]4;15;rgb:ff/ff/ff\e\\'
+wait_until "the faded-in palette" logged_times "$fade_in_end" 2
+tm send-keys -t pane x
+wait_until "status 0 after the palette fade" shows "status=0"
+
+# From the first step (level 62) to the end of the last (63 again): 126 steps that change the
+# palette, and nothing else but the blinking word's turns: its five cells written, or erased in
+# their background, and the cursor back on its cell.
+start=$(offsets $'\e]4;1;rgb:a6/00/00\e\\' | head -n 1)
+end=$(($(offsets "$fade_in_end" | tail -n 1) + ${#fade_in_end}))
+[[ -n $start ]] || fail "no first fade step in the log"
+fade_bytes=$((end - start))
+echo "palette fade: $fade_bytes bytes for 126 steps"
+((fade_bytes <= 126 * 400)) || fail "the fade took $fade_bytes bytes"
+entry=$'\e]4;[0-9]*;rgb:[0-9a-f/]*\e\\\\'
+blink=$'\e\\[\\?25l\e\\[8;5H(\e\\[[0-9;]*m)?(blink|\e\\[5X)(\e\\[20;10H|\e\\[12B)\e\\[\\?25h'
+brackets=$'\e\\[?2026[hl]'
+rest=$(tail -c +$((start + 1)) "$log" | head -c "$fade_bytes" | sed -e "s#$entry##g" -e "s#$brackets##g" | sed -E "s#$blink##g")
+[[ -z $rest ]] || fail "the fade wrote more than palette entries: $(cat -v <<<"$rest")"
+[[ $(grep -aoF "textdeck terminal probe" "$log" | wc -l) == 1 ]] || fail "the page was drawn again"
+if ((synchronized)); then
+    logged $'\e[?2026h' || fail "tmux reports synchronized output, but it was not used"
+else
+    logged $'\e[?2026h' && fail "synchronized output used though tmux does not report it"
+fi
+# tmux reported no entry, so each is reset; after that tmux has none of its own to report.
+restore=
+for index in {0..15}; do restore+=$'\e]104;'$index$'\e\\'; done
+restore+=$'\e[0m\e[?25h\e[?7h\e[?1049l'
+(($(offsets "$restore" | head -n 1) >= end)) || fail "the palette was not given back after the fade"
+ask_tmux palette
+grep -qaF ']4;' "$dir/reply" && fail "tmux still has a palette entry set: $(cat -v "$dir/reply")"
+
 # --- An error stop leaves its coloured line on the normal screen -----------------------------
 start_probe error
 tm send-keys -t pane x
@@ -129,7 +201,9 @@ for signal in TERM:143 HUP:129; do
 done
 
 # A crash handler set up by a sanitizer may report and pick its own status: any failure will do.
-start_probe wait
+# Its report goes to a file: as long as the stack the signal lands on, it could scroll the
+# shell's screen out of sight.
+probe_environment="ASAN_OPTIONS=log_path=$dir/sanitizer UBSAN_OPTIONS=log_path=$dir/sanitizer" start_probe wait
 kill -s SEGV "$(probe_pid)"
 wait_until "the end after SIGSEGV" shows "status="
 shows "status=0" && fail "SIGSEGV ended with status 0"

@@ -1,6 +1,7 @@
 #include "testing/vt_model.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "console/utf8.h"
 
@@ -32,6 +33,40 @@ bool parse_parameters(std::string_view text, std::vector<int>& out) {
     }
     out.push_back(value);
     return true;
+}
+
+// A decimal number, the whole of the text.
+std::optional<int> number_of(std::string_view text) {
+    std::vector<int> parsed;
+    if (text.empty() || text.find(';') != std::string_view::npos || !parse_parameters(text, parsed)) {
+        return std::nullopt;
+    }
+    return parsed[0];
+}
+
+// An X colour specification rgb:R/G/B, each component 1 to 4 hex digits, as 0xRRGGBB: scaled to
+// 16 bits, then the high byte, as xterm keeps them.
+std::optional<std::uint32_t> rgb_specification(std::string_view text) {
+    constexpr std::string_view prefix = "rgb:";
+    if (!text.starts_with(prefix)) return std::nullopt;
+    text.remove_prefix(prefix.size());
+    std::uint32_t colour = 0;
+    for (int component = 0; component < 3; ++component) {
+        const std::size_t end = component < 2 ? text.find('/') : text.size();
+        if (end == std::string_view::npos || end == 0 || end > 4) return std::nullopt;
+        std::uint32_t value = 0;
+        for (const char digit : text.substr(0, end)) {
+            const std::size_t at =
+                std::string_view("0123456789abcdef")
+                    .find(static_cast<char>(digit >= 'A' && digit <= 'F' ? digit - 'A' + 'a' : digit));
+            if (at == std::string_view::npos) return std::nullopt;
+            value = value * 16 + static_cast<std::uint32_t>(at);
+        }
+        const std::uint32_t largest = (1U << (4 * end)) - 1;
+        colour = colour << 8 | (value * 0xFFFFU / largest) >> 8;
+        text.remove_prefix(component < 2 ? end + 1 : end);
+    }
+    return colour;
 }
 
 // A count parameter: missing and 0 both mean 1.
@@ -183,6 +218,65 @@ bool VtModel::sgr(const std::vector<int>& parameters) {
     return true;
 }
 
+std::optional<std::uint32_t> VtModel::palette_entry(int index) const {
+    return palette_[static_cast<std::size_t>(index)];
+}
+
+std::optional<std::uint32_t> VtModel::seen(VtColour colour) const {
+    switch (colour.kind) {
+    case VtColour::Kind::rgb:
+        return colour.value;
+    case VtColour::Kind::indexed:
+        if (colour.value < palette_.size()) return palette_[colour.value];
+        return std::nullopt;
+    case VtColour::Kind::default_colour:
+        break;
+    }
+    return std::nullopt;
+}
+
+bool VtModel::osc(std::string_view text) {
+    const std::size_t separator = text.find(';');
+    const std::string_view command = text.substr(0, separator);
+    const std::string_view rest = separator == std::string_view::npos ? std::string_view() : text.substr(separator + 1);
+    // The entries named, each taken from the front of the rest: "n;spec;..." or "n;...".
+    std::vector<std::string_view> fields;
+    for (std::size_t at = 0; separator != std::string_view::npos && at <= rest.size();) {
+        const std::size_t end = std::min(rest.find(';', at), rest.size());
+        fields.push_back(rest.substr(at, end - at));
+        at = end + 1;
+    }
+    const auto entry = [&](std::string_view field) -> std::optional<std::size_t> {
+        const std::optional<int> index = number_of(field);
+        if (!index || *index >= static_cast<int>(palette_.size())) return std::nullopt;
+        return static_cast<std::size_t>(*index);
+    };
+    if (command == "4") {
+        if (fields.empty() || fields.size() % 2 != 0) return fail("OSC 4 without pairs of entry and colour");
+        for (std::size_t at = 0; at < fields.size(); at += 2) {
+            const std::optional<std::size_t> index = entry(fields[at]);
+            if (!index) return fail("OSC 4 entry '" + std::string(fields[at]) + "'");
+            const std::optional<std::uint32_t> colour = rgb_specification(fields[at + 1]);
+            if (!colour) return fail("OSC 4 colour '" + std::string(fields[at + 1]) + "'");
+            palette_[*index] = colour;
+        }
+        return true;
+    }
+    if (command == "104") {
+        if (separator == std::string_view::npos) {
+            palette_.fill(std::nullopt);
+            return true;
+        }
+        for (const std::string_view field : fields) {
+            const std::optional<std::size_t> index = entry(field);
+            if (!index) return fail("OSC 104 entry '" + std::string(field) + "'");
+            palette_[*index].reset();
+        }
+        return true;
+    }
+    return fail("OSC " + std::string(text));
+}
+
 bool VtModel::csi(std::string_view text, char final_byte) {
     const bool is_private = !text.empty() && text.front() == '?';
     std::vector<int> parameters;
@@ -286,6 +380,19 @@ bool VtModel::feed(std::string_view bytes) {
         const char byte = in[at];
         if (byte == escape_byte) {
             if (at + 1 >= in.size()) break;
+            if (in[at + 1] == ']') {
+                // Up to ST (ESC \) or BEL.
+                std::size_t end = at + 2;
+                while (end < in.size() && in[end] != '\a' && in[end] != escape_byte) {
+                    if (static_cast<unsigned char>(in[end]) < 0x20) return fail("control character inside an OSC");
+                    ++end;
+                }
+                if (end >= in.size() || (in[end] == escape_byte && end + 1 >= in.size())) break;
+                if (in[end] == escape_byte && in[end + 1] != '\\') return fail("OSC not ended by ST");
+                if (!osc(std::string_view(in).substr(at + 2, end - at - 2))) return false;
+                at = end + (in[end] == '\a' ? 1 : 2);
+                continue;
+            }
             if (in[at + 1] != '[') {
                 if (!escape(in[at + 1])) return false;
                 at += 2;

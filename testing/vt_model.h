@@ -10,9 +10,14 @@
 // BS, BEL; CUP, CUU, CUD, CUF, CUB, CHA, VPA; DECSTBM (which homes the cursor); IL and DL inside
 // the scroll region; ECH, EL and ED 2; SGR 0, 39, 49, 30-37, 40-47, 90-97, 100-107, 38/48;5;n
 // and 38/48;2;r;g;b; DEC modes 7 (auto-wrap), 25 (cursor) and 2026 (synchronized output, no
-// effect on the picture). Erased and scrolled-in cells take the current background (BCE).
+// effect on the picture); the 16-entry palette, set by OSC 4 ; n ; rgb:R/G/B (1 to 4 hex digits a
+// component) and reset to the terminal's own by OSC 104 ; n or OSC 104, ended by ST or BEL
+// (a palette query, or an entry past 15, is an error). Erased and scrolled-in cells take the
+// current background (BCE).
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +59,11 @@ public:
     bool scroll_region_is_whole_screen() const { return top_margin_ == 1 && bottom_margin_ == rows_; }
     VtColour foreground() const { return foreground_; }
     VtColour background() const { return background_; }
+    // What palette entry 0..15 was set to, as 0xRRGGBB; none: the terminal's own colour.
+    std::optional<std::uint32_t> palette_entry(int index) const;
+    // A colour as it is seen, 0xRRGGBB: an indexed one 0..15 through the palette; none where the
+    // terminal's own colours decide (the default colours, an entry not set, an index past 15).
+    std::optional<std::uint32_t> seen(VtColour colour) const;
 
 private:
     bool fail(std::string message);
@@ -61,6 +71,7 @@ private:
     bool escape(char final_byte);
     bool csi(std::string_view parameters, char final_byte);
     bool sgr(const std::vector<int>& parameters);
+    bool osc(std::string_view text);
     void put(char32_t glyph);
     VtCell& at(int column, int row);
     VtCell blank() const;
@@ -80,6 +91,7 @@ private:
     int bottom_margin_;
     VtColour foreground_;
     VtColour background_;
+    std::array<std::optional<std::uint32_t>, 16> palette_{};
     std::string pending_;  // an unfinished sequence or character
     std::string error_;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace testing_support {
@@ -122,6 +123,33 @@ TEST(VtModel, SequencesMaySplitAcrossFeeds) {
     EXPECT_EQ(model.cell(3, 2).foreground, (VtColour{Kind::indexed, 9}));
 }
 
+TEST(VtModel, ThePaletteIsSetByOsc4AndResetByOsc104) {
+    VtModel model(4, 1);
+    EXPECT_EQ(model.palette_entry(3), std::nullopt);
+    ASSERT_TRUE(model.feed("\x1b]4;3;rgb:aa/55/00\x1b\\\x1b]4;12;rgb:f/8/0;0;rgb:0101/fFfF/abc\a\x1b[33;44mx"))
+        << model.error();
+    EXPECT_EQ(model.palette_entry(3), 0xAA5500U);
+    EXPECT_EQ(model.palette_entry(12), 0xFF8800U);  // one digit a component: f as ff, 8 as 88
+    EXPECT_EQ(model.palette_entry(0), 0x01FFABU);   // four digits: the high byte; three: abc as ab
+    // A cell keeps its index: what it looks like is the palette's.
+    EXPECT_EQ(model.cell(1, 1).foreground, (VtColour{Kind::indexed, 3}));
+    EXPECT_EQ(model.seen(model.cell(1, 1).foreground), 0xAA5500U);
+    EXPECT_EQ(model.seen(model.cell(1, 1).background), std::nullopt);  // entry 4 not set
+    EXPECT_EQ(model.seen(VtColour{Kind::rgb, 0x123456}), 0x123456U);
+    EXPECT_EQ(model.seen(VtColour{Kind::indexed, 16}), std::nullopt);
+    EXPECT_EQ(model.seen(VtColour{}), std::nullopt);
+    ASSERT_TRUE(model.feed("\x1b]4;3;rgb:00/00/00\x1b\\"));
+    EXPECT_EQ(model.seen(model.cell(1, 1).foreground), 0U);
+
+    // Split across feeds like any sequence.
+    for (const char byte : std::string_view("\x1b]104;3\x1b\\")) ASSERT_TRUE(model.feed(std::string(1, byte)));
+    EXPECT_EQ(model.palette_entry(3), std::nullopt);
+    EXPECT_EQ(model.palette_entry(12), 0xFF8800U);
+    ASSERT_TRUE(model.feed("\x1b]104\a"));
+    EXPECT_EQ(model.palette_entry(12), std::nullopt);
+    EXPECT_EQ(model.palette_entry(0), std::nullopt);
+}
+
 TEST(VtModel, WhatItDoesNotKnowIsAnError) {
     const char* const unknown[] = {
         "\x1b[S",
@@ -139,6 +167,16 @@ TEST(VtModel, WhatItDoesNotKnowIsAnError) {
         "\x1b[5;5r",
         "\x1b[2f",
         "\x1b[5;9r\x1b[1H\x1b[M",  // a line deleted outside the scroll region
+        "\x1b]4;1;?\x1b\\",        // a palette query: the model answers nothing
+        "\x1b]4;16;rgb:00/00/00\x1b\\",
+        "\x1b]4;1;#ff0000\x1b\\",
+        "\x1b]4;1;rgb:00/00\x1b\\",
+        "\x1b]4;1;rgb:00/00/12345\x1b\\",
+        "\x1b]4;1;rgb:00/0g/00\x1b\\",
+        "\x1b]4;1\x1b\\",
+        "\x1b]4;1;rgb:00/00/00\x1b[m",  // not ended by ST
+        "\x1b]104;\x1b\\",
+        "\x1b]10;?\a",
     };
     for (const char* bytes : unknown) {
         VtModel model(10, 10);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "authoring/label_position.h"
 #include "console/cp437.h"
 #include "console/pipe_writer.h"
 #include "console/screen_geometry.h"
@@ -243,6 +244,7 @@ void print_item(Printer& p, const RecordWalk& walk, const std::string& menu, std
     p.heading(2, "item " + std::to_string(number) + " " + bytes_of(offset, ItemRecord::stored_size));
     p.field(4, "action", action_name(item.action));
     p.field(4, "position", position(item.column, item.row));
+    if (const auto off_page = authoring::off_page_label(item.column, item.row)) p.warn(4, where + ": " + *off_page);
     p.string_field(4, "normal_label", item.normal_label);
     p.check_length(4, where + ": normal_label", item.normal_label);
     p.string_field(4, "selected_label", item.selected_label);

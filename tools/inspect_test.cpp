@@ -68,7 +68,7 @@ File clean_file() {
     second.items.push_back({make_item(ItemAction::view, "Short", "Short", 1, 1), short_screen});
     second.items.push_back({make_item(ItemAction::back, "Back", "Back", 1, 2), {}});
     builder.menus.push_back(second);
-    return builder.build();
+    return builder.build().value();
 }
 
 struct Inspection {
@@ -215,6 +215,18 @@ TEST(Inspect, WarnsAboutEveryValueOutsideTheLimits) {
         // No menus are read, so nothing is framed.
         {"menu_count 0", [](File& f) { f[484] = 0; },
          "warning: menu_count is 0: the player starts at menu 1, which is not there", 1},
+        {"label right of the page", [](File& f) { f[1517 + 177] = 90; },
+         "warning: menu 1 item 1: the label at column 90, row 10 starts right of the page (columns 1..80): the "
+         "player drops its first character and draws the rest from column 1 of row 11",
+         1},
+        {"label above the page", [](File& f) { f[3265 + 178] = 0; },
+         "warning: menu 2 item 2: the label at column 1, row 0 starts above the page (rows 1..25)", 1},
+        {"label below the page", [](File& f) { f[1875 + 178] = 26; },
+         "warning: menu 1 item 3: the label at column 5, row 26 starts below the page", 1},
+        {"label left of the page", [](File& f) { f[3086 + 177] = 0; },
+         "warning: menu 2 item 1: the label at column 0, row 1 starts left of the page", 1},
+        // The intro and exit items have no label the player draws.
+        {"intro position", [](File& f) { f[88 + 177] = 200; }, "\n0 warnings\n", 0},
         {"unknown action", [](File& f) { f[1875 + 176] = 9; }, "note: menu 1 item 3: Enter on this item does nothing",
          0},
         {"empty view range", [](File& f) { set_i32(f, 3086 + 4, 16404); },
@@ -340,7 +352,7 @@ TEST(Inspect, CommandStatusTellsWarningsFromUnreadableFiles) {
          "textdeck-make: cannot read " + path("missing.dat") + ": No such file",
          exit_status::failed},
         {{"inspect", directory.path().string()},
-         "textdeck-make: cannot read " + directory.path().string() + ": Is a directory",
+         "textdeck-make: cannot read " + directory.path().string() + ": is a directory, not a regular file",
          exit_status::failed},
         {{"inspect"}, "textdeck-make: inspect takes 1 operand, not 0", exit_status::usage},
         {{"inspect", path("clean.dat"), "-o", path("x")}, "textdeck-make: inspect takes no -o", exit_status::usage},

@@ -17,11 +17,14 @@ Result<void> check_tail_name(std::string_view name) {
     return {};
 }
 
-std::vector<std::uint8_t> with_name_tail(std::vector<std::uint8_t> program, std::string_view name) {
+bool ends_in_name_tail(std::span<const std::uint8_t> program) {
     const std::size_t block = tail_marker.size() + player::name_tail_size;
-    const bool has_tail = program.size() >= block && std::equal(tail_marker.begin(), tail_marker.end(),
-                                                                program.end() - static_cast<std::ptrdiff_t>(block));
-    if (has_tail) {
+    return program.size() >= block &&
+           std::equal(tail_marker.begin(), tail_marker.end(), program.end() - static_cast<std::ptrdiff_t>(block));
+}
+
+std::vector<std::uint8_t> with_name_tail(std::vector<std::uint8_t> program, std::string_view name) {
+    if (ends_in_name_tail(program)) {
         program.resize(program.size() - player::name_tail_size);
     } else {
         program.insert(program.end(), tail_marker.begin(), tail_marker.end());

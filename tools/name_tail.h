@@ -5,6 +5,7 @@
 // the tail, so that binding a copy again replaces its tail instead of piling up new ones.
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,9 @@
 namespace tools {
 
 inline constexpr std::string_view tail_marker = "\ntextdeck presentation name:";
+
+// Whether the program ends in the marker and a name tail, as every textdeck player does.
+bool ends_in_name_tail(std::span<const std::uint8_t> program);
 
 // Whether a name can be bound: 1 to 20 characters, no NUL.
 Result<void> check_tail_name(std::string_view name);

@@ -1,6 +1,8 @@
 #include "tools/play.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,16 +11,13 @@
 #include <cstring>
 #include <string>
 
+#include "tools/file_check.h"
 #include "tools/name_tail.h"
 #include "tools/program_file.h"
 
 namespace tools {
 
 namespace {
-
-// How the child tells that it did not get as far as the player, as a shell would.
-constexpr int cannot_enter_status = 126;
-constexpr int cannot_run_status = 127;
 
 // The player being waited for, for the signal handler to pass signals on to.
 volatile sig_atomic_t running_player = 0;
@@ -27,20 +26,67 @@ void pass_on(int signal_number) {
     if (running_player > 0) ::kill(static_cast<pid_t>(running_player), signal_number);
 }
 
-// The player's status, or why the child never became the player. Without WUNTRACED, waitpid
-// reports only an exit or an ending signal.
-Result<int> wait_for(pid_t child, const std::string& program, const std::filesystem::path& directory) {
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    if (WEXITSTATUS(status) == cannot_enter_status) return Problem{"cannot enter " + directory.string()};
-    if (WEXITSTATUS(status) == cannot_run_status) return Problem{"cannot run the player copy " + program};
-    return WEXITSTATUS(status);
+// What a child that never became the player writes to its parent: the step and its errno.
+enum class StartStep : int { enter_directory = 1, run_program = 2 };
+
+struct StartFailure {
+    StartStep step;
+    int error;
+};
+
+// The child: into the file's directory, then the player. The report pipe closes on exec, so an
+// end of file on it is the parent's sign that the player runs.
+[[noreturn]] void become_player(const std::string& program, const std::filesystem::path& directory, int report) {
+    StartFailure failure{StartStep::enter_directory, 0};
+    if (::chdir(directory.c_str()) == 0) {
+        char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        ::execv(program.c_str(), argv);
+        failure.step = StartStep::run_program;
+    }
+    failure.error = errno;
+    [[maybe_unused]] const ssize_t written = ::write(report, &failure, sizeof failure);
+    ::_exit(127);
 }
 
+// The player ends with this tool, as it would on a hang-up: an orphan would hold the terminal,
+// away from the shell that took it back, until a key showed it the terminal is gone. SIGTERM
+// where whoever started us ignores SIGHUP, since the player keeps an ignored signal ignored.
+void end_with(pid_t parent) {
+    struct sigaction hang_up {};
+    sigaction(SIGHUP, nullptr, &hang_up);
+    ::prctl(PR_SET_PDEATHSIG, hang_up.sa_handler == SIG_IGN ? SIGTERM : SIGHUP);
+    if (::getppid() != parent) ::_exit(128 + SIGHUP);  // the tool ended before the line above
+}
+
+// Whether the child became the player; reads its report until the exec closes it.
+Result<void> started(int report, const std::string& program, const std::filesystem::path& directory) {
+    StartFailure failure{};
+    ssize_t got;
+    while ((got = ::read(report, &failure, sizeof failure)) < 0 && errno == EINTR) {}
+    if (got != static_cast<ssize_t>(sizeof failure)) return {};
+    if (failure.step == StartStep::enter_directory) return cannot("enter", directory, failure.error);
+    return Problem{"cannot run the player copy " + program + ": " + std::strerror(failure.error)};
+}
+
+// The player's status (128 + the signal that ended it). Without WUNTRACED, waitpid reports only
+// an exit or an ending signal.
+int wait_for(pid_t child) {
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+// Runs the program in directory and removes `copy_directory` as soon as the player runs: a
+// running program needs its file no more (the player reads its name tail through
+// /proc/self/exe), so nothing is left behind whatever becomes of this process afterwards.
 // The player owns the terminal while it runs: a signal that ends the tool goes to the player,
-// which gives the terminal back, and the tool goes on to clean up after it.
-Result<int> run_and_wait(const std::string& program, const std::filesystem::path& directory) {
+// which gives the terminal back.
+Result<int> run_and_wait(const std::string& program, const std::filesystem::path& directory,
+                         const std::filesystem::path& copy_directory) {
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+        return Problem{"cannot start the player: " + std::string(std::strerror(errno))};
+    }
     struct sigaction forward {};
     forward.sa_handler = pass_on;
     sigemptyset(&forward.sa_mask);
@@ -51,20 +97,29 @@ Result<int> run_and_wait(const std::string& program, const std::filesystem::path
     sigaction(SIGHUP, &forward, &old_hangup);
     sigaction(SIGTERM, &forward, &old_terminate);
 
+    const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child == 0) {
         sigaction(SIGINT, &old_interrupt, nullptr);
         sigaction(SIGQUIT, &old_quit, nullptr);
         sigaction(SIGHUP, &old_hangup, nullptr);
         sigaction(SIGTERM, &old_terminate, nullptr);
-        if (::chdir(directory.c_str()) != 0) ::_exit(cannot_enter_status);
-        char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
-        ::execv(program.c_str(), argv);
-        ::_exit(cannot_run_status);
+        end_with(parent);
+        ::close(report[0]);
+        become_player(program, directory, report[1]);
     }
+    const int fork_error = errno;
+    ::close(report[1]);
     running_player = child;
-    const Result<int> result = child < 0 ? Problem{"cannot start the player: " + std::string(std::strerror(errno))}
-                                         : wait_for(child, program, directory);
+    Result<int> result = Problem{"cannot start the player: " + std::string(std::strerror(fork_error))};
+    if (child > 0) {
+        const Result<void> start = started(report[0], program, directory);
+        std::error_code ignored;
+        std::filesystem::remove_all(copy_directory, ignored);
+        const int status = wait_for(child);
+        result = start ? Result<int>(status) : Result<int>(Problem{start.problem()});
+    }
+    ::close(report[0]);
     running_player = 0;
     sigaction(SIGINT, &old_interrupt, nullptr);
     sigaction(SIGQUIT, &old_quit, nullptr);
@@ -76,12 +131,13 @@ Result<int> run_and_wait(const std::string& program, const std::filesystem::path
 }  // namespace
 
 Result<int> play_presentation(const std::filesystem::path& file, const std::filesystem::path& player) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
-        return Problem{"cannot play " + file.string() + ": no such file"};
-    const Result<std::vector<std::uint8_t>> program = read_program(player);
+    if (const Result<struct stat> checked = regular_file_status(file, "play"); !checked) {
+        return Problem{checked.problem()};
+    }
+    const Result<std::vector<std::uint8_t>> program = read_player(player);
     if (!program) return Problem{program.problem() + " (give the player with --player PATH)"};
 
+    std::error_code error;
     const std::filesystem::path base = std::filesystem::temp_directory_path(error);
     std::string directory_template = ((error ? std::filesystem::path("/tmp") : base) / "textdeck-play-XXXXXX").string();
     if (::mkdtemp(directory_template.data()) == nullptr) {
@@ -90,9 +146,9 @@ Result<int> play_presentation(const std::filesystem::path& file, const std::file
     const std::filesystem::path temporary_directory = directory_template;
     const std::filesystem::path copy = temporary_directory / "textdeck";
     const Result<void> written = write_program(copy, with_name_tail(program.value(), file.filename().string()));
-    const Result<int> status = written
-                                   ? run_and_wait(copy.string(), std::filesystem::absolute(file, error).parent_path())
-                                   : Result<int>(Problem{written.problem()});
+    const Result<int> status =
+        written ? run_and_wait(copy.string(), std::filesystem::absolute(file, error).parent_path(), temporary_directory)
+                : Result<int>(Problem{written.problem()});
     std::filesystem::remove_all(temporary_directory, error);
     return status;
 }

@@ -9,8 +9,8 @@
 namespace tools {
 
 // Binds a temporary copy of the player to the file's name, which check_tail_name accepts, runs
-// it in the file's directory, removes the copy, and gives the player's exit status (128 + the
-// signal that ended it).
+// it in the file's directory, and gives the player's exit status (128 + the signal that ended
+// it). The copy and its temporary directory are removed as soon as the player has started.
 Result<int> play_presentation(const std::filesystem::path& file, const std::filesystem::path& player);
 
 }  // namespace tools

@@ -1,13 +1,19 @@
 #include "tools/program_file.h"
 
+#include "tools/name_tail.h"
+
 namespace tools {
 
 Result<std::vector<std::uint8_t>> read_program(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        return Problem{"cannot read the player " + path.string() + ": no such file"};
+    return read_file_whole(path, player_limit);
+}
+
+Result<std::vector<std::uint8_t>> read_player(const std::filesystem::path& path) {
+    Result<std::vector<std::uint8_t>> program = read_program(path);
+    if (program && !ends_in_name_tail(program.value())) {
+        return Problem{path.string() + " is no textdeck player: it does not end in a name tail"};
     }
-    return read_file_whole(path);
+    return program;
 }
 
 std::filesystem::path default_player_path() {

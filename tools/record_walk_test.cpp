@@ -26,7 +26,7 @@ File small_file() {
         builder.menus.push_back(menu);
     }
     builder.intro_screen = builder.add_screen(authoring::text_screen({"intro"}, 0x07));
-    return builder.build();
+    return builder.build().value();
 }
 
 TEST(RecordWalk, WalksTheWholeFileInFileOrder) {

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <optional>
+#include <span>
 #include <string_view>
 
 #include "authoring/manifest.h"
@@ -24,8 +26,8 @@ constexpr const char* commands_text =
     "Usage:\n"
     "  textdeck-make play FILE [--player PATH]\n"
     "      Play the presentation FILE: a temporary copy of the player is bound to its name\n"
-    "      and run in its directory (exports are written there). The exit status is the\n"
-    "      player's.\n"
+    "      and run in its directory (exports are written there); the copy is removed as soon\n"
+    "      as the player has started. The exit status is the player's.\n"
     "  textdeck-make bind NAME -o OUTPUT [--player PATH]\n"
     "      Write OUTPUT, a copy of the player that plays the presentation file NAME (1 to 20\n"
     "      characters, looked up in the directory it is started from).\n"
@@ -34,7 +36,9 @@ constexpr const char* commands_text =
     "      nothing is written when the manifest has mistakes.\n"
     "  textdeck-make unpack FILE -o DIRECTORY\n"
     "      Write DIRECTORY/presentation.toml and one .bin file per screen of the presentation\n"
-    "      FILE, so that building that manifest gives back the same records.\n"
+    "      FILE, so that building that manifest gives back the same records. DIRECTORY is\n"
+    "      made, or may hold other files but none of these: unpack replaces no file, and\n"
+    "      writes all of them or none.\n"
     "  textdeck-make inspect FILE\n"
     "      Show what the presentation FILE holds and warn about every value outside the\n"
     "      limits the player relies on.\n"
@@ -43,7 +47,12 @@ constexpr const char* commands_text =
     "  textdeck-make --help\n"
     "      Show this help.\n"
     "\n"
-    "The player is the program \"textdeck\" beside textdeck-make unless --player says otherwise.\n";
+    "The player is the program \"textdeck\" beside textdeck-make unless --player says otherwise;\n"
+    "it must be a textdeck player (one that ends in a name tail).\n"
+    "Inputs are regular files: a presentation file of at most 2147483647 bytes (2 GiB - 1), a\n"
+    "manifest of at most 64 MiB. Outputs are written whole or not at all (a new file renamed\n"
+    "into place); a symbolic link is written through to its target; a directory, a device or\n"
+    "a FIFO is never replaced, nor a file the command reads.\n";
 
 std::string usage_text() {
     using namespace exit_status;
@@ -97,9 +106,9 @@ std::filesystem::path player_of(const CommandLine& line) {
 }
 
 Result<void> write_copy(const std::filesystem::path& player, const std::string& output, const std::string& name) {
-    const Result<std::vector<std::uint8_t>> program = read_program(player);
+    const Result<std::vector<std::uint8_t>> program = read_player(player);
     if (!program) return Problem{program.problem()};
-    return write_program(output, with_name_tail(program.value(), name));
+    return write_program(output, with_name_tail(program.value(), name), std::span(&player, 1));
 }
 
 // What a command does once its command line has the expected shape.
@@ -122,7 +131,11 @@ int unbind(const CommandLine& line, std::ostream&, std::ostream& err) {
 }
 
 int build(const CommandLine& line, std::ostream&, std::ostream& err) {
-    const authoring::ManifestBuild result = authoring::read_manifest(line.operands[0]);
+    const std::filesystem::path manifest = line.operands[0];
+    const Result<std::vector<std::uint8_t>> text = read_file_whole(manifest, manifest_limit);
+    if (!text) return report(err, text.problem(), exit_status::failed);
+    const authoring::ManifestBuild result =
+        authoring::read_manifest_text(std::string(text.value().begin(), text.value().end()), manifest);
     for (const std::string& warning : result.warnings) err << "warning: " << warning << "\n";
     for (const std::string& error : result.errors) err << error << "\n";
     if (!result.presentation) {
@@ -131,7 +144,11 @@ int build(const CommandLine& line, std::ostream&, std::ostream& err) {
                           (result.errors.size() == 1 ? " mistake" : " mistakes") + "; nothing was written",
                       exit_status::failed);
     }
-    return finish(err, write_file_whole(line.options.at("output"), result.presentation->build(), 0644));
+    const std::optional<std::vector<std::uint8_t>> file = result.presentation->build();
+    if (!file) return report(err, line.operands[0] + " does not fit in a presentation file", exit_status::failed);
+    std::vector<std::filesystem::path> inputs = result.screen_files;
+    inputs.push_back(manifest);
+    return finish(err, write_file_whole(line.options.at("output"), *file, 0644, inputs));
 }
 
 int unpack(const CommandLine& line, std::ostream& out, std::ostream& err) {
@@ -143,7 +160,7 @@ int unpack(const CommandLine& line, std::ostream& out, std::ostream& err) {
 }
 
 int inspect(const CommandLine& line, std::ostream& out, std::ostream& err) {
-    const Result<std::vector<std::uint8_t>> file = read_file_whole(line.operands[0]);
+    const Result<std::vector<std::uint8_t>> file = read_file_whole(line.operands[0], presentation_limit);
     if (!file) return report(err, file.problem(), exit_status::failed);
     return inspect_presentation(file.value(), out) == 0 ? exit_status::success : exit_status::warnings;
 }

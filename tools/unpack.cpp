@@ -5,7 +5,9 @@
 #include <sstream>
 
 #include "authoring/text_import.h"
+#include "console/screen_geometry.h"
 #include "player/records.h"
+#include "tools/new_files.h"
 #include "tools/record_walk.h"
 #include "tools/whole_file.h"
 
@@ -103,17 +105,17 @@ public:
         const std::vector<WalkedMenu>& menus = walk.menus;
         records_end_ = walk.records_end;
 
-        // Every range that shows a screen, so that the screens can keep their places.
+        // Every range whose bytes the player may read, or which holds a screen of its own.
         note_range(header.frame.frame_screen);
         note_range(header.intro_item.screen);
         note_range(header.exit_item.screen);
         for (const WalkedMenu& menu : menus) {
             note_range(menu.record.background);
             for (const ItemRecord& item : menu.items) {
-                if (item.action == ItemAction::view) note_range(item.screen);
+                if (item.action != ItemAction::open_menu) note_range(item.screen);
             }
         }
-        place_screens();
+        gather_screens();
 
         std::ostringstream out;
         out << "# Unpacked by textdeck-make unpack. Build it again with\n"
@@ -169,58 +171,86 @@ public:
         Unpacked result;
         result.manifest = out.str();
         for (const Screen& screen : screens_) {
-            result.screens.push_back({screen.file_name, std::vector<std::uint8_t>(file_.begin() + screen.range.start,
-                                                                                  file_.begin() + screen.range.end)});
+            result.screens.push_back({screen.file_name, std::vector<std::uint8_t>(file_.begin() + screen.start,
+                                                                                  file_.begin() + screen.end)});
         }
         return result;
     }
 
 private:
+    // The bytes after the records that one or more ranges read, kept at their place: ranges
+    // that overlap share one screen file, and a range that runs past the end of the file has
+    // its part inside the file there. So every range keeps its stored numbers, every byte a
+    // range reads comes back at its offset, and the file ends where it ended whenever a range
+    // runs past its end.
     struct Screen {
-        ScreenRange range;
+        std::size_t start = 0;
+        std::size_t end = 0;
         std::string file_name;
-        bool keeps_offset = false;
     };
 
-    // A range whose bytes can be taken from the file.
-    bool extractable(const ScreenRange& range) const {
-        return range.start < range.end && range.start >= 0 && static_cast<std::size_t>(range.end) <= file_.size();
+    // The part of a range that lies after the records and inside the file; empty when none.
+    std::pair<std::size_t, std::size_t> kept_part(const ScreenRange& range) const {
+        const std::int64_t start = std::max<std::int64_t>(range.start, static_cast<std::int64_t>(records_end_));
+        const std::int64_t end = std::min<std::int64_t>(range.end, static_cast<std::int64_t>(file_.size()));
+        if (start >= end) return {0, 0};
+        return {static_cast<std::size_t>(start), static_cast<std::size_t>(end)};
     }
 
     void note_range(const ScreenRange& range) {
-        if (!extractable(range)) return;
-        for (const Screen& screen : screens_) {
-            if (screen.range == range) return;
-        }
-        char name[32];
-        std::snprintf(name, sizeof name, "screen-%03zu.bin", screens_.size() + 1);
-        screens_.push_back({range, name});
+        const auto [start, end] = kept_part(range);
+        if (start < end) parts_.push_back({start, end, {}});
     }
 
-    // A screen keeps its offset unless it overlaps the records or a screen placed before it.
-    void place_screens() {
-        std::vector<Screen*> by_start;
-        for (Screen& screen : screens_) by_start.push_back(&screen);
-        std::stable_sort(by_start.begin(), by_start.end(),
-                         [](const Screen* a, const Screen* b) { return a->range.start < b->range.start; });
-        std::size_t placed_end = records_end_;
-        for (Screen* screen : by_start) {
-            if (static_cast<std::size_t>(screen->range.start) >= placed_end) {
-                screen->keeps_offset = true;
-                placed_end = static_cast<std::size_t>(screen->range.end);
+    // Overlapping parts become one screen; the screens are numbered in the order the records
+    // first name them.
+    void gather_screens() {
+        std::vector<std::size_t> order(parts_.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return parts_[a].start < parts_[b].start; });
+        std::vector<std::size_t> first_named;  // by screen: the earliest part in it
+        for (const std::size_t part : order) {
+            if (screens_.empty() || parts_[part].start >= screens_.back().end) {
+                screens_.push_back({parts_[part].start, parts_[part].end, {}});
+                first_named.push_back(part);
+            } else {
+                screens_.back().end = std::max(screens_.back().end, parts_[part].end);
+                first_named.back() = std::min(first_named.back(), part);
             }
         }
+        std::vector<std::size_t> by_name(screens_.size());
+        for (std::size_t i = 0; i < by_name.size(); ++i) by_name[i] = i;
+        std::sort(by_name.begin(), by_name.end(),
+                  [&](std::size_t a, std::size_t b) { return first_named[a] < first_named[b]; });
+        for (std::size_t number = 0; number < by_name.size(); ++number) {
+            char name[32];
+            std::snprintf(name, sizeof name, "screen-%03zu.bin", number + 1);
+            screens_[by_name[number]].file_name = name;
+        }
     }
 
+    // A range as the screen file that holds its bytes, with its own numbers when they are not
+    // the file's; as its numbers alone when it reads nothing of the file past the records.
     void write_screen(std::ostream& out, const char* key, const ScreenRange& range) {
+        if (range == ScreenRange{}) return;
+        const auto [start, end] = kept_part(range);
         for (const Screen& screen : screens_) {
-            if (screen.range != range) continue;
-            out << key << " = { file = " << toml_string(screen.file_name);
-            if (screen.keeps_offset) out << ", offset = " << range.start;
+            if (start >= end || start < screen.start || end > screen.end) continue;
+            out << key << " = { file = " << toml_string(screen.file_name) << ", offset = " << screen.start;
+            const bool whole = static_cast<std::int64_t>(screen.start) == range.start &&
+                               static_cast<std::int64_t>(screen.end) == range.end;
+            if (!whole) out << ", start = " << range.start << ", end = " << range.end;
             out << " }\n";
             return;
         }
-        if (range != ScreenRange{}) out << key << " = { start = " << range.start << ", end = " << range.end << " }\n";
+        out << key << " = { start = " << range.start << ", end = " << range.end << " }\n";
+    }
+
+    // A label's place, stored as it is when it lies off the page (where a plain number is refused).
+    static std::string position_value(std::uint8_t value, int last) {
+        if (value >= 1 && value <= last) return std::to_string(value);
+        return "{ stored = " + std::to_string(value) + " }";
     }
 
     void write_item(std::ostream& out, const ItemRecord& item, int menu_count, bool in_menu) {
@@ -228,8 +258,13 @@ private:
             << "selected_label = " << string_value(item.selected_label) << "\n";
         if (!never_set(item.title)) out << "title = " << string_value(item.title) << "\n";
         if (!never_set(item.subtitle)) out << "subtitle = " << string_value(item.subtitle) << "\n";
-        out << "column = " << int{item.column} << "\n"
-            << "row = " << int{item.row} << "\n";
+        if (in_menu) {
+            out << "column = " << position_value(item.column, console::screen_columns) << "\n"
+                << "row = " << position_value(item.row, console::screen_rows) << "\n";
+        } else {
+            out << "column = " << int{item.column} << "\n"
+                << "row = " << int{item.row} << "\n";
+        }
         const int action = static_cast<int>(item.action);
         static const char* const names[] = {"view", "open_menu", "back", "quit"};
         if (action <= 3) {
@@ -241,9 +276,9 @@ private:
                                  item.screen.start >= 1 && item.screen.start <= menu_count;
         if (target_form) {
             out << "target = " << item.screen.start << "\n";
-        } else if (item.action == ItemAction::view || !in_menu) {
+        } else if (item.action != ItemAction::open_menu || !in_menu) {
             write_screen(out, "screen", item.screen);
-        } else if (item.screen != ScreenRange{} || item.action == ItemAction::open_menu) {
+        } else {
             out << "screen = { start = " << item.screen.start << ", end = " << item.screen.end << " }\n";
         }
         if (item.framed != 0) out << "framed = " << flag(item.framed) << "\n";
@@ -254,7 +289,8 @@ private:
 
     std::span<const std::uint8_t> file_;
     std::size_t records_end_ = 0;
-    std::vector<Screen> screens_;
+    std::vector<Screen> parts_;    // of the ranges, in the order the records name them
+    std::vector<Screen> screens_;  // by offset
 };
 
 }  // namespace
@@ -262,22 +298,15 @@ private:
 Result<Unpacked> unpack_presentation(std::span<const std::uint8_t> file) { return Unpacker(file).run(); }
 
 Result<std::size_t> unpack_file(const std::filesystem::path& file, const std::filesystem::path& directory) {
-    const Result<std::vector<std::uint8_t>> bytes = read_file_whole(file);
+    const Result<std::vector<std::uint8_t>> bytes = read_file_whole(file, presentation_limit);
     if (!bytes) return Problem{bytes.problem()};
     const Result<Unpacked> unpacked = unpack_presentation(bytes.value());
     if (!unpacked) return Problem{"cannot unpack " + file.string() + ": " + unpacked.problem()};
-    std::error_code error;
-    std::filesystem::create_directories(directory, error);
-    if (error) return Problem{"cannot make " + directory.string() + ": " + error.message()};
+    std::vector<NewFile> files;
+    for (const UnpackedScreen& screen : unpacked.value().screens) files.push_back({screen.file_name, screen.bytes});
     const std::string& manifest = unpacked.value().manifest;
-    for (const UnpackedScreen& screen : unpacked.value().screens) {
-        if (const Result<void> written = write_file_whole(directory / screen.file_name, screen.bytes, 0644); !written) {
-            return Problem{written.problem()};
-        }
-    }
-    const Result<void> written = write_file_whole(directory / "presentation.toml",
-                                                  std::vector<std::uint8_t>(manifest.begin(), manifest.end()), 0644);
-    if (!written) return Problem{written.problem()};
+    files.push_back({"presentation.toml", std::vector<std::uint8_t>(manifest.begin(), manifest.end())});
+    if (const Result<void> written = write_new_files(directory, files); !written) return Problem{written.problem()};
     return unpacked.value().screens.size();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // Unpacking a presentation file into an editable manifest and its screens, such that building
-// the manifest gives back the same records byte for byte.
+// the manifest gives back the same records byte for byte, and every byte a range reads at its
+// place: the rebuilt file plays as the unpacked one did.
 
 #include <cstdint>
 #include <filesystem>
@@ -27,8 +28,8 @@ struct Unpacked {
 // its records cannot be unpacked.
 Result<Unpacked> unpack_presentation(std::span<const std::uint8_t> file);
 
-// Writes "presentation.toml" and the screen files into directory (made if missing); gives the
-// number of screen files.
+// Writes "presentation.toml" and the screen files into directory, all or none, replacing no
+// file (see new_files.h); gives the number of screen files.
 Result<std::size_t> unpack_file(const std::filesystem::path& file, const std::filesystem::path& directory);
 
 }  // namespace tools

@@ -1,0 +1,57 @@
+#include "authoring/ansi_canvas.h"
+
+#include <algorithm>
+
+#include "console/screen_geometry.h"
+
+namespace authoring {
+
+namespace {
+
+using console::cell_bytes;
+using console::line_bytes;
+constexpr auto columns = static_cast<std::size_t>(console::screen_columns);
+constexpr std::uint8_t untouched = 0x07;
+
+void write_blank_line(std::uint8_t* line, std::size_t blank_columns, std::uint8_t attribute) {
+    for (std::size_t column = 0; column < columns; ++column) {
+        line[column * cell_bytes] = ' ';
+        line[column * cell_bytes + 1] = column < blank_columns ? attribute : untouched;
+    }
+}
+
+}  // namespace
+
+AnsiCanvas::AnsiCanvas(std::size_t blank_columns) : blank_columns_(std::min(blank_columns, columns)) {}
+
+void AnsiCanvas::grow(std::size_t lines) { fills_.resize(lines, untouched); }
+
+void AnsiCanvas::cut(std::size_t count) {
+    if (count < fills_.size()) fills_.resize(count);
+}
+
+void AnsiCanvas::draw(std::size_t row) {
+    if (cells_.size() < (row + 1) * line_bytes) cells_.resize((row + 1) * line_bytes);
+    write_blank_line(&cells_[row * line_bytes], blank_columns_, static_cast<std::uint8_t>(fills_[row]));
+    fills_[row] = drawn;
+}
+
+void AnsiCanvas::blank_lines(std::size_t first, std::size_t last, std::uint8_t attribute) {
+    std::fill(fills_.begin() + static_cast<std::ptrdiff_t>(first), fills_.begin() + static_cast<std::ptrdiff_t>(last),
+              attribute);
+}
+
+ScreenImage AnsiCanvas::image() const {
+    ScreenImage image(fills_.size() * line_bytes);
+    for (std::size_t row = 0; row < fills_.size(); ++row) {
+        std::uint8_t* line = &image[row * line_bytes];
+        if (fills_[row] == drawn) {
+            std::copy_n(&cells_[row * line_bytes], line_bytes, line);
+        } else {
+            write_blank_line(line, blank_columns_, static_cast<std::uint8_t>(fills_[row]));
+        }
+    }
+    return image;
+}
+
+}  // namespace authoring

@@ -1,0 +1,58 @@
+// Fuzz target for the ANSI art reader. Whatever the bytes: the image is whole lines of 160 bytes,
+// no more than the 65535 the player can scroll, and its line count says how many; warnings are
+// sentences, never empty; the SAUCE record is the one read_sauce finds. The iCE-colour switch
+// changes nothing but attribute bit 7 (of erased cells): set the other way round, the same art
+// gives the same lines, characters and warnings.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+
+#include "authoring/ansi_art.h"
+
+namespace {
+
+constexpr std::size_t line_bytes = 160;
+constexpr std::size_t max_lines = 65535;
+
+void check(bool holds, const char* property) {
+    if (holds) return;
+    std::fprintf(stderr, "ANSI art fuzz: %s\n", property);
+    std::abort();
+}
+
+void check_import(const authoring::AnsiImport& art, std::span<const std::uint8_t> file) {
+    check(art.image.size() % line_bytes == 0, "the image is not whole lines");
+    check(art.lines == art.image.size() / line_bytes, "the line count is not the image's");
+    check(art.lines <= max_lines, "the image runs past line 65535");
+    for (const std::string& warning : art.warnings) check(!warning.empty(), "an empty warning");
+    const auto sauce = authoring::read_sauce(file);
+    check(art.sauce.has_value() == sauce.has_value(), "the SAUCE record is not read_sauce's");
+    if (sauce)
+        check(art.sauce->data_size == sauce->data_size && sauce->data_size <= file.size(),
+              "the art's size is not read_sauce's");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::span<const std::uint8_t> file(data, size);
+    const authoring::AnsiImport art = authoring::import_ansi(file);
+    check_import(art, file);
+
+    const authoring::AnsiImport switched = authoring::import_ansi(file, !art.ice_colours);
+    check_import(switched, file);
+    check(switched.ice_colours != art.ice_colours, "the iCE-colour override is not taken");
+    check(switched.lines == art.lines && switched.warnings == art.warnings,
+          "the iCE-colour switch changes the lines or the warnings");
+    // Through pointers: an image may be 10 MB, and the fuzzer build instruments every call.
+    const std::uint8_t* const cells = art.image.data();
+    const std::uint8_t* const switched_cells = switched.image.data();
+    unsigned differing = 0;
+    for (std::size_t at = 0; at < art.image.size(); at += 2) {
+        differing |= (cells[at] ^ switched_cells[at]) | ((cells[at + 1] ^ switched_cells[at + 1]) & 0x7F);
+    }
+    check(differing == 0, "the iCE-colour switch changes more than attribute bit 7");
+    return 0;
+}

@@ -1,0 +1,46 @@
+#include "tools/file_check.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace tools {
+
+const char* file_type_name(mode_t mode) {
+    if (S_ISREG(mode)) return "a regular file";
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISLNK(mode)) return "a symbolic link";
+    return "a file of an unknown type";
+}
+
+Problem cannot(const char* verb, const std::filesystem::path& path, int error) {
+    return Problem{std::string("cannot ") + verb + " " + path.string() + ": " + std::strerror(error)};
+}
+
+Problem not_regular(const char* verb, const std::filesystem::path& path, mode_t mode) {
+    return Problem{std::string("cannot ") + verb + " " + path.string() + ": is " + file_type_name(mode) +
+                   ", not a regular file"};
+}
+
+Result<struct stat> regular_file_status(const std::filesystem::path& path, const char* verb) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return cannot(verb, path, errno);
+    if (!S_ISREG(status.st_mode)) return not_regular(verb, path, status.st_mode);
+    return status;
+}
+
+const std::filesystem::path* same_file_among(const struct stat& status, std::span<const std::filesystem::path> paths) {
+    for (const std::filesystem::path& path : paths) {
+        struct stat other {};
+        if (::stat(path.c_str(), &other) == 0 && other.st_dev == status.st_dev && other.st_ino == status.st_ino) {
+            return &path;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace tools

@@ -1,0 +1,33 @@
+#pragma once
+
+// Checks on a path before a command reads or writes it, and the problems they give, phrased for
+// the user: "cannot read deck.dat: is a directory, not a regular file". Only regular files are
+// read or written whole; a FIFO or a device could block, never end, or take bytes that cannot be
+// taken back.
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <span>
+
+#include "tools/result.h"
+
+namespace tools {
+
+// "a directory", "a FIFO", "a character device", ...
+const char* file_type_name(mode_t mode);
+
+// "cannot VERB PATH: " and the text of errno `error`.
+Problem cannot(const char* verb, const std::filesystem::path& path, int error);
+
+// "cannot VERB PATH: is a directory, not a regular file".
+Problem not_regular(const char* verb, const std::filesystem::path& path, mode_t mode);
+
+// The status of the regular file at path, symbolic links followed, or why it cannot be VERBed.
+// A stat never opens the file, so a FIFO or a device is refused without being touched.
+Result<struct stat> regular_file_status(const std::filesystem::path& path, const char* verb);
+
+// The first of `paths` that names the file of `status` (the same device and inode), or null.
+const std::filesystem::path* same_file_among(const struct stat& status, std::span<const std::filesystem::path> paths);
+
+}  // namespace tools
