@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,26 +35,30 @@ struct FrameRun {
     std::vector<DisplayState> frames;
 };
 
+enum class Kind { other, one_line_scroll, fade };
+
 struct Case {
     const char* name;
     FrameRun run;
-    bool one_line_scroll = false;
+    Kind kind = Kind::other;
 };
 
 struct Mode {
     const char* name;
-    std::optional<ColourMode> mode;  // none: a column waiting for its mode
+    ColourMode mode;
 };
 // One line a colour mode.
 const Mode modes[] = {
     {"16 colours", ColourMode::ansi_16},
     {"256 colours", ColourMode::xterm_256},
     {"true colour", ColourMode::true_colour},
-    {"with palette fades", std::nullopt},
+    {"with palette fades", ColourMode::terminal_palette},
 };
 
 constexpr double bound_goal = 1.2;
 constexpr double one_line_goal = 2.0;  // the new line and its scroll sequence, which the bound counts
+// In the terminal's palette a fade step sets a few palette entries and repaints nothing.
+constexpr std::size_t palette_fade_step_goal = 400;
 
 // The demo's displays presented after the last of the keys (pressed ten virtual seconds apart,
 // so that every fade and auto-scroll ends before the next), led by the last one before it.
@@ -139,15 +142,15 @@ std::vector<Case> demo_cases() {
     return {
         {"first draw (main menu)", {true, {main_menu.back()}}},
         {"selection move", {false, selection}},
-        {"line down, colour chart", {false, chart_down}, true},
-        {"line down, glyph table", {false, glyphs_down}, true},
-        {"line down, framed (About)", {false, about_down}, true},
+        {"line down, colour chart", {false, chart_down}, Kind::one_line_scroll},
+        {"line down, glyph table", {false, glyphs_down}, Kind::one_line_scroll},
+        {"line down, framed (About)", {false, about_down}, Kind::one_line_scroll},
         {"page down, colour chart", {false, chart_page}},
         {"page down, framed (About)", {false, about_page}},
         {"first draw (colour chart)", {true, {chart.back()}}},
-        {"fade step (sunset)", {false, {fade[0], fade[1]}}},
-        {"whole fade (sunset, 64 steps)", {false, fade}},
-        {"fade, DAC scaled (chart, 64)", {false, fade_steps(chart.back(), 64)}},
+        {"fade step (sunset)", {false, {fade[0], fade[1]}}, Kind::fade},
+        {"whole fade (sunset, 64 steps)", {false, fade}, Kind::fade},
+        {"fade, DAC scaled (chart, 64)", {false, fade_steps(chart.back(), 64)}, Kind::fade},
         {"blink frame (intro art)", {false, {blink_on, blink_off}}},
         {"auto-scroll (credits, whole)", {false, rolling(credits)}},
     };
@@ -156,6 +159,7 @@ std::vector<Case> demo_cases() {
 struct Figures {
     std::size_t bytes = 0;
     std::size_t bound = 0;
+    std::size_t largest_frame = 0;
 };
 
 // The bytes the renderer writes for the run, and with_bound, the bound for each frame from the
@@ -169,7 +173,9 @@ Figures measure(const FrameRun& run, ColourMode mode, bool with_bound) {
             terminal::render_frame(terminal, frame, mode);
         } else {
             if (with_bound) figures.bound += testing_support::frame_byte_bound(before, frame, mode, terminal);
-            figures.bytes += terminal::render_frame(terminal, frame, mode).size();
+            const std::size_t bytes = terminal::render_frame(terminal, frame, mode).size();
+            figures.bytes += bytes;
+            figures.largest_frame = std::max(figures.largest_frame, bytes);
         }
         before = &frame;
     }
@@ -179,28 +185,40 @@ Figures measure(const FrameRun& run, ColourMode mode, bool with_bound) {
 void print_table(const std::vector<Case>& cases) {
     std::printf(
         "Terminal output on the demo: bytes written / bound, and the ratio (goal: at most %.1fx the\n"
-        "bound; a one-line scroll (*) also at most %.0fx its new line and scroll sequence).\n\n",
-        bound_goal, one_line_goal);
+        "bound; a one-line scroll (*) also at most %.0fx its new line and scroll sequence; a fade (~)\n"
+        "with palette fades also at most %zu bytes a step, its largest step in brackets).\n\n",
+        bound_goal, one_line_goal, palette_fade_step_goal);
     std::printf("%-32s", "case");
     for (const Mode& mode : modes) std::printf(" %24s", mode.name);
     std::printf("  goal\n");
     bool all_met = true;
     for (const Case& c : cases) {
-        std::printf("%-31s%s", c.name, c.one_line_scroll ? "*" : " ");
+        std::printf("%-31s%s", c.name, c.kind == Kind::one_line_scroll ? "*" : c.kind == Kind::fade ? "~" : " ");
         for (const Mode& mode : modes) {
-            if (!mode.mode) {
-                std::printf(" %24s", "-");
-                continue;
-            }
-            const Figures figures = measure(c.run, *mode.mode, true);
+            const Figures figures = measure(c.run, mode.mode, true);
             const double ratio = figures.bound == 0 ? 1.0 : static_cast<double>(figures.bytes) / figures.bound;
-            const bool met = ratio <= bound_goal && (!c.one_line_scroll || ratio <= one_line_goal);
+            const bool palette_fade = c.kind == Kind::fade && mode.mode == ColourMode::terminal_palette;
+            const bool met = ratio <= bound_goal && (c.kind != Kind::one_line_scroll || ratio <= one_line_goal) &&
+                             (!palette_fade || figures.largest_frame <= palette_fade_step_goal);
             all_met = all_met && met;
+            char step[32] = "";
+            if (palette_fade) std::snprintf(step, sizeof step, " [%zu]", figures.largest_frame);
             char cell[64];
-            std::snprintf(cell, sizeof cell, "%zu/%zu %.2fx%s", figures.bytes, figures.bound, ratio, met ? "" : " !");
+            std::snprintf(cell, sizeof cell, "%zu/%zu %.2fx%s%s", figures.bytes, figures.bound, ratio, step,
+                          met ? "" : " !");
             std::printf(" %24s", cell);
         }
-        std::printf(c.one_line_scroll ? "  <= %.1fx, <= %.0fx line\n" : "  <= %.1fx\n", bound_goal, one_line_goal);
+        switch (c.kind) {
+        case Kind::one_line_scroll:
+            std::printf("  <= %.1fx, <= %.0fx line\n", bound_goal, one_line_goal);
+            break;
+        case Kind::fade:
+            std::printf("  <= %.1fx, palette <= %zu B/step\n", bound_goal, palette_fade_step_goal);
+            break;
+        case Kind::other:
+            std::printf("  <= %.1fx\n", bound_goal);
+            break;
+        }
     }
     std::printf("\n%s\n\n", all_met ? "Every case meets its goals." : "Cases marked ! miss their goal.");
 }

@@ -56,6 +56,20 @@ std::size_t colour_parameter(TerminalColour colour, bool background, ColourMode 
     return 0;
 }
 
+// In the terminal's palette, an OSC 4 ; n ; rgb:RR/GG/BB ST for each entry that changes (every
+// one on a first frame).
+std::size_t palette_cost(const terminal::DisplayState* before, const terminal::DisplayState& after, ColourMode mode) {
+    if (mode != ColourMode::terminal_palette) return 0;
+    std::size_t cost = 0;
+    for (int index = 0; index < 16; ++index) {
+        const int colour = terminal::ansi_of_text_colour(index);
+        const terminal::Rgb now = terminal::text_colour_rgb(after.dac, colour);
+        if (before != nullptr && terminal::text_colour_rgb(before->dac, colour) == now) continue;
+        cost += 19 + digits(index);
+    }
+    return cost;
+}
+
 struct Pen {
     TerminalColour foreground;
     TerminalColour background;
@@ -205,8 +219,9 @@ std::size_t frame_byte_bound(const terminal::DisplayState* before, const termina
     } else if (was_visible) {
         cursor += cursor_mode;
     }
-    if (!fresh && !drew && cursor == 0) return 0;
-    return sync_brackets + (fresh ? first_frame_clear : 0) + best.bytes + cursor;
+    const std::size_t palette = palette_cost(before, after, mode);
+    if (!fresh && !drew && cursor == 0 && palette == 0) return 0;
+    return sync_brackets + palette + (fresh ? first_frame_clear : 0) + best.bytes + cursor;
 }
 
 }  // namespace testing_support

@@ -6,6 +6,9 @@
 // - A frame that changes nothing costs nothing. Any other costs the synchronized output
 //   brackets; a first frame also its clear (cursor hidden, auto-wrap off, colours reset, screen
 //   erased, scroll region reset), after which the screen is blanks in the default colours.
+// - In the terminal's palette, each of its 16 entries whose colour changes (every one on a first
+//   frame) costs its OSC 4 in the rgb:RR/GG/BB form with ST, the form every terminal that lets
+//   its palette be set knows; the cells' colours are the entries' indexes, whatever the DAC.
 // - Each changed cell costs its glyph's UTF-8 bytes. A run of changed blanks in one background
 //   (with the unchanged ones of that background among them) costs the fewer of its spaces and
 //   an erase (CSI n X).

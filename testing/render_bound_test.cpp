@@ -58,6 +58,17 @@ TEST(RenderBound, HandCountedFrames) {
     // and, from the second row on, an LF from the erase's start.
     EXPECT_EQ(frame_byte_bound(nullptr, page, ColourMode::true_colour, TerminalState{}), 16U + 22 + 13 + 5 + 24 * 6);
 
+    // In the terminal's palette: a DAC change costs the entries it changes and no cell, here light
+    // grey's (entry 7, 20 bytes), which no blank shows in true colour; a first frame costs all 16
+    // entries (ten of 20 bytes, six of 21) and SGR 40 5 for its blanks.
+    DisplayState darker = page;
+    darker.dac[7 * 3] = darker.dac[7 * 3 + 1] = darker.dac[7 * 3 + 2] = 21;
+    EXPECT_EQ(frame_byte_bound(&page, darker, ColourMode::terminal_palette, unknown), 16U + 20);
+    EXPECT_EQ(frame_byte_bound(&page, darker, ColourMode::true_colour, unknown), 0U);
+    EXPECT_EQ(frame_byte_bound(&page, one_cell, ColourMode::terminal_palette, unknown), 16U + 6 + 8 + 1);
+    EXPECT_EQ(frame_byte_bound(nullptr, page, ColourMode::terminal_palette, TerminalState{}),
+              16U + 10 * 20 + 6 * 21 + 22 + 5 + 5 + 24 * 6);
+
     // A cursor shown where it was hidden: CUP 10;5 7 and showing it 6.
     DisplayState cursor = page;
     cursor.cursor_visible = true;
