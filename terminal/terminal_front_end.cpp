@@ -28,7 +28,10 @@ bool ends_line(const std::vector<ConsoleByte>& text) { return !text.empty() && t
 
 TerminalFrontEnd::TerminalFrontEnd()
     : TerminalFrontEnd(STDIN_FILENO, STDOUT_FILENO, choose_colour_mode(environment("COLORTERM"), environment("TERM")),
-                       palette_choice(environment("TEXTDECK_PALETTE"))) {}
+                       palette_choice(environment("TEXTDECK_PALETTE"))) {
+    // GNU screen (which names its session in STY) erases in the default colours unless told.
+    terminal_.background_colour_erase = environment("STY").empty();
+}
 
 TerminalFrontEnd::TerminalFrontEnd(int input_fd, int output_fd, ColourMode mode, std::optional<PaletteChoice> palette)
     : input_fd_(input_fd), mode_(mode), palette_choice_(palette), drawn_mode_(mode), session_(input_fd, output_fd) {}
@@ -128,7 +131,9 @@ void TerminalFrontEnd::draw(const Display& display) {
     }
     notice_for_.reset();
     const DisplayState current = display_state(display, console::blink_visible_at(now_us()));
-    std::string bytes = render_frame(shown_ ? &*shown_ : nullptr, current, drawn_mode_, render_options_);
+    // Whatever made shown_ unknown made the terminal's state unknown too.
+    if (!shown_) terminal_.known = false;
+    std::string bytes = render_frame(terminal_, current, drawn_mode_, render_options_);
     bytes += pending_bells_;
     pending_bells_.clear();
     session_.write_all(bytes);

@@ -96,6 +96,7 @@ private:
     TerminalInput input_;
     bool no_terminal_reported_ = false;
     std::optional<DisplayState> shown_;       // what the terminal shows; none: unknown
+    TerminalState terminal_;                  // the renderer's knowledge of the terminal
     std::optional<TerminalSize> notice_for_;  // the size notice is up, for this size
     std::string pending_bells_;
 

@@ -14,6 +14,7 @@
 #include "console/screen.h"
 #include "console/standard_output.h"
 #include "testing/pseudo_terminal.h"
+#include "testing/vt_model.h"
 
 namespace terminal {
 namespace {
@@ -152,6 +153,18 @@ TEST_F(TerminalFrontEndOnATerminal, TextFromBeforeTheFullScreenIsStreamedBeforeT
     front_end.finish(machine.display, 0);
 }
 
+TEST_F(TerminalFrontEndOnATerminal, EachPresentStartsFromWhatTheLastLeftOnTheTerminal) {
+    console::fill_screen(machine, 0x1F, 'x');
+    front_end.present(machine.display);
+    terminal.written();
+    // The colours are known from the last frame and the cursor stands on the cell: neither is
+    // sent again, only the cursor's step back after the glyph.
+    machine.display.text_page[0] = 'y';
+    front_end.present(machine.display);
+    EXPECT_EQ(terminal.written(), "\x1b[?2026h\x1b[?25ly\r\x1b[?25h\x1b[?2026l");
+    front_end.finish(machine.display, 0);
+}
+
 // Runs in the death test's own process: the terminal is opened, taken and hung up there.
 void wait_for_a_key_on_a_terminal_that_hangs_up() {
     std::signal(SIGHUP, SIG_IGN);  // as under nohup: the hang-up must end it all the same
@@ -199,6 +212,22 @@ std::string palette_page_start() {
            render_palette(nullptr, console::standard_palette);
 }
 
+// Colours set by SGR in true colour, foreground or background.
+bool has_true_colour(std::string_view bytes) {
+    return bytes.find("38;2;") != std::string_view::npos || bytes.find("48;2;") != std::string_view::npos;
+}
+
+// Every entry of the model's palette holds its text colour as the DAC shows it.
+::testing::AssertionResult holds_palette(const testing_support::VtModel& model, const console::Palette& dac) {
+    for (int index = 0; index < 16; ++index) {
+        const Rgb rgb = text_colour_rgb(dac, ansi_of_text_colour(index));
+        if (model.palette_entry(index) != static_cast<std::uint32_t>(rgb.red << 16 | rgb.green << 8 | rgb.blue)) {
+            return ::testing::AssertionFailure() << "palette entry " << index;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // The front end on a pseudo-terminal that answers as the test says, asking it as it is taken.
 struct AskingFrontEnd : ::testing::Test {
     void SetUp() override {
@@ -215,9 +244,15 @@ TEST_F(AskingFrontEnd, AFadeStepSendsPaletteEntriesOnlyAndFinishGivesThemBack) {
     console::clear_screen(machine);
     front_end.present(machine.display);
     const std::string page = terminal.written();
-    EXPECT_TRUE(page.starts_with(palette_page_start())) << page;
-    EXPECT_NE(page.find("\x1b[37;40m  "), std::string::npos) << page;
-    EXPECT_EQ(page.find("38;2;"), std::string::npos) << page;
+    ASSERT_TRUE(page.starts_with(palette_page_start())) << page;
+    // The blank page: each row erased in black, palette entry 0.
+    EXPECT_NE(page.find("\x1b[r\x1b[40m\x1b[80X\n\x1b[80X"), std::string::npos) << page;
+    EXPECT_FALSE(has_true_colour(page)) << page;
+    testing_support::VtModel model;
+    EXPECT_TRUE(model.feed(std::string_view(page).substr(terminal_query().size() + take_bytes.size())))
+        << model.error();
+    EXPECT_TRUE(holds_palette(model, machine.display.dac));
+    EXPECT_EQ(model.seen(model.cell(80, 25).background), 0x000000U);
 
     const console::Palette saved = machine.display.dac;
     console::set_palette_level(machine, saved, 32);
@@ -225,9 +260,17 @@ TEST_F(AskingFrontEnd, AFadeStepSendsPaletteEntriesOnlyAndFinishGivesThemBack) {
     const std::string step = terminal.written();
     EXPECT_EQ(step, "\x1b[?2026h" + render_palette(&saved, machine.display.dac) + "\x1b[?2026l");
     EXPECT_LE(step.size(), 400U);
+    EXPECT_TRUE(model.feed(step)) << model.error();
+    EXPECT_TRUE(holds_palette(model, machine.display.dac));
 
     front_end.finish(machine.display, 0);
-    EXPECT_EQ(terminal.written(), "\x1b[?2026l" + palette_restore(fully_reported()) + std::string(restore_bytes));
+    const std::string restore = "\x1b[?2026l" + palette_restore(fully_reported());
+    EXPECT_EQ(terminal.written(), restore + std::string(restore_bytes));
+    // Each entry as the terminal reported it: n000/0000/0000.
+    EXPECT_TRUE(model.feed(restore)) << model.error();
+    for (int index = 0; index < 16; ++index) {
+        EXPECT_EQ(model.palette_entry(index), static_cast<std::uint32_t>(index * 0x100000)) << index;
+    }
 }
 
 TEST_F(AskingFrontEnd, TheAnswersAndTheChoiceDecideColoursSynchronizationAndRestore) {
@@ -255,7 +298,7 @@ TEST_F(AskingFrontEnd, TheAnswersAndTheChoiceDecideColoursSynchronizationAndRest
         const std::string frame = page.substr(terminal_query().size() + take_bytes.size());
         EXPECT_EQ(frame.starts_with("\x1b[?2026h"), test.synchronized) << test.what;
         EXPECT_EQ(frame.find("\x1b]4;") != std::string::npos, test.palette) << test.what;
-        EXPECT_EQ(frame.find("38;2;") == std::string::npos, test.palette) << test.what;
+        EXPECT_EQ(!has_true_colour(frame), test.palette) << test.what;
 
         front_end.finish(machine.display, 0);
         std::string restore = test.synchronized ? "\x1b[?2026l" : "";

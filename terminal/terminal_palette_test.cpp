@@ -8,6 +8,7 @@
 #include "console/palette_fade.h"
 #include "terminal/terminal_renderer.h"
 #include "testing/test_machine.h"
+#include "testing/vt_model.h"
 
 namespace terminal {
 namespace {
@@ -99,8 +100,25 @@ TEST(TerminalPalette, TheWholePageIsDrawnInIndexedColoursAfterThePalette) {
     page.bright_background = true;
     const std::string frame = render_frame(nullptr, page, ColourMode::terminal_palette);
     EXPECT_TRUE(frame.starts_with("\x1b[?2026h" + std::string(standard_entries) + "\x1b[?25l")) << frame;
-    EXPECT_TRUE(frame.find("\x1b[1;1H\x1b[93;44mA\x1b[90;107mA\x1b[37;40mAA") != std::string::npos) << frame;
+    // The clear leaves the cursor at home: the first cell needs no move.
+    EXPECT_TRUE(frame.find("\x1b[2J\x1b[r\x1b[93;44mA\x1b[90;107mA\x1b[37;40mAA") != std::string::npos) << frame;
     EXPECT_EQ(frame.find("38;"), std::string::npos);
+    EXPECT_EQ(frame.find("48;"), std::string::npos);
+
+    // On a terminal: each cell's indexes through the palette just set are the DAC's colours.
+    testing_support::VtModel model;
+    ASSERT_TRUE(model.feed(frame)) << model.error();
+    struct Seen {
+        int column;
+        std::uint32_t foreground;
+        std::uint32_t background;
+    };
+    for (const Seen& seen : {Seen{1, 0xFFFF55, 0x0000AA}, Seen{2, 0x555555, 0xFFFFFF}, Seen{80, 0xAAAAAA, 0}}) {
+        const testing_support::VtCell& cell = model.cell(seen.column, 1);
+        EXPECT_EQ(cell.glyph, U'A') << seen.column;
+        EXPECT_EQ(model.seen(cell.foreground), seen.foreground) << seen.column;
+        EXPECT_EQ(model.seen(cell.background), seen.background) << seen.column;
+    }
 }
 
 // The whole of a fade out and back in, level by level as the fades write the DAC: no cell is

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "console/cp437.h"
-#include "console/utf8.h"
+#include "terminal/frame_writer.h"
+#include "terminal/scroll_detection.h"
 #include "terminal/terminal_palette.h"
 
 namespace terminal {
@@ -16,17 +17,6 @@ constexpr std::string_view begin_sync = "\x1b[?2026h";
 constexpr std::string_view end_sync = "\x1b[?2026l";
 constexpr std::string_view hide_cursor_bytes = "\x1b[?25l";
 constexpr std::string_view show_cursor_bytes = "\x1b[?25h";
-
-// A colour as the terminal is told it: 0xRRGGBB in true colour, else the palette index.
-using TerminalColour = std::uint32_t;
-constexpr TerminalColour no_colour = 0xFFFFFFFFU;
-
-struct ResolvedCell {
-    char32_t glyph = 0;
-    TerminalColour foreground = 0;
-    TerminalColour background = 0;
-    bool operator==(const ResolvedCell&) const = default;
-};
 
 bool contains_ignoring_case(std::string_view text, std::string_view word) {
     const auto it = std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
@@ -92,109 +82,6 @@ std::array<TerminalColour, 16> terminal_colours(const Palette& dac, ColourMode m
     return colours;
 }
 
-// Every cell of the page as the terminal should show it.
-std::vector<ResolvedCell> resolve(const DisplayState& state, ColourMode mode) {
-    const std::array<TerminalColour, 16> colours = terminal_colours(state.dac, mode);
-    std::vector<ResolvedCell> cells(console::text_page_bytes / console::cell_bytes);
-    for (std::size_t cell = 0; cell < cells.size(); ++cell) {
-        const std::uint8_t code = state.text_page[cell * console::cell_bytes];
-        const std::uint8_t attribute = state.text_page[cell * console::cell_bytes + 1];
-        unsigned foreground = attribute & 0x0FU;
-        unsigned background = (attribute >> 4) & 0x07U;
-        if ((attribute & 0x80U) != 0) {
-            if (state.bright_background) {
-                background += 8;
-            } else if (!state.blink_visible) {
-                foreground = background;
-            }
-        }
-        cells[cell] = {console::cp437_to_unicode[code], colours[foreground], colours[background]};
-    }
-    return cells;
-}
-
-void append_number(std::string& out, unsigned value) {
-    char digits[10];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (count > 0) out.push_back(digits[--count]);
-}
-
-void append_cursor_move(std::string& out, int column, int row) {
-    out += "\x1b[";
-    append_number(out, static_cast<unsigned>(row));
-    out.push_back(';');
-    append_number(out, static_cast<unsigned>(column));
-    out.push_back('H');
-}
-
-// One SGR parameter group for a foreground (or, with background set, a background) colour.
-void append_colour_parameters(std::string& out, TerminalColour colour, bool background, ColourMode mode) {
-    switch (mode) {
-    case ColourMode::true_colour:
-        out += background ? "48;2;" : "38;2;";
-        append_number(out, (colour >> 16) & 0xFFU);
-        out.push_back(';');
-        append_number(out, (colour >> 8) & 0xFFU);
-        out.push_back(';');
-        append_number(out, colour & 0xFFU);
-        break;
-    case ColourMode::xterm_256:
-        out += background ? "48;5;" : "38;5;";
-        append_number(out, colour);
-        break;
-    case ColourMode::ansi_16:
-    case ColourMode::terminal_palette:
-        append_number(out, (colour < 8 ? 30U : 90U - 8U) + colour + (background ? 10U : 0U));
-        break;
-    }
-}
-
-// Tracks what the terminal's cursor and SGR state are while a frame is written.
-class FrameWriter {
-public:
-    explicit FrameWriter(ColourMode mode) : mode_(mode) {}
-
-    void start_at(int column, int row) {
-        next_column_ = column;
-        next_row_ = row;
-    }
-
-    void cell(std::string& out, int column, int row, const ResolvedCell& cell) {
-        move_to(out, column, row);
-        const bool set_foreground = cell.foreground != foreground_;
-        const bool set_background = cell.background != background_;
-        if (set_foreground || set_background) {
-            out += "\x1b[";
-            if (set_foreground) append_colour_parameters(out, cell.foreground, false, mode_);
-            if (set_foreground && set_background) out.push_back(';');
-            if (set_background) append_colour_parameters(out, cell.background, true, mode_);
-            out.push_back('m');
-            foreground_ = cell.foreground;
-            background_ = cell.background;
-        }
-        console::append_utf8(out, cell.glyph);
-        // Past the last page column the terminal's own width decides where the cursor stands.
-        next_column_ = column < console::screen_columns ? column + 1 : 0;
-    }
-
-    void move_to(std::string& out, int column, int row) {
-        if (column != next_column_ || row != next_row_) append_cursor_move(out, column, row);
-        next_column_ = column;
-        next_row_ = row;
-    }
-
-private:
-    ColourMode mode_;
-    int next_column_ = 0;  // where the terminal's cursor stands; 0: not known
-    int next_row_ = 0;
-    TerminalColour foreground_ = no_colour;  // SGR state is not known at the start of a frame
-    TerminalColour background_ = no_colour;
-};
-
 }  // namespace
 
 ColourMode choose_colour_mode(std::string_view colorterm, std::string_view term) {
@@ -240,6 +127,32 @@ std::uint8_t nearest_ansi_16(Rgb colour) {
     return best;
 }
 
+PageLooks page_looks(const DisplayState& state, ColourMode mode) {
+    const std::array<TerminalColour, 16> colours = terminal_colours(state.dac, mode);
+    PageLooks looks;
+    for (std::size_t cell = 0; cell < looks.size(); ++cell) {
+        const std::uint8_t code = state.text_page[cell * console::cell_bytes];
+        const std::uint8_t attribute = state.text_page[cell * console::cell_bytes + 1];
+        unsigned foreground = attribute & 0x0FU;
+        unsigned background = (attribute >> 4) & 0x07U;
+        if ((attribute & 0x80U) != 0) {
+            if (state.bright_background) {
+                background += 8;
+            } else if (!state.blink_visible) {
+                foreground = background;
+            }
+        }
+        const char32_t glyph = console::cp437_to_unicode[code];
+        CellLook& look = looks[cell];
+        look.background = colours[background];
+        if (glyph != U' ' && colours[foreground] != look.background) {
+            look.glyph = glyph;
+            look.foreground = colours[foreground];
+        }
+    }
+    return looks;
+}
+
 DisplayState display_state(const Display& display, bool blink_visible) {
     DisplayState state;
     state.text_page = display.text_page;
@@ -256,66 +169,127 @@ DisplayState display_state(const Display& display, bool blink_visible) {
 
 bool has_blinking_cells(const DisplayState& state) {
     if (state.bright_background) return false;
-    for (std::size_t offset = 1; offset < state.text_page.size(); offset += 2) {
-        const std::uint8_t attribute = state.text_page[offset];
-        if ((attribute & 0x80U) != 0 && (attribute & 0x0FU) != ((attribute >> 4) & 0x07U)) return true;
-    }
-    return false;
+    // True colour tells every colour apart that a coarser mode does.
+    DisplayState other = state;
+    other.blink_visible = !state.blink_visible;
+    return page_looks(state, ColourMode::true_colour) != page_looks(other, ColourMode::true_colour);
 }
 
-std::string render_frame(const DisplayState* previous, const DisplayState& current, ColourMode mode,
-                         const RenderOptions& options) {
-    const std::vector<ResolvedCell> now = resolve(current, mode);
-    std::vector<ResolvedCell> before;
-    if (previous != nullptr) before = resolve(*previous, mode);
+namespace {
 
-    // After every frame a visible cursor stands at its cell, so that is where the next one starts.
-    FrameWriter writer(mode);
-    if (previous != nullptr && previous->cursor_visible) {
-        writer.start_at(previous->cursor_column, previous->cursor_row);
+// What a terminal holds after the first frame's clear: blanks in its default colours, the
+// cursor homed by the scroll region's reset.
+TerminalState cleared(const TerminalState& terminal) {
+    TerminalState state;
+    state.known = true;
+    state.foreground = default_colour;
+    state.background = default_colour;
+    state.cursor_column = 1;
+    state.cursor_row = 1;
+    state.background_colour_erase = terminal.background_colour_erase;
+    return state;
+}
+
+// How many times the terminal's own scrolling is tried on one frame.
+constexpr int most_band_shifts = 3;
+
+// The band shifts and cell writes that bring the terminal to `wanted` in the fewest bytes: a
+// band shift is kept when the frame with it is shorter, and then another is looked for.
+std::string write_page(TerminalState& terminal, const PageLooks& wanted, ColourMode mode) {
+    std::string shifts;
+    TerminalState best_state = terminal;
+    std::string best;
+    write_changed_cells(best_state, wanted, mode, best);
+    for (int round = 0; round < most_band_shifts; ++round) {
+        bool improved = false;
+        TerminalState shifted_best;
+        std::string shift_best;
+        for (const BandShift& shift : find_band_shifts(terminal.shown, wanted)) {
+            TerminalState trial = terminal;
+            std::string bytes;
+            write_band_shift(trial, shift, bytes);
+            const std::size_t shift_bytes = bytes.size();
+            TerminalState after_shift = trial;
+            write_changed_cells(trial, wanted, mode, bytes);
+            if (shifts.size() + bytes.size() < best.size()) {
+                best = shifts + bytes;
+                best_state = trial;
+                shifted_best = after_shift;
+                shift_best = bytes.substr(0, shift_bytes);
+                improved = true;
+            }
+        }
+        if (!improved) break;
+        terminal = shifted_best;
+        shifts += shift_best;
     }
-    std::string cells;
-    for (std::size_t cell = 0; cell < now.size(); ++cell) {
-        if (previous != nullptr && before[cell] == now[cell]) continue;
-        writer.cell(cells, static_cast<int>(cell % console::screen_columns) + 1,
-                    static_cast<int>(cell / console::screen_columns) + 1, now[cell]);
-    }
-    const bool drew = !cells.empty();
-    const bool cursor_changed = previous == nullptr || previous->cursor_visible != current.cursor_visible ||
-                                (current.cursor_visible && (previous->cursor_column != current.cursor_column ||
-                                                            previous->cursor_row != current.cursor_row));
+    terminal = best_state;
+    return best;
+}
+
+}  // namespace
+
+std::string render_frame(TerminalState& terminal, const DisplayState& current, ColourMode mode,
+                         const RenderOptions& options) {
+    const PageLooks wanted = page_looks(current, mode);
+    const bool fresh = !terminal.known;
+    const bool was_visible = !fresh && terminal.cursor_visible;
+    TerminalState state = fresh ? cleared(terminal) : terminal;
     // In the terminal's palette a change of the DAC is one of palette entries, not of cells.
-    const std::string palette = mode == ColourMode::terminal_palette
-                                    ? render_palette(previous != nullptr ? &previous->dac : nullptr, current.dac)
-                                    : std::string();
-    if (!drew && !cursor_changed && palette.empty()) return {};
+    std::string palette;
+    if (mode == ColourMode::terminal_palette) {
+        palette = render_palette(state.palette ? &*state.palette : nullptr, current.dac);
+        state.palette = current.dac;
+    }
+    const std::string cells = write_page(state, wanted, mode);
+    const bool drew = !cells.empty();
+    const bool cursor_in_place = !current.cursor_visible || (state.cursor_column == current.cursor_column &&
+                                                             state.cursor_row == current.cursor_row);
+    if (!fresh && !drew && palette.empty() && was_visible == current.cursor_visible && cursor_in_place) return {};
 
     // The cursor is hidden while cells are drawn, so terminals without synchronized output do
     // not show it running across the screen.
-    const bool was_visible = previous != nullptr && previous->cursor_visible;
     std::string out(options.synchronized_output ? begin_sync : std::string_view());
     out += palette;
-    if (previous == nullptr) {
+    if (fresh) {
         out += hide_cursor_bytes;
-        out += "\x1b[?7l\x1b[0m\x1b[2J";
+        out += "\x1b[?7l\x1b[0m\x1b[2J\x1b[r";
     } else if (drew && was_visible) {
         out += hide_cursor_bytes;
     }
     out += cells;
     if (current.cursor_visible) {
-        writer.move_to(out, current.cursor_column, current.cursor_row);
+        write_cursor_move(state, current.cursor_column, current.cursor_row, out);
         if (!was_visible || drew) out += show_cursor_bytes;
     } else if (was_visible && !drew) {
         out += hide_cursor_bytes;
     }
     if (options.synchronized_output) out += end_sync;
+    state.cursor_visible = current.cursor_visible;
+    terminal = state;
     return out;
 }
 
+std::string render_frame(const DisplayState* previous, const DisplayState& current, ColourMode mode,
+                         const RenderOptions& options) {
+    TerminalState terminal;
+    if (previous != nullptr) {
+        terminal.known = true;
+        terminal.shown = page_looks(*previous, mode);
+        terminal.cursor_visible = previous->cursor_visible;
+        if (previous->cursor_visible) {
+            terminal.cursor_column = previous->cursor_column;
+            terminal.cursor_row = previous->cursor_row;
+        }
+        if (mode == ColourMode::terminal_palette) terminal.palette = previous->dac;
+    }
+    return render_frame(terminal, current, mode, options);
+}
+
 std::size_t changed_cell_count(const DisplayState* previous, const DisplayState& current, ColourMode mode) {
-    const std::vector<ResolvedCell> now = resolve(current, mode);
-    if (previous == nullptr) return now.size();
-    const std::vector<ResolvedCell> before = resolve(*previous, mode);
+    if (previous == nullptr) return page_cells;
+    const PageLooks now = page_looks(current, mode);
+    const PageLooks before = page_looks(*previous, mode);
     std::size_t changed = 0;
     for (std::size_t cell = 0; cell < now.size(); ++cell) changed += before[cell] == now[cell] ? 0 : 1;
     return changed;
@@ -353,7 +327,7 @@ std::string render_size_notice(int columns, int rows, const RenderOptions& optio
     const int first_row = std::max(1, (rows - static_cast<int>(lines.size())) / 2 + 1);
     for (std::size_t line = 0; line < lines.size(); ++line) {
         const int column = std::max(1, (columns - static_cast<int>(lines[line].size())) / 2 + 1);
-        append_cursor_move(out, column, first_row + static_cast<int>(line));
+        append_cursor_position(out, column, first_row + static_cast<int>(line));
         out += lines[line];
     }
     if (options.synchronized_output) out += end_sync;

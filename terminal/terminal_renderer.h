@@ -3,17 +3,25 @@
 // What the emulated display shows, turned into the bytes that make a terminal show the same.
 // Everything here is pure: the same states always give the same bytes.
 //
-// A frame holds only the cells whose look changed (glyph, foreground or background colour as the
-// terminal would show them), colours are set only where they change, and the cursor is moved
-// only where the next changed cell is not the one the terminal writes next anyway. The frame
-// is bracketed by synchronized output (CSI ? 2026 h/l), unless told not to, so a terminal that
-// knows it never shows half a frame. Colours come from the DAC entries the attribute palette
-// selects, so a palette change repaints every cell in a colour it touches; in the terminal's
-// own palette (terminal_palette.h) it changes palette entries instead and repaints nothing.
+// A frame sends only what the eye can see change. A blank (a space, or any glyph in its own
+// background colour) differs from another blank only by its background, so it is written as a
+// space with only the background set. Where a band of rows shows the rows of the last frame
+// moved up or down, the terminal scrolls the band itself (a scroll region, insert or delete
+// line, the rows that come in blank in the default background) and only the rows that came in
+// and what else changed are written, when that is fewer bytes than writing the cells that
+// changed. Colours are set only where they change, runs of blanks in one colour may be erased
+// instead of written, and the cursor takes the cheapest way to the next cell (absolute, relative,
+// CR and LF, or over a few unchanged cells written again). The terminal's colours, cursor and
+// palette are remembered from frame to frame in a TerminalState. The frame is bracketed by
+// synchronized output (CSI ? 2026 h/l), unless told not to, so a terminal that knows it never
+// shows half a frame. Colours come from the DAC entries the attribute palette selects, so a
+// palette change repaints every cell in a colour it touches; in the terminal's own palette
+// (terminal_palette.h) it changes palette entries instead and repaints nothing.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -83,21 +91,70 @@ struct DisplayState {
 
 DisplayState display_state(const Display& display, bool blink_visible);
 
-// True when some cell looks different in the two blink phases.
+// True when some cell looks different in the two blink phases (a blinking blank does not).
 bool has_blinking_cells(const DisplayState& state);
+
+// A colour as the terminal is told it: 0xRRGGBB in true colour, else the palette index; or the
+// terminal's own default, or not known.
+using TerminalColour = std::uint32_t;
+inline constexpr TerminalColour default_colour = 0xFFFFFFFEU;
+inline constexpr TerminalColour unknown_colour = 0xFFFFFFFFU;
+
+// How one cell looks. A blank is a space with unknown_colour as its foreground: any will do.
+struct CellLook {
+    char32_t glyph = U' ';
+    TerminalColour foreground = unknown_colour;
+    TerminalColour background = default_colour;
+    bool blank() const { return foreground == unknown_colour; }
+    bool operator==(const CellLook&) const = default;
+};
+
+inline constexpr std::size_t page_cells = console::text_page_bytes / console::cell_bytes;
+using PageLooks = std::array<CellLook, page_cells>;
+
+// Every cell of the page as the terminal should show it.
+PageLooks page_looks(const DisplayState& state, ColourMode mode);
 
 struct RenderOptions {
     // Bracket the output by synchronized output: for terminals that report mode 2026.
     bool synchronized_output = true;
 };
 
-// The bytes that take a terminal showing `previous` to showing `current`. With no previous
-// state (nullptr) the screen is cleared and drawn whole, auto-wrap is switched off and the
-// cursor hidden first; nothing changed gives no bytes at all.
+// What the terminal shows and where its cursor and colours stand after the frames sent so far,
+// as far as they tell. A front end keeps one per terminal and marks it unknown when it can no
+// longer know, after a resize or a stop and continue: the next frame then clears the screen and
+// draws it whole.
+struct TerminalState {
+    bool known = false;  // false: nothing below is known (but background_colour_erase)
+    PageLooks shown{};
+    TerminalColour foreground = unknown_colour;  // the colours SGR last set
+    TerminalColour background = unknown_colour;
+    int cursor_column = 0;  // 1-based; 0: not known (past the page's last column)
+    int cursor_row = 0;
+    bool cursor_visible = false;
+    // In ColourMode::terminal_palette, the DAC whose colours the terminal's 16 palette entries were
+    // last set to (render_palette); none: not set by a frame yet.
+    std::optional<Palette> palette{};
+    // Erases (ECH) fill with the current background (BCE), as in all common terminals but GNU
+    // screen without "defbce on".
+    bool background_colour_erase = true;
+};
+
+// The bytes that take the terminal from its state to showing `current`, and its state after
+// them. Without a known state the screen is cleared and drawn whole, auto-wrap is switched off,
+// the scroll region reset and the cursor hidden first; nothing changed gives no bytes at all. In
+// the terminal's palette the entries whose colour changed come first, every entry on a first
+// frame.
+std::string render_frame(TerminalState& terminal, const DisplayState& current, ColourMode mode,
+                         const RenderOptions& options = {});
+
+// The same for a terminal that shows `previous` (none: not known) with its colours not known and
+// its cursor at the previous state's visible cursor (and in the terminal's palette, that palette
+// set to the previous state's DAC).
 std::string render_frame(const DisplayState* previous, const DisplayState& current, ColourMode mode,
                          const RenderOptions& options = {});
 
-// How many cells render_frame repaints for this change (all of them without a previous state).
+// How many cells look different (all of them without a previous state).
 std::size_t changed_cell_count(const DisplayState* previous, const DisplayState& current, ColourMode mode);
 
 // Shown instead of the page while the terminal is smaller than the page.

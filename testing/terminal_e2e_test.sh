@@ -15,7 +15,7 @@ pid_file=$dir/pid
 
 start_probe() {
     rm -f "$pid_file"
-    run "clear; echo before-$1; $probe $1 $pid_file; echo status=\$?"
+    run "clear; echo before-$1; ${probe_environment:-} $probe $1 $pid_file; echo status=\$?"
     wait_until "the probe page ($1)" shows "textdeck terminal probe"
     wait_until "the alternate screen ($1)" state_is '#{alternate_on}' 1
 }
@@ -32,7 +32,8 @@ start_probe page
 shows_coloured $'\e[38;2;255;255;85m\e[48;2;0;0;170mtextdeck' || fail "title not yellow on blue"
 shows_coloured $'\e[38;2;255;85;85m♥' || fail "heart not light red"
 state_is '#{cursor_x},#{cursor_y},#{cursor_flag}' "9,19,1" || fail "cursor not at column 10, row 20"
-blink_off() { coloured | grep -qF $'\e[38;2;0;0;0m\e[48;2;0;0;0mblink'; }
+# In the phase that hides it, the word is blanks: only their background is sent.
+blink_off() { [[ $(row 8) == "" ]] && [[ $(row 1) == "textdeck terminal probe"* ]]; }
 blink_on() { coloured | grep -qF $'\e[38;2;255;255;85m\e[48;2;0;0;0mblink'; }
 wait_until "blinking text hidden" blink_off
 wait_until "blinking text shown" blink_on
@@ -67,11 +68,31 @@ wait_until "status 0 after the resize" shows "status=0"
 # --- A fade reaches the screen through the DAC -----------------------------------------------
 start_probe fade
 tm send-keys -t pane x
-wait_until "the faded-out page" shows_coloured $'\e[38;2;0;0;0m\e[48;2;0;0;0mtextdeck'
+# Faded out, every glyph is in its own background colour: blanks.
+faded_out() { ! shows "textdeck" && [[ $(state '#{alternate_on}') == 1 ]]; }
+wait_until "the faded-out page" faded_out
 tm send-keys -t pane x
 wait_until "the faded-in page" shows_coloured $'\e[38;2;255;255;85m\e[48;2;0;0;170mtextdeck'
 tm send-keys -t pane x
 wait_until "status 0 after the fade" shows "status=0"
+
+# --- Scrolling: a line on in a framed window, the whole page up and down --------------------
+# The probe's checker compares tmux's picture of the pane with each step's page, cell by cell.
+scroll_step_shown() {
+    local step=$1 deadline=$((SECONDS + 10))
+    until coloured | "$probe" check-scroll "$step" >"$dir/check" 2>&1; do
+        ((SECONDS < deadline)) || fail "scroll step $step: $(cat "$dir/check")"
+        sleep 0.01
+    done
+}
+start_probe scroll
+scroll_step_shown 0
+for step in 1 2 3; do
+    tm send-keys -t pane x
+    scroll_step_shown "$step"
+done
+tm send-keys -t pane x
+wait_until "status 0 after the scroll steps" shows "status=0"
 
 # --- A fade in the terminal's palette, forced (tmux sets its palette but answers no query) ---
 # The probe runs under script, which records every byte it writes; a small script asks tmux
@@ -118,7 +139,8 @@ tm send-keys -t pane x
 wait_until "status 0 after the palette fade" shows "status=0"
 
 # From the first step (level 62) to the end of the last (63 again): 126 steps that change the
-# palette, and nothing else but the blinking word's turns.
+# palette, and nothing else but the blinking word's turns: its five cells written, or erased in
+# their background, and the cursor back on its cell.
 start=$(offsets $'\e]4;1;rgb:a6/00/00\e\\' | head -n 1)
 end=$(($(offsets "$fade_in_end" | tail -n 1) + ${#fade_in_end}))
 [[ -n $start ]] || fail "no first fade step in the log"
@@ -126,9 +148,9 @@ fade_bytes=$((end - start))
 echo "palette fade: $fade_bytes bytes for 126 steps"
 ((fade_bytes <= 126 * 400)) || fail "the fade took $fade_bytes bytes"
 entry=$'\e]4;[0-9]*;rgb:[0-9a-f/]*\e\\\\'
-blink=$'\e\\[?25l\e\\[8;5H\e\\[[0-9;]*mblink\e\\[20;10H\e\\[?25h'
+blink=$'\e\\[\\?25l\e\\[8;5H(\e\\[[0-9;]*m)?(blink|\e\\[5X)(\e\\[20;10H|\e\\[12B)\e\\[\\?25h'
 brackets=$'\e\\[?2026[hl]'
-rest=$(tail -c +$((start + 1)) "$log" | head -c "$fade_bytes" | sed -e "s#$entry##g" -e "s#$blink##g" -e "s#$brackets##g")
+rest=$(tail -c +$((start + 1)) "$log" | head -c "$fade_bytes" | sed -e "s#$entry##g" -e "s#$brackets##g" | sed -E "s#$blink##g")
 [[ -z $rest ]] || fail "the fade wrote more than palette entries: $(cat -v <<<"$rest")"
 [[ $(grep -aoF "textdeck terminal probe" "$log" | wc -l) == 1 ]] || fail "the page was drawn again"
 if ((synchronized)); then
@@ -179,7 +201,9 @@ for signal in TERM:143 HUP:129; do
 done
 
 # A crash handler set up by a sanitizer may report and pick its own status: any failure will do.
-start_probe wait
+# Its report goes to a file: as long as the stack the signal lands on, it could scroll the
+# shell's screen out of sight.
+probe_environment="ASAN_OPTIONS=log_path=$dir/sanitizer UBSAN_OPTIONS=log_path=$dir/sanitizer" start_probe wait
 kill -s SEGV "$(probe_pid)"
 wait_until "the end after SIGSEGV" shows "status="
 shows "status=0" && fail "SIGSEGV ended with status 0"
