@@ -20,8 +20,7 @@ std::optional<KeyStroke> key_named(std::string_view name) {
         if (same_ignoring_case(named.name, name)) return named.key;
     }
     if (name.size() == 1 && name[0] >= 0x20 && name[0] < 0x7F) {
-        const auto character = static_cast<std::uint8_t>(name[0]);
-        return KeyStroke{character, printable_scans[character - 0x20U]};
+        return printable_key(static_cast<std::uint8_t>(name[0]));
     }
     return std::nullopt;
 }

@@ -7,53 +7,38 @@
 #include <optional>
 #include <string_view>
 
+#include "console/bios_keys.h"
 #include "console/machine.h"
 
 namespace console {
 
-// Scan codes the program acts on.
-namespace scan {
-inline constexpr std::uint8_t home = 71;
-inline constexpr std::uint8_t up = 72;
-inline constexpr std::uint8_t page_up = 73;
-inline constexpr std::uint8_t left = 75;
-inline constexpr std::uint8_t right = 77;
-inline constexpr std::uint8_t end = 79;
-inline constexpr std::uint8_t down = 80;
-inline constexpr std::uint8_t page_down = 81;
-}  // namespace scan
-
-// The BIOS keystrokes of the named keys (character code, scan code).
+// The BIOS keystrokes of the named keys (console/bios_keys.h).
 namespace keys {
-inline constexpr KeyStroke enter{13, 28};
-inline constexpr KeyStroke escape{27, 1};
-inline constexpr KeyStroke up{0, 72};
-inline constexpr KeyStroke down{0, 80};
-inline constexpr KeyStroke left{0, 75};
-inline constexpr KeyStroke right{0, 77};
-inline constexpr KeyStroke home{0, 71};
-inline constexpr KeyStroke end{0, 79};
-inline constexpr KeyStroke page_up{0, 73};
-inline constexpr KeyStroke page_down{0, 81};
-inline constexpr KeyStroke f1{0, 59};
-inline constexpr KeyStroke space{' ', 57};
+inline constexpr KeyStroke enter = control_keys['\r'];
+inline constexpr KeyStroke escape = control_keys[0x1B];
+inline constexpr KeyStroke up = extended_key(ExtendedKey::up, {});
+inline constexpr KeyStroke down = extended_key(ExtendedKey::down, {});
+inline constexpr KeyStroke left = extended_key(ExtendedKey::left, {});
+inline constexpr KeyStroke right = extended_key(ExtendedKey::right, {});
+inline constexpr KeyStroke home = extended_key(ExtendedKey::home, {});
+inline constexpr KeyStroke end = extended_key(ExtendedKey::end, {});
+inline constexpr KeyStroke page_up = extended_key(ExtendedKey::page_up, {});
+inline constexpr KeyStroke page_down = extended_key(ExtendedKey::page_down, {});
+inline constexpr KeyStroke f1 = extended_key(ExtendedKey::f1, {});
+inline constexpr KeyStroke space = printable_key(' ');
 }  // namespace keys
 
-// Scan codes of the printable ASCII characters, 20h-7Eh, on a US keyboard: the key each sits on.
-inline constexpr std::array<std::uint8_t, 0x5F> printable_scans = {
-    57, 2,  40, 4,  5,  6,  8,  40,  // 20  space ! " # $ % & '
-    10, 11, 9,  13, 51, 12, 52, 53,  // 28  ( ) * + , - . /
-    11, 2,  3,  4,  5,  6,  7,  8,   // 30  0 1 2 3 4 5 6 7
-    9,  10, 39, 39, 51, 13, 52, 53,  // 38  8 9 : ; < = > ?
-    3,  30, 48, 46, 32, 18, 33, 34,  // 40  @ A B C D E F G
-    35, 23, 36, 37, 38, 50, 49, 24,  // 48  H I J K L M N O
-    25, 16, 19, 31, 20, 22, 47, 17,  // 50  P Q R S T U V W
-    45, 21, 44, 26, 43, 27, 7,  12,  // 58  X Y Z [ \ ] ^ _
-    41, 30, 48, 46, 32, 18, 33, 34,  // 60  ` a b c d e f g
-    35, 23, 36, 37, 38, 50, 49, 24,  // 68  h i j k l m n o
-    25, 16, 19, 31, 20, 22, 47, 17,  // 70  p q r s t u v w
-    45, 21, 44, 26, 43, 27, 41,      // 78  x y z { | } ~
-};
+// Scan codes the program acts on.
+namespace scan {
+inline constexpr std::uint8_t home = keys::home.scan;
+inline constexpr std::uint8_t up = keys::up.scan;
+inline constexpr std::uint8_t page_up = keys::page_up.scan;
+inline constexpr std::uint8_t left = keys::left.scan;
+inline constexpr std::uint8_t right = keys::right.scan;
+inline constexpr std::uint8_t end = keys::end.scan;
+inline constexpr std::uint8_t down = keys::down.scan;
+inline constexpr std::uint8_t page_down = keys::page_down.scan;
+}  // namespace scan
 
 // The keys by the names the README's key table gives them, for key scripts and front ends.
 struct NamedKey {

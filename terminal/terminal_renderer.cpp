@@ -48,10 +48,7 @@ int nearest_cube_step(std::uint8_t value) {
 constexpr std::array<Rgb, 16> make_ansi_references() {
     std::array<Rgb, 16> references{};
     for (int colour = 0; colour < 16; ++colour) {
-        const std::size_t entry = console::attribute_palette[static_cast<std::size_t>(colour)] * 3U;
-        references[ansi_of_text_colour(colour)] = {dac_component_8bit(console::standard_palette[entry]),
-                                                   dac_component_8bit(console::standard_palette[entry + 1]),
-                                                   dac_component_8bit(console::standard_palette[entry + 2])};
+        references[ansi_of_text_colour(colour)] = text_colour_rgb(console::standard_palette, colour);
     }
     return references;
 }
@@ -92,11 +89,6 @@ ColourMode choose_colour_mode(std::string_view colorterm, std::string_view term)
     }
     if (contains_ignoring_case(term, "256color")) return ColourMode::xterm_256;
     return ColourMode::ansi_16;
-}
-
-Rgb text_colour_rgb(const Palette& dac, int colour) {
-    const std::size_t entry = console::attribute_palette[static_cast<std::size_t>(colour) & 0x0FU] * 3U;
-    return {dac_component_8bit(dac[entry]), dac_component_8bit(dac[entry + 1]), dac_component_8bit(dac[entry + 2])};
 }
 
 std::uint8_t nearest_xterm_256(Rgb colour) {

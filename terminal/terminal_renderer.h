@@ -26,6 +26,7 @@
 #include <string_view>
 
 #include "console/machine.h"
+#include "console/vga_colour.h"
 #include "console/vga_palette.h"
 
 namespace terminal {
@@ -33,6 +34,11 @@ namespace terminal {
 using console::Display;
 using console::Palette;
 using console::TextPage;
+
+// Colours as the VGA shows them, from the one conversion every front end shares.
+using console::dac_component_8bit;
+using console::Rgb;
+using console::text_colour_rgb;
 
 enum class ColourMode {
     true_colour,  // SGR 38;2 / 48;2 with the DAC's colours
@@ -47,21 +53,6 @@ enum class ColourMode {
 // gives true colour; a TERM naming "256color" gives 256 colours; anything else (the Linux console,
 // "dumb", unset) gives the 16 colours every colour terminal has.
 ColourMode choose_colour_mode(std::string_view colorterm, std::string_view term);
-
-struct Rgb {
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
-    bool operator==(const Rgb&) const = default;
-};
-
-// A 6-bit DAC component at full 8-bit scale, rounded to nearest; bits above the six are not wired.
-constexpr std::uint8_t dac_component_8bit(std::uint8_t value) {
-    return static_cast<std::uint8_t>(((value & 0x3FU) * 255U + 31U) / 63U);
-}
-
-// Text colour 0..15 as the DAC currently shows it.
-Rgb text_colour_rgb(const Palette& dac, int colour);
 
 // The xterm 256-colour entry (16..255) nearest to a colour. Entries 0..15 are left out: terminals
 // let users redefine them.

@@ -12,7 +12,8 @@ Exit status 0 when the pictures are the same, 1 with the differences otherwise.
 import gzip
 import struct
 import sys
-import zlib
+
+from png_pixels import png_pixels
 
 PALETTE_REGISTERS = [0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63]
 
@@ -52,53 +53,6 @@ def expected_pixels(glyphs, state):
                 lit = (bits >> (7 - x)) & 1 if x < 8 else ninth
                 row.append(foreground if lit else background)
         rows.append(row)
-    return rows
-
-
-def png_pixels(path):
-    data = open(path, "rb").read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG file"
-    at, idat, palette = 8, b"", None
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour_type, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            assert (depth == 8 or colour_type == 3) and colour_type in (2, 3) and interlace == 0
-        elif kind == b"PLTE":
-            palette = [tuple(body[i:i + 3]) for i in range(0, length, 3)]
-        elif kind == b"IDAT":
-            idat += body
-        at += 12 + length
-    step = 1 if colour_type == 3 else 3  # bytes a pixel, or 1 for pixels packed in bytes
-    raw = zlib.decompress(idat)
-    stride = (width * depth + 7) // 8 if colour_type == 3 else width * 3
-    previous = bytearray(stride)
-    rows = []
-    for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            left = line[i - step] if i >= step else 0
-            up = previous[i]
-            up_left = previous[i - step] if i >= step else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 255
-            elif kind == 2:
-                line[i] = (line[i] + up) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 255
-            elif kind == 4:
-                p = left + up - up_left
-                nearest = min((abs(p - left), 0, left), (abs(p - up), 1, up), (abs(p - up_left), 2, up_left))[2]
-                line[i] = (line[i] + nearest) & 255
-        previous = line
-        if palette is not None:
-            per_byte = 8 // depth
-            indices = [(line[x // per_byte] >> (8 - depth * (x % per_byte + 1))) & ((1 << depth) - 1)
-                       for x in range(width)]
-            rows.append([palette[index] for index in indices])
-        else:
-            rows.append([tuple(line[i:i + 3]) for i in range(0, stride, 3)])
     return rows
 
 

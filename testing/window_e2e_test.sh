@@ -2,20 +2,21 @@
 # The real player in a window: a bound copy of textdeck, and textdeck-make play --window, show the
 # presentation that e2e_presentation writes, in a window on a private X server (Xvfb, on a display
 # number it picks itself). Keys go in through xdotool; the window must show the picture that
-# window_expected computes for the same keys, pixel for pixel, enlarged by the largest whole
-# factor that fits the window (x_window reads it back); closing the window ends the player with
-# status 143, as SIGTERM would. Every wait polls with a bounded timeout.
+# textdeck-make snapshot writes for the same keys, pixel for pixel, enlarged by the largest whole
+# factor that fits the window (x_window reads it back, png_pixels.py reads the snapshot); closing
+# the window ends the player with status 143, as SIGTERM would. Every wait polls with a bounded
+# timeout.
 #
-# usage: window_e2e_test.sh TEXTDECK TEXTDECK-MAKE E2E-PRESENTATION WINDOW-EXPECTED X-WINDOW
+# usage: window_e2e_test.sh TEXTDECK TEXTDECK-MAKE E2E-PRESENTATION PYTHON3 X-WINDOW
 #        (exit 77: no Xvfb or no xdotool, skipped)
 
 set -u
 
-usage="usage: window_e2e_test.sh TEXTDECK TEXTDECK-MAKE E2E-PRESENTATION WINDOW-EXPECTED X-WINDOW"
+usage="usage: window_e2e_test.sh TEXTDECK TEXTDECK-MAKE E2E-PRESENTATION PYTHON3 X-WINDOW"
 player=${1:?$usage}
 make=${2:?$usage}
 presentation=${3:?$usage}
-expected=${4:?$usage}
+python=${4:?$usage}
 x_window=${5:?$usage}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=testing/wait_until.sh
@@ -93,12 +94,15 @@ take_window() {
     wait_until "the window's focus ($1)" focused
 }
 
-# expect NAME KEY...: the picture the window shows after these keys, into NAME.ppm.
+# expect NAME KEY...: the picture the window shows after these keys, as the snapshot of the same
+# keys, into NAME.ppm.
 expect() {
     local name=$1
     shift
-    (cd "$session" && "$expected" ./kalto "$dir/$name.ppm" "$@") 2>"$dir/expected.err" ||
-        fail "window_expected could not make $name"
+    "$make" snapshot "$session/KALTO.DAT" --keys "$*" -o "$dir/$name.png" 2>"$dir/expected.err" ||
+        fail "textdeck-make snapshot could not make $name"
+    "$python" "$here/png_pixels.py" "$dir/$name.png" "$dir/$name.ppm" 2>"$dir/expected.err" ||
+        fail "png_pixels.py could not read $name.png"
 }
 # The window shows NAME.ppm, pixel for pixel, enlarged.
 shows() {

@@ -15,7 +15,8 @@ namespace window {
 // The display's picture at a frame of the 70 Hz clock (picture_clock.h).
 using Picture = std::function<raster::Image(const console::Display& display, std::uint64_t frame)>;
 
-// None, with the reason in `problem`, when what the picture needs (its font) cannot be had.
+// The VGA raster in the font of the VGA (raster::default_font_path), read once here; none, with
+// the reason in `problem`, when the font cannot be read.
 std::optional<Picture> vga_picture(std::string& problem);
 
 }  // namespace window
