@@ -12,12 +12,13 @@
 
 set -u
 
-usage="usage: window_e2e_test.sh TEXTDECK TEXTDECK-MAKE E2E-PRESENTATION PYTHON3 X-WINDOW"
+usage="usage: window_e2e_test.sh TEXTDECK TEXTDECK-MAKE E2E-PRESENTATION PYTHON3 X-WINDOW DEMO.DAT"
 player=${1:?$usage}
 make=${2:?$usage}
 presentation=${3:?$usage}
 python=${4:?$usage}
 x_window=${5:?$usage}
+demo=${6:?$usage}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=testing/wait_until.sh
 source "$here/wait_until.sh"
@@ -96,10 +97,11 @@ take_window() {
 
 # expect NAME KEY...: the picture the window shows after these keys, as the snapshot of the same
 # keys, into NAME.ppm.
+# expect NAME KEY...: the snapshot of KALTO.DAT (or of $file where set) after the keys.
 expect() {
     local name=$1
     shift
-    "$make" snapshot "$session/KALTO.DAT" --keys "$*" -o "$dir/$name.png" 2>"$dir/expected.err" ||
+    "$make" snapshot "${file:-$session/KALTO.DAT}" --keys "$*" -o "$dir/$name.png" 2>"$dir/expected.err" ||
         fail "textdeck-make snapshot could not make $name"
     "$python" "$here/png_pixels.py" "$dir/$name.png" "$dir/$name.ppm" 2>"$dir/expected.err" ||
         fail "png_pixels.py could not read $name.png"
@@ -143,6 +145,33 @@ mkdir "$dir/elsewhere"
 start play "$dir/elsewhere" "$make" play --window "$session/KALTO.DAT" --player "$player"
 take_window "play"
 wait_until "the intro in play's window" shows intro
+close_window
+expect_status 143
+
+# --- The demo in play's window, screen for screen as its snapshots -------------------------
+# The main menu is left out: the stars by Showcase are random, drawn anew at each showing.
+mkdir "$dir/demo"
+cp "$demo" "$dir/demo/DEMO.DAT"
+file=$dir/demo/DEMO.DAT
+expect demo_intro
+expect demo_about Enter Enter
+expect demo_reference Enter Enter Esc Down Down Down Enter
+expect demo_chart Enter Enter Esc Down Down Down Enter Enter
+unset file
+start demo "$dir/elsewhere" "$make" play --window "$dir/demo/DEMO.DAT" --player "$player"
+take_window "the demo"
+wait_until "the demo's intro in the window" shows demo_intro
+key Return
+key Return
+wait_until "the demo's About screen in the window" shows demo_about
+key Escape
+key Down
+key Down
+key Down
+key Return
+wait_until "the demo's reference menu in the window" shows demo_reference
+key Return
+wait_until "the demo's colour chart in the window" shows demo_chart
 close_window
 expect_status 143
 
