@@ -244,7 +244,7 @@ private:
         if (ice_colours && extension != ".ans") error(node, field, "ice_colours is for .ans screens");
         if (extension == ".bin") return bytes;
         if (extension == ".ans") {
-            AnsiImport imported = import_ansi(bytes, ice_colours);
+            ArtImport imported = import_ansi(bytes, ice_colours);
             for (const std::string& note : imported.warnings) warning(node, field, file + ": " + note);
             return std::move(imported.image);
         }

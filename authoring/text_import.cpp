@@ -32,15 +32,6 @@ std::string hex(unsigned value, int digits) {
     return text;
 }
 
-// Names a character for a message: itself in quotes where it shows, and its code point.
-std::string described(char32_t code_point) {
-    const std::string number = "U+" + hex(static_cast<unsigned>(code_point), 4);
-    if (code_point < 0x20 || code_point == 0x7F || (code_point >= 0x80 && code_point < 0xA0)) return number;
-    std::string quoted = "\"";
-    console::append_utf8(quoted, code_point);
-    return quoted + "\" (" + number + ")";
-}
-
 std::string not_utf8(std::string_view text, const Utf8Character& decoded, std::size_t at) {
     std::string bytes;
     for (std::size_t i = 0; i < decoded.length; ++i) {
@@ -57,7 +48,7 @@ std::optional<std::uint8_t> convert(std::string_view text, std::size_t at, const
         return std::nullopt;
     }
     const auto code = cp437_of(decoded.code_point);
-    if (!code) problem = described(decoded.code_point) + " has no code page 437 form";
+    if (!code) problem = described_character(decoded.code_point) + " has no code page 437 form";
     return code;
 }
 
@@ -77,6 +68,14 @@ struct Notes {
 };
 
 }  // namespace
+
+std::string described_character(char32_t code_point) {
+    const std::string number = "U+" + hex(static_cast<unsigned>(code_point), 4);
+    if (code_point < 0x20 || code_point == 0x7F || (code_point >= 0x80 && code_point < 0xA0)) return number;
+    std::string quoted = "\"";
+    console::append_utf8(quoted, code_point);
+    return quoted + "\" (" + number + ")";
+}
 
 TextImport import_text(std::string_view text, std::uint8_t attribute) {
     TextImport result;

@@ -38,6 +38,10 @@ TextImport import_text(std::string_view utf8_text, std::uint8_t attribute);
 // `problem`, when one has no code page 437 form or the text is not UTF-8.
 std::optional<std::string> utf8_to_cp437(std::string_view text, std::string& problem);
 
+// Names a character for a message: itself in quotes where it shows, and its code point, as
+// "\"€\" (U+20AC)"; a control character by its code point alone.
+std::string described_character(char32_t code_point);
+
 // The UTF-8 text of code page 437 bytes, each byte as its glyph (control codes included).
 std::string cp437_to_utf8(std::string_view bytes);
 

@@ -39,6 +39,11 @@ constexpr Palette make_standard_palette() {
 
 inline constexpr Palette standard_palette = make_standard_palette();
 
+// A 6-bit DAC component at full 8-bit scale, rounded to nearest; bits above the six are not wired.
+constexpr std::uint8_t dac_component_8bit(std::uint8_t value) {
+    return static_cast<std::uint8_t>(((value & 0x3FU) * 255U + 31U) / 63U);
+}
+
 static_assert(standard_palette[7 * 3] == 42 && standard_palette[20 * 3 + 1] == 21);
 static_assert(standard_palette[63 * 3] == 63 && standard_palette[56 * 3 + 2] == 21);
 

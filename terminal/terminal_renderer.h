@@ -47,10 +47,7 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
-// A 6-bit DAC component at full 8-bit scale, rounded to nearest; bits above the six are not wired.
-constexpr std::uint8_t dac_component_8bit(std::uint8_t value) {
-    return static_cast<std::uint8_t>(((value & 0x3FU) * 255U + 31U) / 63U);
-}
+using console::dac_component_8bit;
 
 // Text colour 0..15 as the DAC currently shows it.
 Rgb text_colour_rgb(const Palette& dac, int colour);
