@@ -145,7 +145,9 @@ TEST_F(ManifestTest, MistakesNameTheFileTheLineAndTheField) {
          ":5: menus[2].background: is 26 lines"},
         {"[[menus]]\nbackground = { file = \"page.bin\", start = 1, end = 2 }\n",
          ":2: menus[1].background: a stored range is { start = N, end = M }, alone or with the file and offset"},
-        {"[[menus]]\nbackground = \"picture.png\"\n", "menus[1].background: \"picture.png\" is no screen file"},
+        {"[[menus]]\nbackground = \"picture.png\"\n",
+         "menus[1].background: \"picture.png\" is no screen file: use .txt or an art format's extension (bin, ans, "
+         "asc, pcb, avt, tnd, xb, adf, idf), or name its format (format = \"ans\")"},
         {"[[menus]]\n[[menus.items]]\naction = \"open_menu\"\ntarget = \"nowhere\"\n",
          ":4: menus[1].items[1].target: \"nowhere\" names no menu"},
         {"[[menus]]\n[[menus.items]]\naction = \"open_menu\"\ntarget = 2\n",
@@ -160,6 +162,14 @@ TEST_F(ManifestTest, MistakesNameTheFileTheLineAndTheField) {
          "menus[1].items[1].screen: give the screen as a file or as text"},
         {"[[menus]]\n[[menus.items]]\nscreen = { file = \"page.bin\", attribute = 7 }\n",
          "attribute is for .txt screens"},
+        {"[[menus]]\n[[menus.items]]\nscreen = { file = \"page.bin\", ice_colours = true }\n",
+         ":3: menus[1].items[1].screen: ice_colours is for ANSI-like art: ans, pcb, avt and tnd screens"},
+        {"[[menus]]\n[[menus.items]]\nscreen = { file = \"page.bin\", format = \"gif\" }\n",
+         ":3: menus[1].items[1].screen.format: must be one of txt, bin, ans, asc, pcb, avt, tnd, xb, adf, idf"},
+        {"[[menus]]\n[[menus.items]]\nscreen = { text = \"x\", format = \"ans\" }\n",
+         ":3: menus[1].items[1].screen.format: is for screen files; inline text is text"},
+        {"[[menus]]\n[[menus.items]]\nscreen = { file = \"page.bin\", format = \"xb\" }\n",
+         ":3: menus[1].items[1].screen: page.bin cannot be read as xb: it does not start as XBin files do"},
         {"[[menus]]\n[[menus.items]]\nscreen = { file = \"page.bin\", offset = 10 }\n",
          "menus[1].items[1].screen.offset: lies inside the records"},
         {"[[menus]]\n[[menus.items]]\ncolumn = 81\nrow = 5\n",
@@ -316,6 +326,63 @@ TEST_F(ManifestTest, UnpackedFilesKeepTheirScreensInPlace) {
     ASSERT_EQ(file.size(), 5000U + 4160);  // not grown to the stored range's end
     EXPECT_EQ(file[5000], 'l');
     EXPECT_EQ(player::read_i32_le(file, 485 + 3), 5000);
+}
+
+// Art of any format, by its extension or by the format named for it.
+TEST_F(ManifestTest, ScreensOfEveryFormat) {
+    const auto write = [&](const char* name, std::string_view bytes) {
+        write_file(directory.path() / name, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    };
+    write("box.ans", "\xC9\xCD\xBB");
+    write("box-utf8.ans", "╔═╗");
+    write("box.asc", "\xC9\xCD\xBB");
+    write("box.xb", std::string_view("XBIN\x1A\x03\x00\x01\x00\x10\x00\xC9\x07\xCD\x07\xBB\x07", 17));
+    write("box.dat", std::string_view("XBIN\x1A\x03\x00\x01\x00\x10\x00\xC9\x07\xCD\x07\xBB\x07", 17));
+    write("box.pcb", "@X07\xC9\xCD\xBB");
+    const std::vector<std::string> screens = {
+        "\"box.ans\"",
+        "\"box-utf8.ans\"",
+        "\"box.asc\"",
+        "\"box.xb\"",
+        "{ file = \"box.dat\", format = \"xb\" }",
+        "{ file = \"box.pcb\", format = \"PCB\" }",
+    };
+    std::string text;
+    for (const std::string& screen : screens) text += "[[menus]]\nbackground = " + screen + "\n";
+    const ManifestBuild result = read(text);
+    ASSERT_TRUE(result.errors.empty()) << result.errors.front();
+    const PresentationBuilder& deck = *result.presentation;
+    for (std::size_t m = 0; m < screens.size(); ++m) {
+        const ScreenImage& image = deck.screen(*deck.menus[m].background);
+        ASSERT_EQ(image.size(), 160U) << screens[m];
+        EXPECT_EQ(image[0], 0xC9) << screens[m];
+        EXPECT_EQ(image[2], 0xCD) << screens[m];
+        EXPECT_EQ(image[4], 0xBB) << screens[m];
+    }
+    EXPECT_EQ(result.warnings,
+              std::vector<std::string>{manifest.string() +
+                                       ":4: menus[2].background: box-utf8.ans: the art is read as UTF-8 (it is valid "
+                                       "UTF-8, every character has a code page 437 form)"});
+}
+
+// A text file's mistakes are told where they are: its line and column, once for the file.
+TEST_F(ManifestTest, TextFileMistakesNameTheFileTheLineAndTheColumn) {
+    std::string about = "About\n\nThe deck\n";
+    for (int arrow = 0; arrow < 60; ++arrow) about += arrow == 0 ? std::string(52, '.') + "⇒" : "⇒";
+    about += "\n" + std::string(90, 'w') + "\n" + std::string(85, 'w') + "\n";
+    write_file(directory.path() / "about.txt", std::vector<std::uint8_t>(about.begin(), about.end()));
+    const std::string at = (directory.path() / "about.txt").string();
+    const ManifestBuild result = read("[[menus]]\n[[menus.items]]\nscreen = \"about.txt\"\n");
+    EXPECT_EQ(result.errors, std::vector<std::string>{at + ":4:53: \"⇒\" (U+21D2) has no code page 437 form; 59 more "
+                                                           "characters in the text cannot be stored"});
+    EXPECT_EQ(result.warnings, std::vector<std::string>{at + ":4: the line is 112 columns wide; it is cut at column "
+                                                             "80; 2 more lines of the text are cut"});
+    // Inline text has no lines of its own in the manifest: the field is named.
+    const ManifestBuild inline_text = read("[intro]\nscreen = { text = \"a€b€\" }\n");
+    EXPECT_EQ(inline_text.errors,
+              std::vector<std::string>{manifest.string() + ":2: intro.screen: line 1, column 2: \"€\" (U+20AC) has no "
+                                                           "code page 437 form; 1 more character in the text cannot "
+                                                           "be stored"});
 }
 
 TEST_F(ManifestTest, TooManyMenusOrItems) {
