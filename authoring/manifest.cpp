@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -78,6 +79,37 @@ struct MenuReference {
     std::optional<std::size_t> item;  // index of the item, for targets
 };
 
+// The line of a field ("menus[2].items[1].column") in the manifest, or of the nearest table
+// that holds it; nullopt when the manifest has none of it.
+std::optional<std::size_t> line_of(const toml::table& root, std::string_view field) {
+    const toml::node* node = &root;
+    std::optional<std::size_t> line;
+    while (!field.empty()) {
+        const std::size_t dot = field.find('.');
+        const std::string_view part = field.substr(0, dot);
+        field = dot == std::string_view::npos ? std::string_view() : field.substr(dot + 1);
+        const std::size_t bracket = part.find('[');
+        const auto* table = node->as_table();
+        const toml::node* child = table ? table->get(part.substr(0, bracket)) : nullptr;
+        if (!child) break;
+        if (bracket != std::string_view::npos) {
+            const auto* array = child->as_array();
+            std::size_t index = 0;
+            for (const char digit : part.substr(bracket + 1, part.size() - bracket - 2)) {
+                index = index * 10 + static_cast<std::size_t>(digit - '0');
+            }
+            if (!array || index < 1 || index > array->size()) {
+                line = child->source().begin.line;
+                break;
+            }
+            child = array->get(index - 1);
+        }
+        node = child;
+        line = child->source().begin.line;
+    }
+    return line;
+}
+
 class ManifestReader {
 public:
     explicit ManifestReader(const std::filesystem::path& manifest)
@@ -85,16 +117,20 @@ public:
 
     ManifestBuild read(std::string_view text) {
         ManifestBuild result;
-        toml::table root;
+        auto root = std::make_shared<toml::table>();
         try {
-            root = toml::parse(text, manifest_.string());
+            *root = toml::parse(text, manifest_.string());
         } catch (const toml::parse_error& failure) {
             errors_.push_back(where(failure.source().begin.line) +
                               "TOML syntax: " + std::string(failure.description()));
             result.errors = errors_;
             return result;
         }
-        read_header(root);
+        read_header(*root);
+        result.locate = [root, manifest = manifest_.string()](const std::string& field) {
+            const std::optional<std::size_t> line = line_of(*root, field);
+            return manifest + (line ? ":" + std::to_string(*line) : "") + ": " + field + ": ";
+        };
         result.errors = errors_;
         result.warnings = warnings_;
         result.screen_files = screen_files_;
@@ -170,7 +206,8 @@ private:
         const bool column_off = item.column < 1 || item.column > console::screen_columns;
         const std::string key = column_off ? "column" : "row";
         const toml::node* node = table.get(key) ? table.get(key) : table.get(column_off ? "row" : "column");
-        if (column_off ? column_stored : row_stored) return warning(*node, prefix + key, *problem);
+        // The built file's check tells of a stored one, as inspect would.
+        if (column_off ? column_stored : row_stored) return;
         error(*node, prefix + key, *problem);
     }
 
@@ -383,24 +420,15 @@ private:
         const std::optional<ScreenId> id = screen_of(*node, field, file, text, options);
         if (!id) return std::nullopt;
         if (stored) return Screen{std::nullopt, stored};
-        // Only an unpacked file, whose screens keep their places, holds a longer screen.
+        // Only an unpacked file, whose screens keep their places, holds a longer page; the built
+        // file's check tells of one, and of screens longer than the viewer scrolls, as inspect would.
         const std::size_t size = out_.screen(*id).size();
-        if (!one_page && size / console::line_bytes > console::max_screen_lines) {
-            warning(*node, field,
-                    "is " + std::to_string(size / console::line_bytes) + " lines long; the viewer scrolls through " +
-                        "its first " + std::to_string(console::max_screen_lines));
-        }
-        if (one_page && size > console::text_page_bytes) {
-            const std::string length = "is " + std::to_string(size / console::line_bytes) + " lines (" +
-                                       std::to_string(size) + " bytes) long; ";
-            if (options.offset) {
-                warning(*node, field, length + "the player shows its first page");
-            } else {
-                error(*node, field,
-                      length + "it covers one page at most (" + std::to_string(console::screen_rows) + " lines, " +
-                          std::to_string(console::text_page_bytes) + " bytes)");
-                return std::nullopt;
-            }
+        if (one_page && size > console::text_page_bytes && !options.offset) {
+            error(*node, field,
+                  "is " + std::to_string(size / console::line_bytes) + " lines (" + std::to_string(size) +
+                      " bytes) long; it covers one page at most (" + std::to_string(console::screen_rows) + " lines, " +
+                      std::to_string(console::text_page_bytes) + " bytes)");
+            return std::nullopt;
         }
         return Screen{id, std::nullopt};
     }
@@ -472,12 +500,6 @@ private:
         read_byte(*table, "bar_length", "frame.", frame.bar_length);
         read_string(*table, "bar_filled", "frame.", frame.bar_filled);
         read_string(*table, "bar_empty", "frame.", frame.bar_empty);
-        constexpr int last_window_row = console::screen_rows - 1;
-        if (table->get("first_text_row") && (frame.first_text_row < 1 || frame.first_text_row > last_window_row)) {
-            warning(*table->get("first_text_row"), "frame.first_text_row",
-                    "lies outside 1.." + std::to_string(last_window_row) +
-                        "; the player takes the nearest row of that range");
-        }
     }
 
     void read_single_item(const toml::node& node, const std::string& name, ItemRecord& item,

@@ -221,21 +221,15 @@ TEST_F(ManifestTest, ScreensMustEndWithinTheLargestFile) {
     EXPECT_EQ(last.presentation->range_of(0), (player::ScreenRange{2147483327, 2147483647}));
 }
 
-// A file may hold a label off the page; in its stored form it is kept, with a warning.
+// A file may hold a label off the page; in its stored form it is kept (build warns of it, as
+// inspect does of the file: tools/built_file_warnings_test.cpp).
 TEST_F(ManifestTest, StoredPositionsOffThePageAreKept) {
     const ManifestBuild result = read(
         "[intro]\ncolumn = 0\nrow = 99\n"  // not a label the player draws
         "[[menus]]\n[[menus.items]]\ncolumn = { stored = 90 }\nrow = 5\n"
         "[[menus.items]]\ncolumn = 3\nrow = { stored = 0 }\n");
     ASSERT_TRUE(result.errors.empty()) << result.errors.front();
-    EXPECT_EQ(result.warnings,
-              (std::vector<std::string>{
-                  manifest.string() +
-                      ":6: menus[1].items[1].column: the label at column 90, row 5 starts right of the page (columns "
-                      "1..80): the player drops its first character and draws the rest from column 1 of row 6",
-                  manifest.string() + ":10: menus[1].items[2].row: the label at column 3, row 0 starts above the page "
-                                      "(rows 1..25): the player draws nothing of it there; only what runs past column "
-                                      "80 or follows a |NL reaches the page, from column 1 of row 1"}));
+    EXPECT_TRUE(result.warnings.empty());
     const PresentationBuilder& deck = *result.presentation;
     EXPECT_EQ(deck.header.intro_item.row, 99);
     EXPECT_EQ(deck.menus[0].items[0].record.column, 90);
@@ -285,13 +279,10 @@ TEST_F(ManifestTest, ScreenFilesAreReadOnlyWhenTheyAreFilesOfASaneSize) {
                 : std::vector<std::string>{manifest.string() + ":3: menus[1].items[1].screen: " + c.message};
         EXPECT_EQ(result.errors, expected) << c.screen;
     }
-    // Only an unpacked file holds a screen longer than the viewer scrolls, and is told so.
+    // Only an unpacked file holds a screen longer than the viewer scrolls (build warns of it).
     sized("deep.bin", 65536 * 160);
     const ManifestBuild deep = read("[[menus]]\n[[menus.items]]\nscreen = { file = \"deep.bin\", offset = 4000 }\n");
     EXPECT_TRUE(deep.errors.empty());
-    EXPECT_EQ(deep.warnings, std::vector<std::string>{manifest.string() +
-                                                      ":3: menus[1].items[1].screen: is 65536 lines long; the viewer "
-                                                      "scrolls through its first 65535"});
 }
 
 TEST_F(ManifestTest, TheManifestIsReadOnlyWhenItIsAFileOfASaneSize) {
@@ -314,10 +305,7 @@ TEST_F(ManifestTest, UnpackedFilesKeepTheirScreensInPlace) {
         "[[menus.items]]\ncolumn = 1\nrow = 1\n"
         "screen = { file = \"long.bin\", offset = 5000, start = 5160, end = 9000000 }\n");
     ASSERT_TRUE(result.errors.empty()) << result.errors.front();
-    EXPECT_EQ(result.warnings,
-              std::vector<std::string>{manifest.string() +
-                                       ":2: menus[1].background: is 26 lines (4160 bytes) long; the player shows its "
-                                       "first page"});
+    EXPECT_TRUE(result.warnings.empty());  // a longer page is the built file's, and build's, to tell
     const PresentationBuilder& deck = *result.presentation;
     ASSERT_EQ(deck.screen_count(), 1U);
     EXPECT_EQ(deck.menus[0].items[0].screen, std::nullopt);
@@ -385,6 +373,26 @@ TEST_F(ManifestTest, TextFileMistakesNameTheFileTheLineAndTheColumn) {
                                                            "be stored"});
 }
 
+// What is amiss in the built records is told at the line of the field that set it.
+TEST_F(ManifestTest, FieldsOfTheRecordsAreLocatedAtTheirLines) {
+    const ManifestBuild result = read(
+        "fade_delay = 1\n[frame]\nfirst_text_row = 0\n[[menus]]\nname = \"a\"\n"
+        "[[menus]]\n[[menus.items]]\nlabel = \"x\"\n[[menus.items]]\n\nscreen = { text = \"y\" }\n");
+    ASSERT_TRUE(result.locate);
+    const std::string file = manifest.string();
+    const std::pair<const char*, std::string> cases[] = {
+        {"frame.first_text_row", file + ":3: frame.first_text_row: "},
+        {"frame.screen", file + ":2: frame.screen: "},  // the table that would hold it
+        {"menus[1]", file + ":4: menus[1]: "},
+        {"menus[2].items[1].label", file + ":8: menus[2].items[1].label: "},
+        {"menus[2].items[2].screen", file + ":11: menus[2].items[2].screen: "},
+        {"menus[2].items[2].target", file + ":9: menus[2].items[2].target: "},
+        {"menus[3].background", file + ":4: menus[3].background: "},
+        {"intro.screen", file + ": intro.screen: "},
+    };
+    for (const auto& [field, where] : cases) EXPECT_EQ(result.locate(field), where);
+}
+
 TEST_F(ManifestTest, TooManyMenusOrItems) {
     std::string menus;
     for (int m = 0; m < 256; ++m) menus += "[[menus]]\n";
@@ -411,7 +419,8 @@ TEST_F(ManifestTest, StoredFormsKeepEveryByte) {
                                       "\naction = 7\nunused = 3\n"
                                       "screen = { start = -5, end = 70000 }\n");
     ASSERT_TRUE(result.errors.empty()) << result.errors.front();
-    ASSERT_EQ(result.warnings.size(), 1U);  // first_text_row outside 1..24
+    // first_text_row 0 is not worth a warning: no screen is framed, so the frame is never used.
+    EXPECT_TRUE(result.warnings.empty());
     const PresentationBuilder& deck = *result.presentation;
     EXPECT_EQ(deck.first_byte, 171);
     EXPECT_EQ(deck.header.unused[81], 0xEE);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "authoring/manifest.h"
+#include "tools/built_file_warnings.h"
 #include "tools/exit_status.h"
 #include "tools/inspect.h"
 #include "tools/name_tail.h"
@@ -146,6 +147,7 @@ int build(const CommandLine& line, std::ostream&, std::ostream& err) {
     }
     const std::optional<std::vector<std::uint8_t>> file = result.presentation->build();
     if (!file) return report(err, line.operands[0] + " does not fit in a presentation file", exit_status::failed);
+    for (const std::string& warning : built_file_warnings(result, *file)) err << "warning: " << warning << "\n";
     std::vector<std::filesystem::path> inputs = result.screen_files;
     inputs.push_back(manifest);
     return finish(err, write_file_whole(line.options.at("output"), *file, 0644, inputs));
