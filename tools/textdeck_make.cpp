@@ -13,6 +13,7 @@
 #include "tools/exit_status.h"
 #include "tools/inspect.h"
 #include "tools/name_tail.h"
+#include "tools/new_deck.h"
 #include "tools/play.h"
 #include "tools/program_file.h"
 #include "tools/result.h"
@@ -43,6 +44,9 @@ constexpr const char* commands_text =
     "  textdeck-make inspect FILE\n"
     "      Show what the presentation FILE holds and warn about every value outside the\n"
     "      limits the player relies on.\n"
+    "  textdeck-make new DIRECTORY\n"
+    "      Write a small presentation to start from into DIRECTORY, which is made or must be\n"
+    "      empty: a manifest with comments, ANSI art, two text screens.\n"
     "  textdeck-make unbind PLAYER -o OUTPUT\n"
     "      Write OUTPUT, a copy of PLAYER with no presentation bound.\n"
     "  textdeck-make --help\n"
@@ -176,6 +180,10 @@ int play(const CommandLine& line, std::ostream&, std::ostream& err) {
     return played ? played.value() : report(err, played.problem(), exit_status::failed);
 }
 
+int new_command(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    return new_deck(line.operands[0], out, err);
+}
+
 // Every command takes one operand; -o, where a command takes it, is required.
 struct CommandShape {
     std::string_view name;
@@ -185,8 +193,9 @@ struct CommandShape {
 };
 
 constexpr CommandShape commands[] = {
-    {"bind", bind, true, true},      {"build", build, true, false}, {"unpack", unpack, true, false},
-    {"unbind", unbind, true, false}, {"play", play, false, true},   {"inspect", inspect, false, false},
+    {"bind", bind, true, true},         {"build", build, true, false}, {"unpack", unpack, true, false},
+    {"unbind", unbind, true, false},    {"play", play, false, true},   {"inspect", inspect, false, false},
+    {"new", new_command, false, false},
 };
 
 Result<void> check_shape(const CommandLine& line, const CommandShape& shape) {
