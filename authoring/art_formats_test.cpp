@@ -498,6 +498,17 @@ TEST(ArtFormats, AvatarCodes) {
     }
 }
 
+// Codes that draw many cells from a few bytes draw a bounded number in all.
+TEST(ArtFormats, RepeatsAndFillsCannotMakeReadingSlow) {
+    Bytes art = {0x16, 0x08, 1, 80};  // the last column: each fill stores a column, asks for 65025 cells
+    for (int fill = 0; fill < 1100; ++fill) art.insert(art.end(), {0x16, 0x0D, 0x1F, '#', 255, 255});
+    const ArtImport filled = read(ArtFormat::avt, art);
+    EXPECT_EQ(filled.lines, 255U);
+    ASSERT_EQ(filled.warnings.size(), 1U);
+    EXPECT_EQ(filled.warnings[0],
+              "the art's repeats and fills would draw more than 67108864 cells; 68 of them are dropped");
+}
+
 TEST(ArtFormats, FormatsByNameOrExtension) {
     EXPECT_EQ(art_format_named("xb"), ArtFormat::xb);
     EXPECT_EQ(art_format_named(".ANS"), ArtFormat::ans);

@@ -120,9 +120,23 @@ void ArtPainter::fill(std::size_t rows, std::size_t columns, std::uint8_t charac
     }
 }
 
+bool ArtPainter::may_repeat(std::size_t cells) {
+    if (cells > most_repeated_cells - std::min(repeated_cells_, most_repeated_cells)) {
+        too_many_repeats_.note();
+        return false;
+    }
+    repeated_cells_ += cells;
+    return true;
+}
+
 ArtImport ArtPainter::finish(std::optional<Sauce> sauce) && {
     ArtImport result = finished_art(canvas_, std::move(sauce), width_, wide_cells_.count > 0, deep_cells_.count > 0);
     result.ice_colours = ice_colours_;
+    if (too_many_repeats_.count > 0) {
+        result.warnings.push_back("the art's repeats and fills would draw more than " +
+                                  std::to_string(most_repeated_cells) + " cells; " +
+                                  std::to_string(too_many_repeats_.count) + " of them are dropped");
+    }
     return result;
 }
 

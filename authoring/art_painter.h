@@ -70,6 +70,12 @@ public:
     // `rows` lines of `columns` cells from the cursor, which stays, all `character` in `attribute`.
     void fill(std::size_t rows, std::size_t columns, std::uint8_t character, std::uint8_t attribute);
 
+    // Codes that draw many cells from a few bytes (repeats, fills, advances) ask first: in all
+    // they draw at most `most_repeated_cells`, a dozen of the largest images, so that no file
+    // makes its reading slow. False, and a warning at the end, once they have had them.
+    static constexpr std::size_t most_repeated_cells = std::size_t{1} << 26;
+    bool may_repeat(std::size_t cells);
+
     // The image, with warnings for what lay past the image's edges.
     ArtImport finish(std::optional<Sauce> sauce) &&;
 
@@ -83,8 +89,10 @@ private:
     std::size_t row_ = 0;  // max_lines when the cursor has gone below the image's reach
     std::size_t column_ = 0;
     bool pending_wrap_ = false;
+    std::size_t repeated_cells_ = 0;
     Oddity wide_cells_;
     Oddity deep_cells_;
+    Oddity too_many_repeats_;
 };
 
 }  // namespace authoring

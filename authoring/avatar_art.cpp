@@ -51,7 +51,9 @@ ArtImport import_avatar(std::span<const std::uint8_t> file, std::optional<bool> 
         }
         if (byte == repeat) {
             if (rest.size() < 3) return rest.size();
-            for (unsigned count = 0; count < rest[2]; ++count) painter.put(rest[1]);
+            if (painter.may_repeat(rest[2])) {
+                for (unsigned count = 0; count < rest[2]; ++count) painter.put(rest[1]);
+            }
             return 3;
         }
         if (byte != command) return 0;
@@ -89,14 +91,15 @@ ArtImport import_avatar(std::span<const std::uint8_t> file, std::optional<bool> 
             break;
         case 0x0C:
             painter.pen.set_attribute(rest[2]);
-            painter.fill(rest[3], rest[4], ' ', rest[2]);
+            if (painter.may_repeat(std::size_t{rest[3]} * rest[4])) painter.fill(rest[3], rest[4], ' ', rest[2]);
             break;
         case 0x0D:
             painter.pen.set_attribute(rest[2]);
-            painter.fill(rest[4], rest[5], rest[3], rest[2]);
+            if (painter.may_repeat(std::size_t{rest[4]} * rest[5])) painter.fill(rest[4], rest[5], rest[3], rest[2]);
             break;
         case 0x19: {
             const std::span<const std::uint8_t> pattern = rest.subspan(3, rest[2]);
+            if (!painter.may_repeat(pattern.size() * rest[size - 1])) break;
             for (unsigned count = 0; count < rest[size - 1]; ++count) {
                 for (const std::uint8_t character : pattern) painter.put(character);
             }

@@ -68,9 +68,12 @@ ArtImport import_pcboard(std::span<const std::uint8_t> file, std::optional<bool>
             std::size_t column = 0;
             for (const char digit : macro->substr(4)) {
                 if (digit < '0' || digit > '9') return 0;
-                column = column * 10 + static_cast<std::size_t>(digit - '0');
+                column = std::min<std::size_t>(column * 10 + static_cast<std::size_t>(digit - '0'), 65535);
             }
-            while (painter.column() + 1 < std::min(column, painter.width())) painter.put(' ');
+            const std::size_t target = std::min(column, painter.width());
+            if (painter.column() + 1 < target && painter.may_repeat(target - painter.column() - 1)) {
+                while (painter.column() + 1 < target) painter.put(' ');
+            }
             return taken;
         }
         for (const std::string_view session : session_macros) {
