@@ -1,65 +1,51 @@
 #pragma once
 
-// ANSI art (.ANS files of the art scene, bytes in code page 437) drawn into a screen image the
-// way DOS art viewers draw it, plus the SAUCE record that such files carry at their end.
+// Character art read as a stream of bytes, the way DOS art viewers draw it (art_painter.h): ANSI
+// art (.ans) and the formats that add codes of their own to it (PCBoard, Avatar), and plain text
+// art (.asc). The bytes are code page 437, or UTF-8 where art_encoding.h says so; SUB (1Ah) ends
+// the art, CR, LF and TAB move the cursor, every other byte is a glyph.
 //
-// The art is drawn on a virtual screen as wide as the SAUCE says (80 columns when it says
-// nothing) and unbounded downwards; the image keeps its first 80 columns. Choices where viewers
-// differ:
-// - A character stored in the last column leaves the cursor there with a pending wrap: only the
-//   next character moves to column 1 of the next line, so a full line followed by CR LF takes one
-//   line, not two. CR, LF, TAB and every cursor sequence drop the pending wrap.
-// - LF moves to column 1 of the next line (a lone LF works as CR LF).
-// - TAB moves to the next multiple-of-8 column, at most to the last column, storing nothing.
+// The ANSI escape sequences, ESC [ parameters command:
+// - H and f place the cursor, A B C D move it (a count of 0 moves by 1), s and u save and restore
+//   it; J and K erase (art_painter.h); m sets the rendition. Other commands are counted in a
+//   warning and ignored, as are private sequences (ESC [ ? 7 h) and those with intermediate bytes.
 // - An ESC that does not start an ESC [ sequence is skipped; a sequence broken by a byte that
 //   cannot belong to it is dropped and that byte is drawn as text.
-// - Erasing (J, K) stores blanks in the current attribute with bit 7 cleared unless iCE colours
-//   are on: a blinking blank looks like a plain one, a bright background does not. 2J and the
-//   lines below the cursor in 0J are dropped from the image rather than filled, as the screen
-//   below has no end.
-// - SGR 1 adds 8 to the foreground and 5 sets bit 7 (blink, or bright background with iCE
-//   colours); inverse swaps the two colours and leaves both intensities where they are; 90-97
-//   and 100-107 choose bright colours directly.
-// - Nothing is drawn below line 65535, the longest screen the player can scroll.
+// - Renditions: 0 resets, 1 and 22 bold, 5 and 25 blink, 7 and 27 inverse, 30-37 and 40-47 the
+//   colours, 39 and 49 the default ones, 90-97 and 100-107 the bright ones; others change nothing.
+// - Colours beyond the 16: 38;5;n and 48;5;n (xterm's 256), 38;2;r;g;b and 48;2;r;g;b (true
+//   colour), also written with colons (38:5:n, 38:2:r:g:b, 38:2::r:g:b), are drawn in the
+//   nearest VGA colour (nearest_colour.h): a foreground of the 16, a background of the 8, or of
+//   the 16 with iCE colours; one warning a file counts those that are not exact.
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
-#include <string>
-#include <vector>
+#include <string_view>
 
-#include "authoring/presentation_builder.h"
+#include "authoring/art_import.h"
+#include "authoring/art_painter.h"
 
 namespace authoring {
 
-struct Sauce {
-    std::uint8_t data_type = 0;  // 1 is character art, 5 binary text
-    std::uint8_t file_type = 0;
-    std::uint16_t width = 0;   // TInfo1 of character art; 0 when unknown
-    std::uint16_t height = 0;  // TInfo2 of character art; 0 when unknown
-    bool ice_colours = false;  // TFlags bit 0 of character art and binary text
-    // In code page 437, trailing blanks and NULs removed.
-    std::string title;
-    std::string author;
-    std::string group;
-    std::uint8_t comment_lines = 0;     // as the record counts them
-    std::vector<std::string> comments;  // the COMNT block's 64-byte lines, when it is there
-    std::size_t data_size = 0;          // the bytes before the COMNT block and the record
+// A format's own codes, tried on every byte the stream does not take itself (SUB, CR, LF, TAB,
+// an ESC starting a sequence): given the art from that byte on, how many bytes its code takes,
+// or 0 for a byte that starts none and is drawn.
+using ArtCodes = std::function<std::size_t(std::span<const std::uint8_t> rest, ArtPainter& painter)>;
+
+struct CharacterArt {
+    bool escapes = true;        // ANSI escape sequences; plain text draws ESC as its glyph
+    std::string_view controls;  // the control codes of the format's own codes, which are no glyphs
+    ArtCodes codes;
 };
 
-// The 128-byte record "SAUCE00" that ends the file, with the COMNT block before it when the
-// record counts comment lines and the block is there.
-std::optional<Sauce> read_sauce(std::span<const std::uint8_t> file);
+// The art drawn as wide as its SAUCE record says (80 columns when it says nothing), with iCE
+// colours when the override says so, else when the record does.
+ArtImport import_character_art(std::span<const std::uint8_t> file, const CharacterArt& format,
+                               std::optional<bool> ice_colours_override = std::nullopt);
 
-struct AnsiImport {
-    ScreenImage image;  // lines × 160 bytes; cells never drawn are blanks in attribute 7
-    std::size_t lines = 0;
-    std::optional<Sauce> sauce;
-    bool ice_colours = false;  // the override, else the SAUCE flag
-    std::vector<std::string> warnings;
-};
-
-AnsiImport import_ansi(std::span<const std::uint8_t> file, std::optional<bool> ice_colours_override = std::nullopt);
+ArtImport import_ansi(std::span<const std::uint8_t> file, std::optional<bool> ice_colours_override = std::nullopt);
 
 }  // namespace authoring

@@ -5,53 +5,20 @@
 #include <random>
 #include <string_view>
 
+#include "testing/screen_cells.h"
+
 namespace authoring {
 namespace {
 
+using testing_support::cell;
+using testing_support::Cells;
+using testing_support::expected_image;
+using testing_support::first_difference;
+
 std::vector<std::uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
 
-AnsiImport import(std::string_view art, std::optional<bool> ice_colours = std::nullopt) {
+ArtImport import(std::string_view art, std::optional<bool> ice_colours = std::nullopt) {
     return import_ansi(bytes_of(art), ice_colours);
-}
-
-// Cells first..last of one line (1-based) holding one character in one attribute.
-struct Cells {
-    std::size_t row, first, last;
-    char character;
-    std::uint8_t attribute;
-};
-Cells cell(std::size_t column, std::size_t row, char character, std::uint8_t attribute = 0x07) {
-    return {row, column, column, character, attribute};
-}
-
-ScreenImage expected_image(std::size_t lines, const std::vector<Cells>& runs) {
-    ScreenImage image(lines * 160, ' ');
-    for (std::size_t at = 1; at < image.size(); at += 2) image[at] = 0x07;
-    for (const Cells& run : runs) {
-        for (std::size_t column = run.first; column <= run.last; ++column) {
-            const std::size_t at = (run.row - 1) * 160 + (column - 1) * 2;
-            image.at(at) = static_cast<std::uint8_t>(run.character);
-            image.at(at + 1) = run.attribute;
-        }
-    }
-    return image;
-}
-
-// The first cell where two images differ, for a readable failure.
-std::string first_difference(const ScreenImage& expected, const ScreenImage& actual) {
-    if (expected == actual) return {};
-    if (expected.size() != actual.size()) {
-        return std::to_string(expected.size() / 160) + " lines expected, " + std::to_string(actual.size() / 160) +
-               " drawn";
-    }
-    for (std::size_t at = 0; at < expected.size(); at += 2) {
-        if (expected[at] != actual[at] || expected[at + 1] != actual[at + 1]) {
-            return "column " + std::to_string(at % 160 / 2 + 1) + ", row " + std::to_string(at / 160 + 1) +
-                   ": expected " + std::to_string(expected[at]) + "/" + std::to_string(expected[at + 1]) + ", got " +
-                   std::to_string(actual[at]) + "/" + std::to_string(actual[at + 1]);
-        }
-    }
-    return {};
 }
 
 struct DrawCase {
@@ -95,6 +62,30 @@ const std::vector<DrawCase> draw_cases = {
      "\x1b[4294967327mA\x1b[99999999999999999999;31mB",
      1,
      {cell(1, 1, 'A'), cell(2, 1, 'B', 0x04)}},
+
+    // Colours beyond the 16, in either form, to the nearest VGA colour.
+    {"38;5;n below 16 is an ANSI colour, no blink",
+     "\x1b[38;5;1mA\x1b[38;5;12mB\x1b[48;5;4mC",
+     1,
+     {cell(1, 1, 'A', 0x04), cell(2, 1, 'B', 0x09), cell(3, 1, 'C', 0x19)}},
+    {"true colour with semicolons and colons, with and without a colour space",
+     "\x1b[38;2;255;128;0mA\x1b[38:2:0:0:180mB\x1b[38:2::250:250:0mC\x1b[38:5:196mD",
+     1,
+     {cell(1, 1, 'A', 0x06), cell(2, 1, 'B', 0x01), cell(3, 1, 'C', 0x0E), cell(4, 1, 'D', 0x04)}},
+    {"a background is one of the 8",
+     "\x1b[48;2;250;250;0mE\x1b[48;5;9mF",
+     1,
+     {cell(1, 1, 'E', 0x27), cell(2, 1, 'F', 0x47)}},
+    {"or of the 16 with iCE colours",
+     "\x1b[48;2;250;250;0mE\x1b[48;5;9mF",
+     1,
+     {cell(1, 1, 'E', 0xE7), cell(2, 1, 'F', 0xC7)},
+     true},
+    {"among other renditions", "\x1b[1;38;5;2;44mH", 1, {cell(1, 1, 'H', 0x1A)}},
+    {"a colour cut short sets nothing, and its 5 is no blink",
+     "\x1b[38;5mA\x1b[48;2;1;2mB",
+     1,
+     {cell(1, 1, 'A'), cell(2, 1, 'B')}},
 
     // Cursor moves.
     {"back and forward",
@@ -168,8 +159,8 @@ const std::vector<DrawCase> draw_cases = {
      "\x1b[5nA\x1b[1;2;3tB\x1b[6J\x1b[3KC",
      1,
      {cell(1, 1, 'A'), cell(2, 1, 'B'), cell(3, 1, 'C')}},
-    {"intermediates and sub-parameters make a sequence ignored",
-     "\x1b[ 1mA\x1b[38:5:1mB",
+    {"intermediates make a sequence ignored, as do sub-parameters of other commands",
+     "\x1b[ 1mA\x1b[2:3HB",
      1,
      {cell(1, 1, 'A'), cell(2, 1, 'B')}},
     {"a stray ESC is skipped", "\x1bXA\x1b", 1, {cell(1, 1, 'X'), cell(2, 1, 'A')}},
@@ -191,7 +182,7 @@ const std::vector<DrawCase> draw_cases = {
 TEST(AnsiArt, DrawsEachCaseCellByCell) {
     for (const DrawCase& test : draw_cases) {
         SCOPED_TRACE(test.name);
-        const AnsiImport imported = import(test.art, test.ice_colours);
+        const ArtImport imported = import(test.art, test.ice_colours);
         EXPECT_EQ(imported.lines, test.lines);
         EXPECT_EQ(first_difference(expected_image(test.lines, test.cells), imported.image), "");
     }
@@ -199,13 +190,13 @@ TEST(AnsiArt, DrawsEachCaseCellByCell) {
 
 TEST(AnsiArt, OddSequencesAreCountedInWarnings) {
     EXPECT_TRUE(import("\x1b[1;31mA\x1b[K\x1b[?7h").warnings.empty());
-    const AnsiImport imported = import("\x1b[5n\x1b[6n\x1b[31\x01\x1bX\x1b[12");
+    const ArtImport imported = import("\x1b[5n\x1b[6n\x1b[31\x01\x1bX\x1b[12");
     ASSERT_EQ(imported.warnings.size(), 3U);
     EXPECT_EQ(imported.warnings[0], "2 escape sequences not understood are ignored (the first: ESC[5n)");
     EXPECT_EQ(imported.warnings[1], "2 broken escape sequences are dropped (the first: ESC[31)");
     EXPECT_EQ(imported.warnings[2], "1 ESC bytes that start no ESC [ sequence are skipped");
     // A long broken sequence is shown shortened.
-    const AnsiImport long_one = import("\x1b[" + std::string(1000, '1'));
+    const ArtImport long_one = import("\x1b[" + std::string(1000, '1'));
     ASSERT_EQ(long_one.warnings.size(), 1U);
     EXPECT_LT(long_one.warnings[0].size(), 100U);
 }
@@ -230,14 +221,14 @@ TEST(AnsiArt, WrapsWhenTheNextCharacterComes) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.art.substr(80));
-        const AnsiImport imported = import(test.art);
+        const ArtImport imported = import(test.art);
         EXPECT_EQ(imported.lines, test.lines);
         EXPECT_EQ(first_difference(expected_image(test.lines, test.cells), imported.image), "");
     }
 }
 
 TEST(AnsiArt, NothingIsDrawnBelowTheLongestScreen) {
-    const AnsiImport imported = import("\x1b[65535;1HXY\nZ");
+    const ArtImport imported = import("\x1b[65535;1HXY\nZ");
     ASSERT_EQ(imported.lines, 65535U);
     ASSERT_EQ(imported.image.size(), 65535U * 160);
     EXPECT_EQ(imported.image[65534 * 160], 'X');
@@ -282,7 +273,7 @@ TEST(AnsiArt, FarCursorsAndErasesDrawWhatTheyName) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        const AnsiImport imported = import(test.art);
+        const ArtImport imported = import(test.art);
         EXPECT_EQ(imported.lines, test.lines);
         EXPECT_TRUE(imported.warnings.empty());
         EXPECT_EQ(first_difference(expected_image(test.lines, test.cells), imported.image), "");
@@ -291,7 +282,7 @@ TEST(AnsiArt, FarCursorsAndErasesDrawWhatTheyName) {
 
 // A SAUCE record, with a COMNT block of `comments` before it when there are any.
 std::string sauce(std::uint16_t width, std::uint8_t flags, const std::vector<std::string>& comments = {},
-                  std::uint8_t data_type = 1) {
+                  std::uint8_t data_type = 1, const std::string& font_name = "") {
     std::string block;
     if (!comments.empty()) {
         block = "COMNT";
@@ -312,7 +303,7 @@ std::string sauce(std::uint16_t width, std::uint8_t flags, const std::vector<std
     record += std::string(4, '\0');
     record += static_cast<char>(comments.size());
     record += static_cast<char>(flags);
-    record += std::string(22, '\0');
+    record += (font_name + std::string(22, '\0')).substr(0, 22);
     return block + record;
 }
 
@@ -373,19 +364,19 @@ TEST(AnsiArt, FilesWithoutASauceRecord) {
 
 TEST(AnsiArt, TheSauceRecordIsNeverDrawn) {
     // No SUB before the record: it still ends the art.
-    const AnsiImport imported = import("AB" + sauce(80, 0, {"note"}));
+    const ArtImport imported = import("AB" + sauce(80, 0, {"note"}));
     EXPECT_EQ(imported.lines, 1U);
     EXPECT_EQ(first_difference(expected_image(1, {cell(1, 1, 'A'), cell(2, 1, 'B')}), imported.image), "");
 }
 
 TEST(AnsiArt, TheSauceWidthSetsWhereLinesWrap) {
-    const AnsiImport narrow = import(std::string(41, 'n') + "\x1b[99C\x1b[44m\x1b[K" + sauce(40, 0));
+    const ArtImport narrow = import(std::string(41, 'n') + "\x1b[99C\x1b[44m\x1b[K" + sauce(40, 0));
     EXPECT_EQ(first_difference(expected_image(2, {{1, 1, 40, 'n', 7}, cell(1, 2, 'n'), {2, 40, 40, ' ', 0x17}}),
                                narrow.image),
               "");
     EXPECT_TRUE(narrow.warnings.empty());
 
-    const AnsiImport wide = import(std::string(132, 'w') + "Z\x1b[110CY" + sauce(132, 0));
+    const ArtImport wide = import(std::string(132, 'w') + "Z\x1b[110CY" + sauce(132, 0));
     EXPECT_EQ(first_difference(expected_image(2, {{1, 1, 80, 'w', 7}, cell(1, 2, 'Z')}), wide.image), "");
     EXPECT_EQ(wide.warnings,
               std::vector<std::string>{"the art is 132 columns wide; what lies past column 80 is dropped"});
@@ -400,6 +391,71 @@ TEST(AnsiArt, TheSauceFlagOrTheOverrideChoosesIceColours) {
     EXPECT_EQ(import(art + sauce(80, 0x00), true).image[1], 0x97);
     EXPECT_TRUE(import(art + sauce(80, 0x01)).ice_colours);
     EXPECT_FALSE(import(art).ice_colours);
+}
+
+TEST(AnsiArt, ColoursBeyondTheSixteenAreApproximatedWithOneWarning) {
+    const ArtImport exact = import("\x1b[38;5;12mA\x1b[38;2;85;85;255mB\x1b[48;2;170;0;0mC");
+    EXPECT_TRUE(exact.warnings.empty());
+    const ArtImport approximated = import("\x1b[38;5;12mA\x1b[38;2;255;128;0mB\x1b[48;2;0;0;180mC");
+    EXPECT_EQ(approximated.warnings,
+              std::vector<std::string>{
+                  "2 colours are not among the PC's 16 and are drawn in the nearest VGA colour (the first: "
+                  "ESC[38;2;255;128;0m)"});
+}
+
+// Art as a modern editor saves it: UTF-8 where code page 437 is meant.
+TEST(AnsiArt, ReadsUtf8ArtAsTheCharactersItMeans) {
+    const std::string utf8_note =
+        "the art is read as UTF-8 (it is valid UTF-8, every character has a code page 437 form)";
+    struct Case {
+        const char* name;
+        std::string art;
+        std::string characters;  // the first line's, in code page 437
+        std::vector<std::string> warnings;
+    };
+    const std::vector<Case> cases = {
+        {"box drawing in UTF-8", "\x1b[1m╔═╗ café", "\xC9\xCD\xBB caf\x82", {utf8_note}},
+        {"the same in code page 437", "\x1b[1m\xC9\xCD\xBB caf\x82", "\xC9\xCD\xBB caf\x82", {}},
+        {"glyphs of control codes stay glyphs",
+         "a→b←c♪",
+         "a\x1A"
+         "b\x1B"
+         "c\x0D",
+         {utf8_note}},
+        {"the no-break space",
+         "a\u00A0b",
+         "a\xFF"
+         "b",
+         {utf8_note}},
+        {"a byte order mark is skipped", "\xEF\xBB\xBFhi", "hi", {utf8_note}},
+        {"plain ASCII says nothing", "hi\x1b[31m!", "hi!", {}},
+        {"a control glyph makes it code page 437", "\x01╔", "\x01\xE2\x95\x94", {}},
+        {"so does a character without a code page 437 form",
+         "╔😀",
+         "\xE2\x95\x94\xF0\x9F\x98\x80",
+         {"the art is UTF-8, but \"😀\" (U+1F600) has no code page 437 form; its bytes are read as code page "
+          "437"}},
+        {"bytes that are no UTF-8 are code page 437", "\xC9\xCD\xCD\xBB", "\xC9\xCD\xCD\xBB", {}},
+        {"a font named in the SAUCE record means its codes", "╔" + sauce(80, 0, {}, 1, "IBM VGA"), "\xE2\x95\x94", {}},
+        {"as does IBM VGA 437", "╔" + sauce(80, 0, {}, 1, "IBM VGA 437"), "\xE2\x95\x94", {}},
+        {"another font's are read as code page 437",
+         "╔" + sauce(80, 0, {}, 1, "IBM VGA 850"),
+         "\xE2\x95\x94",
+         {"the SAUCE record names the font \"IBM VGA 850\"; its bytes are read as code page 437, the only "
+          "character set the player has"}},
+        {"a record without a font name leaves it to the bytes", "╔" + sauce(80, 0), "\xC9", {utf8_note}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ArtImport imported = import(c.art);
+        ASSERT_GE(imported.lines, 1U);
+        std::string characters;
+        for (std::size_t column = 0; column < 80; ++column) characters += static_cast<char>(imported.image[column * 2]);
+        EXPECT_EQ(characters.substr(0, characters.find_last_not_of(' ') + 1), c.characters);
+        EXPECT_EQ(imported.warnings, c.warnings);
+    }
+    // The colour is kept across multibyte characters.
+    EXPECT_EQ(import("\x1b[1;31m╔═").image[3], 0x0C);
 }
 
 TEST(AnsiArt, SurvivesRandomInput) {
@@ -419,7 +475,7 @@ TEST(AnsiArt, SurvivesRandomInput) {
             file.insert(file.end(), record.begin(), record.end());
             file[file.size() - 128 + 104] = static_cast<std::uint8_t>(random());
         }
-        const AnsiImport imported = import_ansi(file);
+        const ArtImport imported = import_ansi(file);
         ASSERT_EQ(imported.image.size(), imported.lines * 160) << round;
         ASSERT_LE(imported.lines, 65535U) << round;
     }

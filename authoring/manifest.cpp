@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 
 #include <toml++/toml.h>
 
-#include "authoring/ansi_art.h"
+#include "authoring/art_formats.h"
 #include "authoring/label_position.h"
 #include "authoring/record_encoder.h"
 #include "authoring/text_import.h"
@@ -40,7 +41,8 @@ const std::set<std::string> menu_keys = {"name", "number", "parent", "background
 const std::set<std::string> item_keys = {"label",       "selected_label", "title",  "subtitle", "column",
                                          "row",         "action",         "screen", "target",   "framed",
                                          "auto_scroll", "fade_after",     "unused"};
-const std::set<std::string> screen_keys = {"file", "text", "attribute", "ice_colours", "offset", "start", "end"};
+const std::set<std::string> screen_keys = {"file",        "text",   "format", "attribute",
+                                           "ice_colours", "offset", "start",  "end"};
 
 const std::map<std::string, ItemAction> action_names = {{"view", ItemAction::view},
                                                         {"open_menu", ItemAction::open_menu},
@@ -77,6 +79,37 @@ struct MenuReference {
     std::optional<std::size_t> item;  // index of the item, for targets
 };
 
+// The line of a field ("menus[2].items[1].column") in the manifest, or of the nearest table
+// that holds it; nullopt when the manifest has none of it.
+std::optional<std::size_t> line_of(const toml::table& root, std::string_view field) {
+    const toml::node* node = &root;
+    std::optional<std::size_t> line;
+    while (!field.empty()) {
+        const std::size_t dot = field.find('.');
+        const std::string_view part = field.substr(0, dot);
+        field = dot == std::string_view::npos ? std::string_view() : field.substr(dot + 1);
+        const std::size_t bracket = part.find('[');
+        const auto* table = node->as_table();
+        const toml::node* child = table ? table->get(part.substr(0, bracket)) : nullptr;
+        if (!child) break;
+        if (bracket != std::string_view::npos) {
+            const auto* array = child->as_array();
+            std::size_t index = 0;
+            for (const char digit : part.substr(bracket + 1, part.size() - bracket - 2)) {
+                index = index * 10 + static_cast<std::size_t>(digit - '0');
+            }
+            if (!array || index < 1 || index > array->size()) {
+                line = child->source().begin.line;
+                break;
+            }
+            child = array->get(index - 1);
+        }
+        node = child;
+        line = child->source().begin.line;
+    }
+    return line;
+}
+
 class ManifestReader {
 public:
     explicit ManifestReader(const std::filesystem::path& manifest)
@@ -84,16 +117,20 @@ public:
 
     ManifestBuild read(std::string_view text) {
         ManifestBuild result;
-        toml::table root;
+        auto root = std::make_shared<toml::table>();
         try {
-            root = toml::parse(text, manifest_.string());
+            *root = toml::parse(text, manifest_.string());
         } catch (const toml::parse_error& failure) {
             errors_.push_back(where(failure.source().begin.line) +
                               "TOML syntax: " + std::string(failure.description()));
             result.errors = errors_;
             return result;
         }
-        read_header(root);
+        read_header(*root);
+        result.locate = [root, manifest = manifest_.string()](const std::string& field) {
+            const std::optional<std::size_t> line = line_of(*root, field);
+            return manifest + (line ? ":" + std::to_string(*line) : "") + ": " + field + ": ";
+        };
         result.errors = errors_;
         result.warnings = warnings_;
         result.screen_files = screen_files_;
@@ -169,7 +206,8 @@ private:
         const bool column_off = item.column < 1 || item.column > console::screen_columns;
         const std::string key = column_off ? "column" : "row";
         const toml::node* node = table.get(key) ? table.get(key) : table.get(column_off ? "row" : "column");
-        if (column_off ? column_stored : row_stored) return warning(*node, prefix + key, *problem);
+        // The built file's check tells of a stored one, as inspect would.
+        if (column_off ? column_stored : row_stored) return;
         error(*node, prefix + key, *problem);
     }
 
@@ -208,26 +246,41 @@ private:
         error(*node, field, "must be a string");
     }
 
+    // How a screen's file or text is to be read, and where it goes.
+    struct ScreenOptions {
+        std::optional<std::string> format;
+        std::optional<std::uint8_t> attribute;
+        std::optional<bool> ice_colours;
+        std::optional<std::uint32_t> offset;
+    };
+
     // A screen file is read only when it is a regular file no larger than its kind may be: a
     // screen of raw lines holds what the viewer can scroll, or in an unpacked file what fits
-    // after its offset; art and text the most they are ever likely to need.
+    // after its offset; art and text the most they are ever likely to need. Its kind is the
+    // format named for it, else its extension's.
     std::optional<ScreenImage> load_screen_file(const toml::node& node, const std::string& field,
-                                                const std::string& file, std::optional<std::uint8_t> attribute,
-                                                std::optional<bool> ice_colours, std::optional<std::uint32_t> offset) {
+                                                const std::string& file, const ScreenOptions& options) {
         const std::filesystem::path path = base_ / file;
         screen_files_.push_back(path);
-        const std::string extension = lower(path.extension().string());
-        if (extension != ".bin" && extension != ".ans" && extension != ".txt") {
-            error(node, field, "\"" + file + "\" is no screen file: use .bin, .ans or .txt");
+        std::string extension = lower(path.extension().string());
+        if (!extension.empty()) extension.erase(0, 1);
+        const std::string kind = options.format.value_or(extension);
+        const bool text = kind == "txt";
+        const std::optional<ArtFormat> format = art_format_named(kind);
+        if (!text && !format) {
+            error(node, field,
+                  "\"" + file + "\" is no screen file: use .txt or an art format's extension (" + art_format_names() +
+                      "), or name its format (format = \"ans\")");
             return std::nullopt;
         }
+        const bool raw = format == ArtFormat::bin;
         std::size_t most = most_art_bytes;
         std::string limit =
             " (" + std::to_string(most_art_bytes >> 20) + " MiB), the most an art or text screen file may hold";
-        if (extension == ".bin" && offset) {
-            most = static_cast<std::size_t>(max_file_size - *offset);
-            limit = ", all that fits in a presentation file after offset " + std::to_string(*offset);
-        } else if (extension == ".bin") {
+        if (raw && options.offset) {
+            most = static_cast<std::size_t>(max_file_size - *options.offset);
+            limit = ", all that fits in a presentation file after offset " + std::to_string(*options.offset);
+        } else if (raw) {
             most = most_screen_bytes;
             limit =
                 ", the most a screen holds (" + std::to_string(console::max_screen_lines) + " lines and a part of one)";
@@ -240,23 +293,48 @@ private:
             return std::nullopt;
         }
         const std::vector<std::uint8_t>& bytes = contents.bytes;
-        if (attribute && extension != ".txt") error(node, field, "attribute is for .txt screens and inline text");
-        if (ice_colours && extension != ".ans") error(node, field, "ice_colours is for .ans screens");
-        if (extension == ".bin") return bytes;
-        if (extension == ".ans") {
-            AnsiImport imported = import_ansi(bytes, ice_colours);
-            for (const std::string& note : imported.warnings) warning(node, field, file + ": " + note);
-            return std::move(imported.image);
+        if (options.attribute && !text) error(node, field, "attribute is for .txt screens and inline text");
+        if (options.ice_colours && !(format && takes_ice_colours(*format)))
+            error(node, field, "ice_colours is for ANSI-like art: ans, pcb, avt and tnd screens");
+        const std::filesystem::path shown = manifest_.parent_path() / file;
+        if (text) {
+            return text_screen_of(node, field, std::string(bytes.begin(), bytes.end()),
+                                  options.attribute.value_or(0x07), shown.string());
         }
-        return text_screen_of(node, field, std::string(bytes.begin(), bytes.end()), attribute.value_or(0x07));
+        // A screen placed at its offset is an unpacked file's, its bytes as the file held them.
+        if (raw && options.offset) return bytes;
+        ArtImport imported = import_art(*format, bytes, options.ice_colours);
+        if (imported.error) {
+            error(node, field,
+                  file + " cannot be read as " + std::string(art_format_name(*format)) + ": " + *imported.error);
+            return std::nullopt;
+        }
+        for (const std::string& note : imported.warnings) warning(node, field, file + ": " + note);
+        return std::move(imported.image);
     }
 
+    // A text screen, from a file (`shown`, where notes name their line and column) or inline.
     std::optional<ScreenImage> text_screen_of(const toml::node& node, const std::string& field, std::string_view text,
-                                              std::uint8_t attribute) {
+                                              std::uint8_t attribute, const std::string& shown = {}) {
         TextImport imported = import_text(text, attribute);
-        for (const std::string& problem : imported.problems) error(node, field, problem);
-        for (const std::string& note : imported.warnings) warning(node, field, note);
-        if (!imported.problems.empty()) return std::nullopt;
+        const auto report = [&](const TextNotes& notes, const char* one_more,
+                                const char* more) -> std::optional<std::string> {
+            if (notes.count == 0) return std::nullopt;
+            const TextNote& note = notes.first.front();
+            const std::string others = notes.count == 2  ? std::string("; 1 more ") + one_more
+                                       : notes.count > 2 ? "; " + std::to_string(notes.count - 1) + " more " + more
+                                                         : std::string();
+            if (shown.empty()) return note.located() + others;
+            return shown + ":" + std::to_string(note.line) +
+                   (note.column > 0 ? ":" + std::to_string(note.column) : "") + ": " + note.text + others;
+        };
+        const auto problem = report(imported.problems, "character in the text cannot be stored",
+                                    "characters in the text cannot be stored");
+        const auto cut = report(imported.cut_lines, "line of the text is cut", "lines of the text are cut");
+        // A file's notes name the file's own line and column: that is where the mistake is.
+        if (problem) shown.empty() ? error(node, field, *problem) : errors_.push_back(*problem);
+        if (cut) shown.empty() ? warning(node, field, *cut) : warnings_.push_back(*cut);
+        if (problem) return std::nullopt;
         return std::move(imported.image);
     }
 
@@ -274,9 +352,7 @@ private:
         const std::string field = prefix + key;
         std::string file;
         std::optional<std::string> text;
-        std::optional<std::uint8_t> attribute;
-        std::optional<bool> ice_colours;
-        std::optional<std::uint32_t> offset;
+        ScreenOptions options;
         std::optional<player::ScreenRange> stored;
         if (const auto* name = node->as_string()) {
             file = name->get();
@@ -310,10 +386,20 @@ private:
                 error(*node, field, "give the screen as a file or as text, one of the two");
                 return std::nullopt;
             }
-            attribute = byte_value(*screen_table, "attribute", field + ".attribute", false);
+            options.attribute = byte_value(*screen_table, "attribute", field + ".attribute", false);
+            if (const toml::node* format = screen_table->get("format")) {
+                const std::string name = format->is_string() ? format->as_string()->get() : "";
+                if (lower(name) != "txt" && !art_format_named(name)) {
+                    error(*format, field + ".format", "must be one of txt, " + art_format_names());
+                } else if (text) {
+                    error(*format, field + ".format", "is for screen files; inline text is text");
+                } else {
+                    options.format = lower(name);
+                }
+            }
             if (const toml::node* ice = screen_table->get("ice_colours")) {
                 if (ice->is_boolean()) {
-                    ice_colours = ice->as_boolean()->get();
+                    options.ice_colours = ice->as_boolean()->get();
                 } else {
                     error(*ice, field + ".ice_colours", "must be true or false");
                 }
@@ -323,7 +409,7 @@ private:
                 if (!integer || integer->get() < 0 || integer->get() > INT32_MAX) {
                     error(*at, field + ".offset", "must be a file offset 0..2147483647");
                 } else {
-                    offset = static_cast<std::uint32_t>(integer->get());
+                    options.offset = static_cast<std::uint32_t>(integer->get());
                 }
             }
         } else {
@@ -331,43 +417,35 @@ private:
             return std::nullopt;
         }
 
-        const std::optional<ScreenId> id = screen_of(*node, field, file, text, attribute, ice_colours, offset);
+        const std::optional<ScreenId> id = screen_of(*node, field, file, text, options);
         if (!id) return std::nullopt;
         if (stored) return Screen{std::nullopt, stored};
-        // Only an unpacked file, whose screens keep their places, holds a longer screen.
+        // Only an unpacked file, whose screens keep their places, holds a longer page; the built
+        // file's check tells of one, and of screens longer than the viewer scrolls, as inspect would.
         const std::size_t size = out_.screen(*id).size();
-        if (!one_page && size / console::line_bytes > console::max_screen_lines) {
-            warning(*node, field,
-                    "is " + std::to_string(size / console::line_bytes) + " lines long; the viewer scrolls through " +
-                        "its first " + std::to_string(console::max_screen_lines));
-        }
-        if (one_page && size > console::text_page_bytes) {
-            const std::string length = "is " + std::to_string(size / console::line_bytes) + " lines (" +
-                                       std::to_string(size) + " bytes) long; ";
-            if (offset) {
-                warning(*node, field, length + "the player shows its first page");
-            } else {
-                error(*node, field,
-                      length + "it covers one page at most (" + std::to_string(console::screen_rows) + " lines, " +
-                          std::to_string(console::text_page_bytes) + " bytes)");
-                return std::nullopt;
-            }
+        if (one_page && size > console::text_page_bytes && !options.offset) {
+            error(*node, field,
+                  "is " + std::to_string(size / console::line_bytes) + " lines (" + std::to_string(size) +
+                      " bytes) long; it covers one page at most (" + std::to_string(console::screen_rows) + " lines, " +
+                      std::to_string(console::text_page_bytes) + " bytes)");
+            return std::nullopt;
         }
         return Screen{id, std::nullopt};
     }
 
     // The screen a file or text makes, read once however often it is named.
     std::optional<ScreenId> screen_of(const toml::node& node, const std::string& field, const std::string& file,
-                                      const std::optional<std::string>& text, std::optional<std::uint8_t> attribute,
-                                      std::optional<bool> ice_colours, std::optional<std::uint32_t> offset) {
+                                      const std::optional<std::string>& text, const ScreenOptions& options) {
+        const auto& [format, attribute, ice_colours, offset] = options;
         std::ostringstream key_text;
-        key_text << (text ? "text:" + *text : "file:" + file) << '|' << (attribute ? int{*attribute} : -1) << '|'
-                 << (ice_colours ? int{*ice_colours} : -1) << '|' << (offset ? std::to_string(*offset) : "");
+        key_text << (text ? "text:" + *text : "file:" + file) << '|' << format.value_or("") << '|'
+                 << (attribute ? int{*attribute} : -1) << '|' << (ice_colours ? int{*ice_colours} : -1) << '|'
+                 << (offset ? std::to_string(*offset) : "");
         const auto known = screens_by_key_.find(key_text.str());
         if (known != screens_by_key_.end()) return known->second;
 
         const auto image = text ? text_screen_of(node, field, *text, attribute.value_or(0x07))
-                                : load_screen_file(node, field, file, attribute, ice_colours, offset);
+                                : load_screen_file(node, field, file, options);
         if (!image) return std::nullopt;
         if (offset) fixed_screens_.push_back({*offset, *offset + image->size(), &node, field});
         const ScreenId id = out_.add_screen(*image, offset);
@@ -422,12 +500,6 @@ private:
         read_byte(*table, "bar_length", "frame.", frame.bar_length);
         read_string(*table, "bar_filled", "frame.", frame.bar_filled);
         read_string(*table, "bar_empty", "frame.", frame.bar_empty);
-        constexpr int last_window_row = console::screen_rows - 1;
-        if (table->get("first_text_row") && (frame.first_text_row < 1 || frame.first_text_row > last_window_row)) {
-            warning(*table->get("first_text_row"), "frame.first_text_row",
-                    "lies outside 1.." + std::to_string(last_window_row) +
-                        "; the player takes the nearest row of that range");
-        }
     }
 
     void read_single_item(const toml::node& node, const std::string& name, ItemRecord& item,

@@ -5,6 +5,7 @@
 // in files beside it (.bin raw screen images, .ans ANSI art, .txt plain text) or inline.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,11 @@ struct ManifestBuild {
     std::vector<std::string> errors;                  // "FILE:LINE: FIELD: what is wrong"
     std::vector<std::string> warnings;                // values the player copes with, but oddly
     std::vector<std::filesystem::path> screen_files;  // every screen file it names: no build writes over one
+    // Where the manifest sets a field of the records it builds, named as the manifest names it
+    // ("menus[2].items[1].target"): "FILE:LINE: FIELD: " at the line of the field, else of the
+    // nearest table that holds it; "FILE: FIELD: " when the manifest holds none of them. Set
+    // whenever the manifest is valid TOML; what is amiss in the built file is told with it.
+    std::function<std::string(const std::string& field)> locate;
 };
 
 ManifestBuild read_manifest(const std::filesystem::path& manifest);

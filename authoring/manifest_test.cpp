@@ -145,7 +145,9 @@ TEST_F(ManifestTest, MistakesNameTheFileTheLineAndTheField) {
          ":5: menus[2].background: is 26 lines"},
         {"[[menus]]\nbackground = { file = \"page.bin\", start = 1, end = 2 }\n",
          ":2: menus[1].background: a stored range is { start = N, end = M }, alone or with the file and offset"},
-        {"[[menus]]\nbackground = \"picture.png\"\n", "menus[1].background: \"picture.png\" is no screen file"},
+        {"[[menus]]\nbackground = \"picture.png\"\n",
+         "menus[1].background: \"picture.png\" is no screen file: use .txt or an art format's extension (bin, ans, "
+         "asc, pcb, avt, tnd, xb, adf, idf), or name its format (format = \"ans\")"},
         {"[[menus]]\n[[menus.items]]\naction = \"open_menu\"\ntarget = \"nowhere\"\n",
          ":4: menus[1].items[1].target: \"nowhere\" names no menu"},
         {"[[menus]]\n[[menus.items]]\naction = \"open_menu\"\ntarget = 2\n",
@@ -160,6 +162,14 @@ TEST_F(ManifestTest, MistakesNameTheFileTheLineAndTheField) {
          "menus[1].items[1].screen: give the screen as a file or as text"},
         {"[[menus]]\n[[menus.items]]\nscreen = { file = \"page.bin\", attribute = 7 }\n",
          "attribute is for .txt screens"},
+        {"[[menus]]\n[[menus.items]]\nscreen = { file = \"page.bin\", ice_colours = true }\n",
+         ":3: menus[1].items[1].screen: ice_colours is for ANSI-like art: ans, pcb, avt and tnd screens"},
+        {"[[menus]]\n[[menus.items]]\nscreen = { file = \"page.bin\", format = \"gif\" }\n",
+         ":3: menus[1].items[1].screen.format: must be one of txt, bin, ans, asc, pcb, avt, tnd, xb, adf, idf"},
+        {"[[menus]]\n[[menus.items]]\nscreen = { text = \"x\", format = \"ans\" }\n",
+         ":3: menus[1].items[1].screen.format: is for screen files; inline text is text"},
+        {"[[menus]]\n[[menus.items]]\nscreen = { file = \"page.bin\", format = \"xb\" }\n",
+         ":3: menus[1].items[1].screen: page.bin cannot be read as xb: it does not start as XBin files do"},
         {"[[menus]]\n[[menus.items]]\nscreen = { file = \"page.bin\", offset = 10 }\n",
          "menus[1].items[1].screen.offset: lies inside the records"},
         {"[[menus]]\n[[menus.items]]\ncolumn = 81\nrow = 5\n",
@@ -211,21 +221,15 @@ TEST_F(ManifestTest, ScreensMustEndWithinTheLargestFile) {
     EXPECT_EQ(last.presentation->range_of(0), (player::ScreenRange{2147483327, 2147483647}));
 }
 
-// A file may hold a label off the page; in its stored form it is kept, with a warning.
+// A file may hold a label off the page; in its stored form it is kept (build warns of it, as
+// inspect does of the file: tools/built_file_warnings_test.cpp).
 TEST_F(ManifestTest, StoredPositionsOffThePageAreKept) {
     const ManifestBuild result = read(
         "[intro]\ncolumn = 0\nrow = 99\n"  // not a label the player draws
         "[[menus]]\n[[menus.items]]\ncolumn = { stored = 90 }\nrow = 5\n"
         "[[menus.items]]\ncolumn = 3\nrow = { stored = 0 }\n");
     ASSERT_TRUE(result.errors.empty()) << result.errors.front();
-    EXPECT_EQ(result.warnings,
-              (std::vector<std::string>{
-                  manifest.string() +
-                      ":6: menus[1].items[1].column: the label at column 90, row 5 starts right of the page (columns "
-                      "1..80): the player drops its first character and draws the rest from column 1 of row 6",
-                  manifest.string() + ":10: menus[1].items[2].row: the label at column 3, row 0 starts above the page "
-                                      "(rows 1..25): the player draws nothing of it there; only what runs past column "
-                                      "80 or follows a |NL reaches the page, from column 1 of row 1"}));
+    EXPECT_TRUE(result.warnings.empty());
     const PresentationBuilder& deck = *result.presentation;
     EXPECT_EQ(deck.header.intro_item.row, 99);
     EXPECT_EQ(deck.menus[0].items[0].record.column, 90);
@@ -275,13 +279,10 @@ TEST_F(ManifestTest, ScreenFilesAreReadOnlyWhenTheyAreFilesOfASaneSize) {
                 : std::vector<std::string>{manifest.string() + ":3: menus[1].items[1].screen: " + c.message};
         EXPECT_EQ(result.errors, expected) << c.screen;
     }
-    // Only an unpacked file holds a screen longer than the viewer scrolls, and is told so.
+    // Only an unpacked file holds a screen longer than the viewer scrolls (build warns of it).
     sized("deep.bin", 65536 * 160);
     const ManifestBuild deep = read("[[menus]]\n[[menus.items]]\nscreen = { file = \"deep.bin\", offset = 4000 }\n");
     EXPECT_TRUE(deep.errors.empty());
-    EXPECT_EQ(deep.warnings, std::vector<std::string>{manifest.string() +
-                                                      ":3: menus[1].items[1].screen: is 65536 lines long; the viewer "
-                                                      "scrolls through its first 65535"});
 }
 
 TEST_F(ManifestTest, TheManifestIsReadOnlyWhenItIsAFileOfASaneSize) {
@@ -304,10 +305,7 @@ TEST_F(ManifestTest, UnpackedFilesKeepTheirScreensInPlace) {
         "[[menus.items]]\ncolumn = 1\nrow = 1\n"
         "screen = { file = \"long.bin\", offset = 5000, start = 5160, end = 9000000 }\n");
     ASSERT_TRUE(result.errors.empty()) << result.errors.front();
-    EXPECT_EQ(result.warnings,
-              std::vector<std::string>{manifest.string() +
-                                       ":2: menus[1].background: is 26 lines (4160 bytes) long; the player shows its "
-                                       "first page"});
+    EXPECT_TRUE(result.warnings.empty());  // a longer page is the built file's, and build's, to tell
     const PresentationBuilder& deck = *result.presentation;
     ASSERT_EQ(deck.screen_count(), 1U);
     EXPECT_EQ(deck.menus[0].items[0].screen, std::nullopt);
@@ -316,6 +314,83 @@ TEST_F(ManifestTest, UnpackedFilesKeepTheirScreensInPlace) {
     ASSERT_EQ(file.size(), 5000U + 4160);  // not grown to the stored range's end
     EXPECT_EQ(file[5000], 'l');
     EXPECT_EQ(player::read_i32_le(file, 485 + 3), 5000);
+}
+
+// Art of any format, by its extension or by the format named for it.
+TEST_F(ManifestTest, ScreensOfEveryFormat) {
+    const auto write = [&](const char* name, std::string_view bytes) {
+        write_file(directory.path() / name, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    };
+    write("box.ans", "\xC9\xCD\xBB");
+    write("box-utf8.ans", "╔═╗");
+    write("box.asc", "\xC9\xCD\xBB");
+    write("box.xb", std::string_view("XBIN\x1A\x03\x00\x01\x00\x10\x00\xC9\x07\xCD\x07\xBB\x07", 17));
+    write("box.dat", std::string_view("XBIN\x1A\x03\x00\x01\x00\x10\x00\xC9\x07\xCD\x07\xBB\x07", 17));
+    write("box.pcb", "@X07\xC9\xCD\xBB");
+    const std::vector<std::string> screens = {
+        "\"box.ans\"",
+        "\"box-utf8.ans\"",
+        "\"box.asc\"",
+        "\"box.xb\"",
+        "{ file = \"box.dat\", format = \"xb\" }",
+        "{ file = \"box.pcb\", format = \"PCB\" }",
+    };
+    std::string text;
+    for (const std::string& screen : screens) text += "[[menus]]\nbackground = " + screen + "\n";
+    const ManifestBuild result = read(text);
+    ASSERT_TRUE(result.errors.empty()) << result.errors.front();
+    const PresentationBuilder& deck = *result.presentation;
+    for (std::size_t m = 0; m < screens.size(); ++m) {
+        const ScreenImage& image = deck.screen(*deck.menus[m].background);
+        ASSERT_EQ(image.size(), 160U) << screens[m];
+        EXPECT_EQ(image[0], 0xC9) << screens[m];
+        EXPECT_EQ(image[2], 0xCD) << screens[m];
+        EXPECT_EQ(image[4], 0xBB) << screens[m];
+    }
+    EXPECT_EQ(result.warnings,
+              std::vector<std::string>{manifest.string() +
+                                       ":4: menus[2].background: box-utf8.ans: the art is read as UTF-8 (it is valid "
+                                       "UTF-8, every character has a code page 437 form)"});
+}
+
+// A text file's mistakes are told where they are: its line and column, once for the file.
+TEST_F(ManifestTest, TextFileMistakesNameTheFileTheLineAndTheColumn) {
+    std::string about = "About\n\nThe deck\n";
+    for (int arrow = 0; arrow < 60; ++arrow) about += arrow == 0 ? std::string(52, '.') + "⇒" : "⇒";
+    about += "\n" + std::string(90, 'w') + "\n" + std::string(85, 'w') + "\n";
+    write_file(directory.path() / "about.txt", std::vector<std::uint8_t>(about.begin(), about.end()));
+    const std::string at = (directory.path() / "about.txt").string();
+    const ManifestBuild result = read("[[menus]]\n[[menus.items]]\nscreen = \"about.txt\"\n");
+    EXPECT_EQ(result.errors, std::vector<std::string>{at + ":4:53: \"⇒\" (U+21D2) has no code page 437 form; 59 more "
+                                                           "characters in the text cannot be stored"});
+    EXPECT_EQ(result.warnings, std::vector<std::string>{at + ":4: the line is 112 columns wide; it is cut at column "
+                                                             "80; 2 more lines of the text are cut"});
+    // Inline text has no lines of its own in the manifest: the field is named.
+    const ManifestBuild inline_text = read("[intro]\nscreen = { text = \"a€b€\" }\n");
+    EXPECT_EQ(inline_text.errors,
+              std::vector<std::string>{manifest.string() + ":2: intro.screen: line 1, column 2: \"€\" (U+20AC) has no "
+                                                           "code page 437 form; 1 more character in the text cannot "
+                                                           "be stored"});
+}
+
+// What is amiss in the built records is told at the line of the field that set it.
+TEST_F(ManifestTest, FieldsOfTheRecordsAreLocatedAtTheirLines) {
+    const ManifestBuild result = read(
+        "fade_delay = 1\n[frame]\nfirst_text_row = 0\n[[menus]]\nname = \"a\"\n"
+        "[[menus]]\n[[menus.items]]\nlabel = \"x\"\n[[menus.items]]\n\nscreen = { text = \"y\" }\n");
+    ASSERT_TRUE(result.locate);
+    const std::string file = manifest.string();
+    const std::pair<const char*, std::string> cases[] = {
+        {"frame.first_text_row", file + ":3: frame.first_text_row: "},
+        {"frame.screen", file + ":2: frame.screen: "},  // the table that would hold it
+        {"menus[1]", file + ":4: menus[1]: "},
+        {"menus[2].items[1].label", file + ":8: menus[2].items[1].label: "},
+        {"menus[2].items[2].screen", file + ":11: menus[2].items[2].screen: "},
+        {"menus[2].items[2].target", file + ":9: menus[2].items[2].target: "},
+        {"menus[3].background", file + ":4: menus[3].background: "},
+        {"intro.screen", file + ": intro.screen: "},
+    };
+    for (const auto& [field, where] : cases) EXPECT_EQ(result.locate(field), where);
 }
 
 TEST_F(ManifestTest, TooManyMenusOrItems) {
@@ -344,7 +419,8 @@ TEST_F(ManifestTest, StoredFormsKeepEveryByte) {
                                       "\naction = 7\nunused = 3\n"
                                       "screen = { start = -5, end = 70000 }\n");
     ASSERT_TRUE(result.errors.empty()) << result.errors.front();
-    ASSERT_EQ(result.warnings.size(), 1U);  // first_text_row outside 1..24
+    // first_text_row 0 is not worth a warning: no screen is framed, so the frame is never used.
+    EXPECT_TRUE(result.warnings.empty());
     const PresentationBuilder& deck = *result.presentation;
     EXPECT_EQ(deck.first_byte, 171);
     EXPECT_EQ(deck.header.unused[81], 0xEE);

@@ -32,15 +32,6 @@ std::string hex(unsigned value, int digits) {
     return text;
 }
 
-// Names a character for a message: itself in quotes where it shows, and its code point.
-std::string described(char32_t code_point) {
-    const std::string number = "U+" + hex(static_cast<unsigned>(code_point), 4);
-    if (code_point < 0x20 || code_point == 0x7F || (code_point >= 0x80 && code_point < 0xA0)) return number;
-    std::string quoted = "\"";
-    console::append_utf8(quoted, code_point);
-    return quoted + "\" (" + number + ")";
-}
-
 std::string not_utf8(std::string_view text, const Utf8Character& decoded, std::size_t at) {
     std::string bytes;
     for (std::size_t i = 0; i < decoded.length; ++i) {
@@ -57,39 +48,39 @@ std::optional<std::uint8_t> convert(std::string_view text, std::size_t at, const
         return std::nullopt;
     }
     const auto code = cp437_of(decoded.code_point);
-    if (!code) problem = described(decoded.code_point) + " has no code page 437 form";
+    if (!code) problem = described_character(decoded.code_point) + " has no code page 437 form";
     return code;
 }
 
-// A text of nothing but mistakes makes a short report: the first few of each kind, then a count.
-constexpr std::size_t most_notes = 20;
-
-struct Notes {
-    std::vector<std::string>& list;
-    std::size_t count = 0;
-
-    void add(std::string note) {
-        if (count++ < most_notes) list.push_back(std::move(note));
-    }
-    void close(const char* more) {
-        if (count > most_notes) list.push_back("and " + std::to_string(count - most_notes) + " more " + more);
-    }
-};
-
 }  // namespace
+
+std::string TextNote::located() const {
+    return "line " + std::to_string(line) + (column > 0 ? ", column " + std::to_string(column) : "") + ": " + text;
+}
+
+void TextNotes::add(TextNote note) {
+    if (count++ < most_kept) first.push_back(std::move(note));
+}
+
+std::string described_character(char32_t code_point) {
+    const std::string number = "U+" + hex(static_cast<unsigned>(code_point), 4);
+    if (code_point < 0x20 || code_point == 0x7F || (code_point >= 0x80 && code_point < 0xA0)) return number;
+    std::string quoted = "\"";
+    console::append_utf8(quoted, code_point);
+    return quoted + "\" (" + number + ")";
+}
 
 TextImport import_text(std::string_view text, std::uint8_t attribute) {
     TextImport result;
     constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
     if (text.starts_with(byte_order_mark)) text.remove_prefix(byte_order_mark.size());
 
-    Notes problems{result.problems};
-    Notes warnings{result.warnings};
     std::size_t line_number = 0;
     while (!text.empty()) {
         if (++line_number > console::max_screen_lines) {
-            result.problems.push_back("the text runs past line " + std::to_string(console::max_screen_lines) +
-                                      ", the most lines a screen holds");
+            result.problems.add({line_number, 0,
+                                 "the text runs past line " + std::to_string(console::max_screen_lines) +
+                                     ", the most lines a screen holds"});
             break;
         }
         const std::size_t end = text.find('\n');
@@ -115,22 +106,18 @@ TextImport import_text(std::string_view text, std::uint8_t attribute) {
             }
             std::string problem;
             const std::uint8_t code = convert(line, at, decoded, problem).value_or('?');
-            if (!problem.empty()) {
-                problems.add("line " + std::to_string(line_number) + ", column " + std::to_string(character) + ": " +
-                             problem);
-            }
+            if (!problem.empty()) result.problems.add({line_number, character, problem});
             at += decoded.length;
             if (column < columns) result.image[start + column * console::cell_bytes] = code;
             ++column;
             if (code != ' ' && code != 0xFF) width = column;
         }
         if (width > columns) {
-            warnings.add("line " + std::to_string(line_number) + " is " + std::to_string(width) +
-                         " columns wide; it is cut at column " + std::to_string(columns));
+            result.cut_lines.add({line_number, 0,
+                                  "the line is " + std::to_string(width) + " columns wide; it is cut at column " +
+                                      std::to_string(columns)});
         }
     }
-    problems.close("characters that cannot be stored");
-    warnings.close("lines cut at column 80");
     return result;
 }
 

@@ -5,6 +5,12 @@
 namespace authoring {
 namespace {
 
+std::vector<std::string> located(const TextNotes& notes) {
+    std::vector<std::string> lines;
+    for (const TextNote& note : notes.first) lines.push_back(note.located());
+    return lines;
+}
+
 struct TextCase {
     const char* name;
     std::string_view text;
@@ -33,7 +39,7 @@ const std::vector<TextCase> text_cases = {
      {"0123456789012345678901234567890123456789"
       "0123456789012345678901234567890123456789"},
      {},
-     {"line 1 is 83 columns wide; it is cut at column 80"}},
+     {"line 1: the line is 83 columns wide; it is cut at column 80"}},
     {"blanks past column 80 lose nothing", "\t\t\t\t\t\t\t\t\t\t  \t", {""}},
     {"a character without a code page 437 form",
      "ok\nab😀c\n€",
@@ -58,19 +64,20 @@ TEST(TextImport, ImportsEachCase) {
         SCOPED_TRACE(test.name);
         const TextImport imported = import_text(test.text, 0x1E);
         EXPECT_EQ(imported.image, text_screen(test.lines, 0x1E));
-        EXPECT_EQ(imported.problems, test.problems);
-        EXPECT_EQ(imported.warnings, test.warnings);
+        EXPECT_EQ(located(imported.problems), test.problems);
+        EXPECT_EQ(imported.problems.count, test.problems.size());
+        EXPECT_EQ(located(imported.cut_lines), test.warnings);
     }
 }
 
 TEST(TextImport, StopsAtTheLongestScreen) {
     const std::string longest(65535, '\n');
     const TextImport fits = import_text(longest, 0x07);
-    EXPECT_TRUE(fits.problems.empty());
+    EXPECT_EQ(fits.problems.count, 0U);
     EXPECT_EQ(fits.image.size(), 65535U * 160);
     const TextImport longer = import_text(longest + "x", 0x07);
-    EXPECT_EQ(longer.problems,
-              std::vector<std::string>{"the text runs past line 65535, the most lines a screen holds"});
+    EXPECT_EQ(located(longer.problems),
+              std::vector<std::string>{"line 65536: the text runs past line 65535, the most lines a screen holds"});
     EXPECT_EQ(longer.image.size(), 65535U * 160);
 }
 
@@ -79,16 +86,17 @@ TEST(TextImport, NamesTheFirstMistakesAndCountsTheRest) {
     std::string euros;
     for (int character = 0; character < 25; ++character) euros += "€";
     const TextImport imported = import_text(euros + "\n" + std::string(90, 'x'), 0x07);
-    ASSERT_EQ(imported.problems.size(), 21U);
-    EXPECT_EQ(imported.problems[19], "line 1, column 20: \"€\" (U+20AC) has no code page 437 form");
-    EXPECT_EQ(imported.problems[20], "and 5 more characters that cannot be stored");
-    EXPECT_EQ(imported.warnings, std::vector<std::string>{"line 2 is 90 columns wide; it is cut at column 80"});
+    ASSERT_EQ(imported.problems.first.size(), 20U);
+    EXPECT_EQ(imported.problems.first[19].located(), "line 1, column 20: \"€\" (U+20AC) has no code page 437 form");
+    EXPECT_EQ(imported.problems.count, 25U);
+    EXPECT_EQ(located(imported.cut_lines),
+              std::vector<std::string>{"line 2: the line is 90 columns wide; it is cut at column 80"});
 
     std::string wide;
     for (int line = 0; line < 22; ++line) wide += std::string(81, 'w') + "\n";
     const TextImport cut = import_text(wide, 0x07);
-    ASSERT_EQ(cut.warnings.size(), 21U);
-    EXPECT_EQ(cut.warnings[20], "and 2 more lines cut at column 80");
+    ASSERT_EQ(cut.cut_lines.first.size(), 20U);
+    EXPECT_EQ(cut.cut_lines.count, 22U);
 }
 
 TEST(TextImport, StringsToCodePage437) {

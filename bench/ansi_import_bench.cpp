@@ -42,7 +42,7 @@ std::vector<std::uint8_t> far_cursor_clears() {
 
 void import(benchmark::State& state, const std::vector<std::uint8_t>& art) {
     for (auto _ : state) {
-        authoring::AnsiImport imported = authoring::import_ansi(art);
+        authoring::ArtImport imported = authoring::import_ansi(art);
         benchmark::DoNotOptimize(imported.image.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * art.size()));

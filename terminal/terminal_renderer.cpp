@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/xterm_palette.h"
 #include "terminal/frame_writer.h"
 #include "terminal/scroll_detection.h"
 #include "terminal/terminal_palette.h"
@@ -32,13 +33,13 @@ int distance_squared(Rgb a, Rgb b) {
     return red * red + green * green + blue * blue;
 }
 
-constexpr std::array<std::uint8_t, 6> cube_levels = {0, 95, 135, 175, 215, 255};
+using console::xterm_cube_levels;
 
 int nearest_cube_step(std::uint8_t value) {
     int best = 0;
     for (int step = 1; step < 6; ++step) {
-        const int here = value - cube_levels[static_cast<std::size_t>(step)];
-        const int there = value - cube_levels[static_cast<std::size_t>(best)];
+        const int here = value - xterm_cube_levels[static_cast<std::size_t>(step)];
+        const int there = value - xterm_cube_levels[static_cast<std::size_t>(best)];
         if (here * here < there * there) best = step;
     }
     return best;
@@ -96,17 +97,17 @@ std::uint8_t nearest_xterm_256(Rgb colour) {
     const int red = nearest_cube_step(colour.red);
     const int green = nearest_cube_step(colour.green);
     const int blue = nearest_cube_step(colour.blue);
-    const Rgb cube{cube_levels[static_cast<std::size_t>(red)], cube_levels[static_cast<std::size_t>(green)],
-                   cube_levels[static_cast<std::size_t>(blue)]};
+    const Rgb cube{xterm_cube_levels[static_cast<std::size_t>(red)], xterm_cube_levels[static_cast<std::size_t>(green)],
+                   xterm_cube_levels[static_cast<std::size_t>(blue)]};
     // The grey nearest to a colour is the ramp step nearest to its mean.
     const int mean = (colour.red + colour.green + colour.blue + 1) / 3;
     const int step = std::clamp((mean - 8 + 5) / 10, 0, 23);
-    const auto level = static_cast<std::uint8_t>(8 + step * 10);
+    const std::uint8_t level = console::xterm_grey_level(step);
     const Rgb grey{level, level, level};
     if (distance_squared(colour, grey) < distance_squared(colour, cube)) {
-        return static_cast<std::uint8_t>(232 + step);
+        return static_cast<std::uint8_t>(console::xterm_grey_first + step);
     }
-    return static_cast<std::uint8_t>(16 + red * 36 + green * 6 + blue);
+    return static_cast<std::uint8_t>(console::xterm_cube_first + red * 36 + green * 6 + blue);
 }
 
 std::uint8_t nearest_ansi_16(Rgb colour) {

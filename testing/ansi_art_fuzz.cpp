@@ -1,15 +1,21 @@
-// Fuzz target for the ANSI art reader. Whatever the bytes: the image is whole lines of 160 bytes,
+// Fuzz target for the ANSI art reader, and through it every art reader, whose images must be as
+// whole as the ANSI reader's (a .bin without a SAUCE record is taken byte for byte, so it alone
+// may end inside a line). Whatever the bytes: the image is whole lines of 160 bytes,
 // no more than the 65535 the player can scroll, and its line count says how many; warnings are
 // sentences, never empty; the SAUCE record is the one read_sauce finds. The iCE-colour switch
-// changes nothing but attribute bit 7 (of erased cells): set the other way round, the same art
-// gives the same lines, characters and warnings.
+// changes nothing but backgrounds (attribute bit 7 of erased cells, and the background a colour
+// beyond the 16 comes nearest to, with how many such colours are approximated): set the other
+// way round, the same art gives the same lines, characters, foregrounds and other warnings.
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "authoring/ansi_art.h"
+#include "authoring/art_formats.h"
 
 namespace {
 
@@ -22,7 +28,7 @@ void check(bool holds, const char* property) {
     std::abort();
 }
 
-void check_import(const authoring::AnsiImport& art, std::span<const std::uint8_t> file) {
+void check_import(const authoring::ArtImport& art, std::span<const std::uint8_t> file) {
     check(art.image.size() % line_bytes == 0, "the image is not whole lines");
     check(art.lines == art.image.size() / line_bytes, "the line count is not the image's");
     check(art.lines <= max_lines, "the image runs past line 65535");
@@ -34,25 +40,43 @@ void check_import(const authoring::AnsiImport& art, std::span<const std::uint8_t
               "the art's size is not read_sauce's");
 }
 
+// The warnings but the one that counts colours approximated.
+std::vector<std::string> other_warnings(const authoring::ArtImport& art) {
+    std::vector<std::string> others;
+    for (const std::string& warning : art.warnings) {
+        if (warning.find("colours are not among the PC's 16") == std::string::npos) others.push_back(warning);
+    }
+    return others;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> file(data, size);
-    const authoring::AnsiImport art = authoring::import_ansi(file);
+    const authoring::ArtImport art = authoring::import_ansi(file);
     check_import(art, file);
 
-    const authoring::AnsiImport switched = authoring::import_ansi(file, !art.ice_colours);
+    const authoring::ArtImport switched = authoring::import_ansi(file, !art.ice_colours);
     check_import(switched, file);
     check(switched.ice_colours != art.ice_colours, "the iCE-colour override is not taken");
-    check(switched.lines == art.lines && switched.warnings == art.warnings,
+    check(switched.lines == art.lines && other_warnings(switched) == other_warnings(art),
           "the iCE-colour switch changes the lines or the warnings");
     // Through pointers: an image may be 10 MB, and the fuzzer build instruments every call.
     const std::uint8_t* const cells = art.image.data();
     const std::uint8_t* const switched_cells = switched.image.data();
     unsigned differing = 0;
     for (std::size_t at = 0; at < art.image.size(); at += 2) {
-        differing |= (cells[at] ^ switched_cells[at]) | ((cells[at + 1] ^ switched_cells[at + 1]) & 0x7F);
+        differing |= (cells[at] ^ switched_cells[at]) | ((cells[at + 1] ^ switched_cells[at + 1]) & 0x0F);
     }
-    check(differing == 0, "the iCE-colour switch changes more than attribute bit 7");
+    check(differing == 0, "the iCE-colour switch changes more than backgrounds");
+
+    using authoring::ArtFormat;
+    for (const ArtFormat format : {ArtFormat::asc, ArtFormat::pcb, ArtFormat::avt, ArtFormat::tnd, ArtFormat::xb,
+                                   ArtFormat::adf, ArtFormat::idf}) {
+        const authoring::ArtImport other = authoring::import_art(format, file);
+        check(other.image.size() == other.lines * line_bytes, "an art reader's image is not whole lines");
+        check(other.lines <= max_lines, "an art reader's image runs past line 65535");
+        check(!other.error || other.image.empty(), "a refused file has an image");
+    }
     return 0;
 }

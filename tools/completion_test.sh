@@ -45,7 +45,7 @@ expect() {
 expect "bind build" b
 expect "--help --version" --
 expect "inspect" ins
-expect "bind build help inspect play snapshot text unbind unpack" help ""
+expect "bind build help inspect new play snapshot text unbind unpack" help ""
 expect "" help play ""
 expect "--force --help --player --window -h" play -
 expect "--force" play --f
@@ -62,6 +62,7 @@ expect "DECK.TOML deck.toml decks" build ""
 expect "decks/in.toml" build decks/
 expect "KALTO1.bin KALTO2.TXT decks" text ""
 expect "decks" unpack KALTO.DAT -o ""
+expect "decks" new ""
 expect "DECK.TOML" build deck.toml -o DECK
 expect "player" play KALTO.DAT --player pl
 expect "player" play KALTO.DAT --player = pl

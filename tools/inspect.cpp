@@ -117,6 +117,7 @@ enum class RangeUse { page, screen };
 struct Printer {
     std::ostream& out;
     std::int64_t file_size = 0;
+    std::vector<PresentationWarning>* found = nullptr;
     int warnings = 0;
     std::vector<std::string> unplayable = {};  // the warnings about what the player cannot get past
 
@@ -135,22 +136,25 @@ struct Printer {
         field(indent, "", "shown  \"" + text_as_shown(string.text()) + "\"");
     }
 
-    void warn(int indent, const std::string& text) {
-        out << std::string(indent, ' ') << "warning: " << text << '\n';
+    // `field` is the manifest's name of the value, `subject` inspect's of its record.
+    void warn(int indent, const std::string& field, const std::string& subject, const std::string& text) {
+        out << std::string(indent, ' ') << "warning: " << (subject.empty() ? text : subject + ": " + text) << '\n';
         ++warnings;
+        if (found) found->push_back({field, subject, text});
     }
 
-    void warn_unplayable(int indent, const std::string& text) {
-        warn(indent, text);
-        unplayable.push_back(text);
+    void warn_unplayable(int indent, const std::string& field, const std::string& subject, const std::string& text) {
+        warn(indent, field, subject, text);
+        unplayable.push_back(subject.empty() ? text : subject + ": " + text);
     }
 
     void note(int indent, const std::string& text) { out << std::string(indent, ' ') << "note: " << text << '\n'; }
 
-    void check_range(int indent, const std::string& what, ScreenRange range, RangeUse use) {
+    void check_range(int indent, const std::string& field, const std::string& subject, const std::string& what,
+                     ScreenRange range, RangeUse use) {
         const std::int64_t size = range_size(range);
         if (size < 0) {
-            warn(indent, what + " ends before it starts (" + bounds(range) + ")");
+            warn(indent, field, subject, what + " ends before it starts (" + bounds(range) + ")");
             return;
         }
         if (size == 0) return;
@@ -161,29 +165,35 @@ struct Printer {
             // Of a page only the first page is read; a screen may be read to its end.
             const std::int64_t read_end = range.start + (use == RangeUse::page ? std::min(size, page_bytes) : size);
             if (range.start < 0 || read_end > file_size) {
-                warn_unplayable(indent, text);
+                warn_unplayable(indent, field, subject, text);
             } else {
-                warn(indent, text);
+                warn(indent, field, subject, text);
             }
         }
         if (use == RangeUse::page && size > page_bytes)
-            warn(indent, what + " is " + plural(size, "byte") + ", longer than one page (" +
-                             std::to_string(page_bytes) + " bytes)");
+            warn(indent, field, subject,
+                 what + " is " + plural(size, "byte") + ", longer than one page (" + std::to_string(page_bytes) +
+                     " bytes)");
         if (use == RangeUse::screen && size / line_bytes > max_line_count)
-            warn(indent, what + " has " + plural(size / line_bytes, "line") + ", more than the viewer counts (" +
-                             std::to_string(max_line_count) + ")");
+            warn(indent, field, subject,
+                 what + " has " + plural(size / line_bytes, "line") + ", more than the viewer counts (" +
+                     std::to_string(max_line_count) + ")");
     }
 
     template <std::size_t Capacity>
-    void check_length(int indent, const std::string& what, const player::BoundedString<Capacity>& string) {
+    void check_length(int indent, const std::string& field, const std::string& subject, const std::string& what,
+                      const player::BoundedString<Capacity>& string) {
         if (string.length <= Capacity) return;
-        warn(indent, what + " has the length byte " + std::to_string(string.length) + ", above its capacity of " +
-                         std::to_string(Capacity));
+        warn(indent, field, subject,
+             what + " has the length byte " + std::to_string(string.length) + ", above its capacity of " +
+                 std::to_string(Capacity));
     }
 
-    void check_menu_number(int indent, const std::string& what, std::uint8_t number, std::uint8_t menu_count) {
+    void check_menu_number(int indent, const std::string& field, const std::string& subject, const std::string& what,
+                           std::uint8_t number, std::uint8_t menu_count) {
         if (number >= 1 && number <= menu_count) return;
-        warn(indent, what + " " + std::to_string(number) + " is outside 1.." + std::to_string(menu_count));
+        warn(indent, field, subject,
+             what + " " + std::to_string(number) + " is outside 1.." + std::to_string(menu_count));
     }
 };
 
@@ -201,7 +211,7 @@ void print_settings(Printer& p, const RecordWalk& walk) {
     setting(O::reveal_delay, "reveal_delay", std::to_string(h.reveal_delay) + " ms");
     setting(O::menu_count, "menu_count", std::to_string(h.menu_count));
     if (walk.whole_header() && h.menu_count == 0)
-        p.warn_unplayable(2, "menu_count is 0: the player starts at menu 1, which is not there");
+        p.warn_unplayable(2, "menus", "", "menu_count is 0: the player starts at menu 1, which is not there");
 }
 
 // Returns false when the part is cut off.
@@ -218,21 +228,22 @@ void print_frame(Printer& p, const RecordWalk& walk) {
     const bool used = frame_used(walk);
     if (!used) p.heading(2, "(no screen is framed: the frame is not used, and not checked)");
     p.field(2, "frame_screen", describe(f.frame_screen));
-    if (used) p.check_range(2, "frame: frame_screen", f.frame_screen, RangeUse::page);
+    if (used) p.check_range(2, "frame.screen", "frame", "frame_screen", f.frame_screen, RangeUse::page);
     const bool row_valid = f.first_text_row >= 1 && f.first_text_row <= 24;
     p.field(2, "first_text_row",
             std::to_string(f.first_text_row) +
                 (row_valid ? " (text window rows " + std::to_string(f.first_text_row) + "..24)" : ""));
     if (used && !row_valid)
-        p.warn(2, "frame: first_text_row " + std::to_string(f.first_text_row) + " is outside 1..24");
+        p.warn(2, "frame.first_text_row", "frame",
+               "first_text_row " + std::to_string(f.first_text_row) + " is outside 1..24");
     p.field(2, "title_at", position(f.title_column, f.title_row));
     p.field(2, "subtitle_at", position(f.subtitle_column, f.subtitle_row));
     p.field(2, "bar_at", position(f.bar_column, f.bar_row));
     p.field(2, "bar_length", plural(f.bar_length, "segment"));
     p.string_field(2, "bar_filled", f.bar_filled);
-    if (used) p.check_length(2, "frame: bar_filled", f.bar_filled);
+    if (used) p.check_length(2, "frame.bar_filled", "frame", "bar_filled", f.bar_filled);
     p.string_field(2, "bar_empty", f.bar_empty);
-    if (used) p.check_length(2, "frame: bar_empty", f.bar_empty);
+    if (used) p.check_length(2, "frame.bar_empty", "frame", "bar_empty", f.bar_empty);
 }
 
 void print_flags(Printer& p, int indent, const ItemRecord& item) {
@@ -241,41 +252,45 @@ void print_flags(Printer& p, int indent, const ItemRecord& item) {
     p.field(indent, "fade_after", flag(item.fade_after));
 }
 
-// Only the screen and the flags of these two are walk.
-void print_header_item(Printer& p, const RecordWalk& walk, const std::string& name, std::size_t offset,
-                       const ItemRecord& item) {
+// Only the screen and the flags of these two are walk. `field` is the manifest's name.
+void print_header_item(Printer& p, const RecordWalk& walk, const std::string& name, const std::string& field,
+                       std::size_t offset, const ItemRecord& item) {
     if (!header_part(p, walk, name, offset, ItemRecord::stored_size)) return;
     p.field(2, "screen", describe(item.screen) + (item.screen.start == item.screen.end ? ": not shown" : ""));
-    p.check_range(2, name + ": screen", item.screen, RangeUse::screen);
+    p.check_range(2, field + ".screen", name, "screen", item.screen, RangeUse::screen);
     print_flags(p, 2, item);
 }
 
-void print_item(Printer& p, const RecordWalk& walk, const std::string& menu, std::size_t number, std::size_t offset,
-                const ItemRecord& item) {
+void print_item(Printer& p, const RecordWalk& walk, const std::string& menu, const std::string& menu_field,
+                std::size_t number, std::size_t offset, const ItemRecord& item) {
     const std::uint8_t menu_count = walk.header.menu_count;
     const std::string where = menu + " item " + std::to_string(number);
+    const std::string field = menu_field + ".items[" + std::to_string(number) + "]";
     p.heading(2, "item " + std::to_string(number) + " " + bytes_of(offset, ItemRecord::stored_size));
     p.field(4, "action", action_name(item.action));
     p.field(4, "position", position(item.column, item.row));
-    if (const auto off_page = authoring::off_page_label(item.column, item.row)) p.warn(4, where + ": " + *off_page);
+    if (const auto off_page = authoring::off_page_label(item.column, item.row)) {
+        const bool column_off = item.column < 1 || item.column > console::screen_columns;
+        p.warn(4, field + (column_off ? ".column" : ".row"), where, *off_page);
+    }
     p.string_field(4, "normal_label", item.normal_label);
-    p.check_length(4, where + ": normal_label", item.normal_label);
+    p.check_length(4, field + ".label", where, "normal_label", item.normal_label);
     p.string_field(4, "selected_label", item.selected_label);
-    p.check_length(4, where + ": selected_label", item.selected_label);
+    p.check_length(4, field + ".selected_label", where, "selected_label", item.selected_label);
     switch (item.action) {
     case ItemAction::view:
         p.field(4, "screen", describe(item.screen));
-        p.check_range(4, where + ": screen", item.screen, RangeUse::screen);
+        p.check_range(4, field + ".screen", where, "screen", item.screen, RangeUse::screen);
         if (item.screen.start == item.screen.end) p.note(4, where + ": the screen range is empty");
         print_flags(p, 4, item);
         p.string_field(4, "title", item.title);
-        p.check_length(4, where + ": title", item.title);
+        p.check_length(4, field + ".title", where, "title", item.title);
         p.string_field(4, "subtitle", item.subtitle);
-        p.check_length(4, where + ": subtitle", item.subtitle);
+        p.check_length(4, field + ".subtitle", where, "subtitle", item.subtitle);
         break;
     case ItemAction::open_menu:
         p.field(4, "target_menu", std::to_string(item.target_menu()));
-        p.check_menu_number(4, where + ": target_menu", item.target_menu(), menu_count);
+        p.check_menu_number(4, field + ".target", where, "target_menu", item.target_menu(), menu_count);
         break;
     default:
         if (!known_action(item.action)) p.note(4, where + ": Enter on this item does nothing");
@@ -287,18 +302,19 @@ void print_menu(Printer& p, const RecordWalk& walk, std::size_t index) {
     const WalkedMenu& menu = walk.menus[index];
     const MenuRecord& r = menu.record;
     const std::string where = "menu " + std::to_string(index + 1);
+    const std::string field = "menus[" + std::to_string(index + 1) + "]";
     p.heading(0, where + " " + bytes_of(menu.offset, MenuRecord::stored_size));
     p.field(2, "menu_number", std::to_string(r.menu_number));
     p.field(2, "parent_menu",
             std::to_string(r.parent_menu) + (r.parent_menu == r.menu_number ? " (a top menu: Esc quits)" : ""));
-    p.check_menu_number(2, where + ": parent_menu", r.parent_menu, walk.header.menu_count);
+    p.check_menu_number(2, field + ".parent", where, "parent_menu", r.parent_menu, walk.header.menu_count);
     p.field(2, "item_count", std::to_string(r.item_count));
-    if (r.item_count == 0) p.warn(2, where + " has no items");
+    if (r.item_count == 0) p.warn(2, field, "", where + " has no items");
     p.field(2, "background", describe(r.background));
-    p.check_range(2, where + ": background", r.background, RangeUse::page);
+    p.check_range(2, field + ".background", where, "background", r.background, RangeUse::page);
     p.field(2, "fade_on_enter", flag(r.fade_on_enter));
     for (std::size_t k = 0; k < menu.items.size(); ++k)
-        print_item(p, walk, where, k + 1, menu.item_offset(k), menu.items[k]);
+        print_item(p, walk, where, field, k + 1, menu.item_offset(k), menu.items[k]);
 }
 
 }  // namespace
@@ -329,20 +345,21 @@ std::string text_as_shown(std::string_view text) {
 
 namespace {
 
-Printer inspection(std::span<const std::uint8_t> file, std::ostream& out) {
+Printer inspection(std::span<const std::uint8_t> file, std::ostream& out, std::vector<PresentationWarning>* found) {
     const RecordWalk walk = walk_records(file);
-    Printer p{out, static_cast<std::int64_t>(file.size())};
+    Printer p{out, static_cast<std::int64_t>(file.size()), found};
     p.heading(0, "presentation file of " + plural(p.file_size, "byte"));
     print_settings(p, walk);
     print_frame(p, walk);
-    print_header_item(p, walk, "intro_item", PresentationHeader::Offsets::intro_item, walk.header.intro_item);
-    print_header_item(p, walk, "exit_item", PresentationHeader::Offsets::exit_item, walk.header.exit_item);
+    print_header_item(p, walk, "intro_item", "intro", PresentationHeader::Offsets::intro_item, walk.header.intro_item);
+    print_header_item(p, walk, "exit_item", "exit", PresentationHeader::Offsets::exit_item, walk.header.exit_item);
     for (std::size_t m = 0; m < walk.menus.size(); ++m) print_menu(p, walk, m);
     if (walk.cut) {
         const CutRecord& cut = *walk.cut;
-        p.warn_unplayable(0, "the file ends at byte " + std::to_string(file.size()) +
-                                 (file.size() > cut.first ? ", inside " : ", before ") + cut.name() + " " +
-                                 bytes_of(cut.first, cut.size));
+        p.warn_unplayable(0, "", "",
+                          "the file ends at byte " + std::to_string(file.size()) +
+                              (file.size() > cut.first ? ", inside " : ", before ") + cut.name() + " " +
+                              bytes_of(cut.first, cut.size));
         // The loader stops there, before any other problem counts.
         std::rotate(p.unplayable.begin(), p.unplayable.end() - 1, p.unplayable.end());
     } else if (walk.records_end < file.size()) {
@@ -363,12 +380,19 @@ Printer inspection(std::span<const std::uint8_t> file, std::ostream& out) {
 }  // namespace
 
 int inspect_presentation(std::span<const std::uint8_t> file, std::ostream& out) {
-    return inspection(file, out).warnings;
+    return inspection(file, out, nullptr).warnings;
 }
 
 std::vector<std::string> unplayable_problems(std::span<const std::uint8_t> file) {
     std::ostream nowhere(nullptr);
-    return inspection(file, nowhere).unplayable;
+    return inspection(file, nowhere, nullptr).unplayable;
+}
+
+std::vector<PresentationWarning> presentation_warnings(std::span<const std::uint8_t> file) {
+    std::vector<PresentationWarning> found;
+    std::ostream nowhere(nullptr);
+    inspection(file, nowhere, &found);
+    return found;
 }
 
 }  // namespace tools

@@ -29,7 +29,7 @@ _textdeck_make_files() {
 }
 
 _textdeck_make() {
-    local commands="play bind build unpack inspect unbind text snapshot help"
+    local commands="play bind build unpack inspect new unbind text snapshot help"
     local current=${COMP_WORDS[COMP_CWORD]} previous=${COMP_WORDS[COMP_CWORD - 1]}
     # "--player=PATH": bash splits the word at "=".
     if [[ $current == = ]]; then
@@ -48,7 +48,7 @@ _textdeck_make() {
     play) options="--player --force --window" ;;
     bind) options="-o --output --player" ;;
     build | unpack | unbind) options="-o --output" ;;
-    inspect | text) options="" ;;
+    inspect | text | new) options="" ;;
     snapshot) options="-o --output --keys --whole --scale --aspect --font" ;;
     help)
         ((COMP_CWORD == 2)) && COMPREPLY=($(compgen -W "$commands" -- "$current"))
@@ -83,6 +83,10 @@ _textdeck_make() {
     build) _textdeck_make_files "$current" toml ;;
     text) _textdeck_make_files "$current" txt bin ;;
     unbind) _textdeck_make_files "$current" ;;
+    new)
+        compopt -o filenames 2>/dev/null
+        COMPREPLY=($(compgen -d -- "$current"))
+        ;;
     esac
 }
 

@@ -8,12 +8,14 @@
 #include "authoring/manifest.h"
 #include "raster/png_image.h"
 #include "textdeck_version.h"
+#include "tools/built_file_warnings.h"
 #include "tools/command_line.h"
 #include "tools/exit_status.h"
 #include "tools/export_text.h"
 #include "tools/file_check.h"
 #include "tools/inspect.h"
 #include "tools/name_tail.h"
+#include "tools/new_deck.h"
 #include "tools/play.h"
 #include "tools/program_file.h"
 #include "tools/result.h"
@@ -60,6 +62,7 @@ int build(const Invocation& call) {
     }
     const std::optional<std::vector<std::uint8_t>> file = result.presentation->build();
     if (!file) return call.fail(manifest.string() + " does not fit in a presentation file");
+    for (const std::string& warning : built_file_warnings(result, *file)) call.err << "warning: " << warning << "\n";
     std::vector<std::filesystem::path> inputs = result.screen_files;
     inputs.push_back(manifest);
     return call.finish(write_file_whole(call.line.value("--output"), *file, 0644, inputs));
@@ -151,6 +154,8 @@ Result<SnapshotRequest> snapshot_request(const CommandLine& line) {
     return request;
 }
 
+int new_command(const Invocation& call) { return new_deck(call.line.operands[0], call.out, call.err); }
+
 int snapshot(const Invocation& call) {
     const Result<SnapshotRequest> request = snapshot_request(call.line);
     if (!request) return call.misuse(request.problem());
@@ -224,6 +229,12 @@ const std::vector<CommandSpec>& commands() {
          .description = "Show what the presentation FILE holds and warn about every value outside the "
                         "limits the player relies on. The exit status is 1 when there are warnings.",
          .run = inspect},
+        {.name = "new",
+         .operands = {"DIRECTORY"},
+         .summary = "Write a small presentation to start from.",
+         .description = "Write a small presentation to start from into DIRECTORY, which is made or must be empty: "
+                        "a manifest with comments, ANSI art and two text screens. It builds and plays as it is.",
+         .run = new_command},
         {.name = "unbind",
          .operands = {"PLAYER"},
          .options = {output_option("OUTPUT", "The program to write.")},

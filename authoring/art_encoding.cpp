@@ -1,0 +1,74 @@
+#include "authoring/art_encoding.h"
+
+#include <algorithm>
+
+#include "authoring/text_import.h"
+#include "console/cp437.h"
+#include "console/utf8.h"
+
+namespace authoring {
+
+namespace {
+
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+constexpr char32_t no_break_space = 0xA0;
+constexpr std::uint8_t end_of_file = 0x1A;
+
+bool has_cp437_form(char32_t code_point) {
+    return code_point == no_break_space || console::unicode_to_cp437(code_point).has_value();
+}
+
+// Bytes that are a glyph of their own only in code page 437.
+bool cp437_only(std::uint8_t byte, std::string_view controls) {
+    if (byte == 0x7F) return true;
+    if (byte >= 0x20) return false;
+    if (byte == '\t' || byte == '\n' || byte == '\r' || byte == 0x1B || byte == end_of_file) return false;
+    return controls.find(static_cast<char>(byte)) == std::string_view::npos;
+}
+
+}  // namespace
+
+ArtEncoding art_encoding(std::span<const std::uint8_t> art, const std::optional<Sauce>& sauce,
+                         std::string_view controls) {
+    ArtEncoding result;
+    if (sauce && !sauce->font_name.empty()) {
+        if (!names_code_page_437(*sauce)) {
+            result.note = "the SAUCE record names the font \"" + sauce->font_name +
+                          "\"; its bytes are read as code page 437, the only character set the player has";
+        }
+        return result;
+    }
+    const bool marked =
+        art.size() >= byte_order_mark.size() &&
+        std::equal(byte_order_mark.begin(), byte_order_mark.end(), art.begin(),
+                   [](char mark, std::uint8_t byte) { return static_cast<std::uint8_t>(mark) == byte; });
+    std::size_t at = marked ? byte_order_mark.size() : 0;
+    std::size_t wide_characters = 0;
+    std::optional<char32_t> without_form;
+    while (at < art.size()) {
+        const std::uint8_t byte = art[at];
+        if (byte == end_of_file) break;
+        if (byte < 0x80) {
+            if (cp437_only(byte, controls)) return result;
+            ++at;
+            continue;
+        }
+        const console::Utf8Character character = console::decode_utf8(art.subspan(at));
+        if (character.status != console::Utf8Character::Status::valid) return result;
+        if (!without_form && !has_cp437_form(character.code_point)) without_form = character.code_point;
+        ++wide_characters;
+        at += character.length;
+    }
+    if (wide_characters == 0 && !marked) return result;
+    if (without_form) {
+        result.note = "the art is UTF-8, but " + described_character(*without_form) +
+                      " has no code page 437 form; its bytes are read as code page 437";
+        return result;
+    }
+    result.utf8 = true;
+    result.skip = marked ? byte_order_mark.size() : 0;
+    result.note = "the art is read as UTF-8 (it is valid UTF-8, every character has a code page 437 form)";
+    return result;
+}
+
+}  // namespace authoring

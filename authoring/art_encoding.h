@@ -1,0 +1,40 @@
+#pragma once
+
+// Which character set the bytes of character art are in. Art made on a PC is code page 437, one
+// byte a character; art written in a modern editor is mostly saved as UTF-8, where "╔" is the
+// three bytes E2 95 94, which code page 437 would draw as "ΓòÉ". The bytes tell them apart:
+// art is taken as UTF-8 when
+// - all of it is well-formed UTF-8 (a UTF-8 byte order mark at its start is skipped), with at
+//   least one character of more than one byte, or the byte order mark;
+// - every such character has a code page 437 form (the console's table, and U+00A0, the
+//   no-break space, as FFh);
+// - and it holds no byte that only code page 437 art holds: a control code drawn as its glyph
+//   (00h-1Fh but TAB, LF, CR, ESC, SUB and the format's own control codes; 7Fh), which UTF-8
+//   text writes as the glyph's character.
+// A SAUCE record's font name, when it has one, settles it instead: the bytes are codes of that
+// font, never UTF-8 (sauce.h).
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "authoring/sauce.h"
+
+namespace authoring {
+
+struct ArtEncoding {
+    bool utf8 = false;
+    std::size_t skip = 0;  // the byte order mark
+    // Once per file: that the art is read as UTF-8, or why what looks like UTF-8 or is named for
+    // another font is read as code page 437.
+    std::optional<std::string> note;
+};
+
+// `controls` are the control codes the format itself uses (Avatar's), besides TAB, LF, CR, ESC
+// and SUB.
+ArtEncoding art_encoding(std::span<const std::uint8_t> art, const std::optional<Sauce>& sauce,
+                         std::string_view controls = {});
+
+}  // namespace authoring

@@ -1,0 +1,94 @@
+#include "authoring/art_formats.h"
+
+#include <array>
+#include <utility>
+
+#include "authoring/ansi_art.h"
+#include "authoring/artworx_art.h"
+#include "authoring/avatar_art.h"
+#include "authoring/binary_art.h"
+#include "authoring/icedraw_art.h"
+#include "authoring/pcboard_art.h"
+#include "authoring/tundra_art.h"
+#include "authoring/xbin_art.h"
+
+namespace authoring {
+
+namespace {
+
+constexpr std::array<std::pair<ArtFormat, std::string_view>, 9> names = {{
+    {ArtFormat::bin, "bin"},
+    {ArtFormat::ans, "ans"},
+    {ArtFormat::asc, "asc"},
+    {ArtFormat::pcb, "pcb"},
+    {ArtFormat::avt, "avt"},
+    {ArtFormat::tnd, "tnd"},
+    {ArtFormat::xb, "xb"},
+    {ArtFormat::adf, "adf"},
+    {ArtFormat::idf, "idf"},
+}};
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char lower = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+        if (lower != b[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<ArtFormat> art_format_named(std::string_view name) {
+    if (name.starts_with('.')) name.remove_prefix(1);
+    for (const auto& [format, format_name] : names) {
+        if (same_ignoring_case(name, format_name)) return format;
+    }
+    return std::nullopt;
+}
+
+std::string_view art_format_name(ArtFormat format) {
+    for (const auto& [known, name] : names) {
+        if (known == format) return name;
+    }
+    return {};
+}
+
+std::string art_format_names() {
+    std::string list;
+    for (const auto& [format, name] : names) list += (list.empty() ? "" : ", ") + std::string(name);
+    return list;
+}
+
+bool takes_ice_colours(ArtFormat format) {
+    return format == ArtFormat::ans || format == ArtFormat::pcb || format == ArtFormat::avt || format == ArtFormat::tnd;
+}
+
+ArtImport import_art(ArtFormat format, std::span<const std::uint8_t> file, std::optional<bool> ice_colours_override) {
+    switch (format) {
+    case ArtFormat::bin:
+        return import_binary(file);
+    case ArtFormat::ans:
+        return import_ansi(file, ice_colours_override);
+    case ArtFormat::asc: {
+        CharacterArt plain;
+        plain.escapes = false;
+        return import_character_art(file, plain);
+    }
+    case ArtFormat::pcb:
+        return import_pcboard(file, ice_colours_override);
+    case ArtFormat::avt:
+        return import_avatar(file, ice_colours_override);
+    case ArtFormat::tnd:
+        return import_tundra(file, ice_colours_override);
+    case ArtFormat::xb:
+        return import_xbin(file);
+    case ArtFormat::adf:
+        return import_artworx(file);
+    case ArtFormat::idf:
+        return import_icedraw(file);
+    }
+    return {};
+}
+
+}  // namespace authoring
