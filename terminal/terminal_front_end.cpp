@@ -22,8 +22,6 @@ std::string_view environment(const char* name) {
     return value == nullptr ? std::string_view{} : std::string_view{value};
 }
 
-bool ends_line(const std::vector<ConsoleByte>& text) { return !text.empty() && text.back().byte == 10; }
-
 }  // namespace
 
 TerminalFrontEnd::TerminalFrontEnd()
@@ -41,34 +39,17 @@ TerminalFrontEnd::~TerminalFrontEnd() { session_.release(); }
 bool TerminalFrontEnd::text_goes_to_page() const { return session_.taken() || (page_drawn_ && !no_terminal_reported_); }
 
 void TerminalFrontEnd::console_written(std::span<const ConsoleByte> text) {
-    if (text_goes_to_page()) {
-        // Never streamed once a full screen is drawn, shown yet or not; only its bells ring.
-        for (const ConsoleByte& written : text) {
-            if (written.byte == 7) pending_bells_.push_back('\a');
-        }
-    } else {
-        console_text_.insert(console_text_.end(), text.begin(), text.end());
-    }
-    if (stop_line_begun_) stop_line_.insert(stop_line_.end(), text.begin(), text.end());
-}
-
-void TerminalFrontEnd::stop_line_begins() {
-    stop_line_begun_ = true;
-    stop_line_.clear();
+    // Never streamed once a full screen is drawn, shown yet or not.
+    transcript_.written(text, text_goes_to_page());
 }
 
 void TerminalFrontEnd::stream(const Display& display) {
-    std::string out = format_console_text(console_text_, display.bright_background);
-    console_text_.clear();
-    out += standard_output_;
-    standard_output_.clear();
-    session_.write_all(out);
+    session_.write_all(transcript_.take_stream(display.bright_background) + transcript_.take_standard_output());
 }
 
 void TerminalFrontEnd::take(const Display& display) {
     // Console text from before the full-screen draw, not yet shown, still goes out as a stream.
-    session_.write_all(format_console_text(console_text_, display.bright_background));
-    console_text_.clear();
+    session_.write_all(transcript_.take_stream(display.bright_background));
     const bool ask = palette_choice_.has_value();
     if (!session_.take(ask)) {
         stream(display);
@@ -122,8 +103,7 @@ void TerminalFrontEnd::draw(const Display& display) {
                            (size.columns < console::screen_columns || size.rows < console::screen_rows);
     if (too_small) {
         if (!notice_for_ || notice_for_->columns != size.columns || notice_for_->rows != size.rows) {
-            session_.write_all(render_size_notice(size.columns, size.rows, render_options_) + pending_bells_);
-            pending_bells_.clear();
+            session_.write_all(render_size_notice(size.columns, size.rows, render_options_) + transcript_.take_bells());
             notice_for_ = size;
         }
         shown_.reset();
@@ -134,8 +114,7 @@ void TerminalFrontEnd::draw(const Display& display) {
     // Whatever made shown_ unknown made the terminal's state unknown too.
     if (!shown_) terminal_.known = false;
     std::string bytes = render_frame(terminal_, current, drawn_mode_, render_options_);
-    bytes += pending_bells_;
-    pending_bells_.clear();
+    bytes += transcript_.take_bells();
     session_.write_all(bytes);
     shown_ = current;
 }
@@ -215,22 +194,12 @@ TimeOfDay TerminalFrontEnd::time_of_day() {
 }
 
 void TerminalFrontEnd::finish(const Display& display, int) {
-    const bool unended = !stop_line_.empty() && !ends_line(stop_line_);
-    // On a stream the stop's line went out with the rest of the console text; from the page it
-    // is written again.
     const bool stop_line_on_page = text_goes_to_page();
     if (session_.taken()) {
-        if (!pending_bells_.empty()) session_.write_all(pending_bells_);
-        pending_bells_.clear();
+        if (const std::string bells = transcript_.take_bells(); !bells.empty()) session_.write_all(bells);
         session_.release();
     }
-    std::string out = format_console_text(console_text_, display.bright_background);
-    console_text_.clear();
-    if (stop_line_on_page) out += format_console_text(stop_line_, display.bright_background);
-    if (unended) out += "\r\n";
-    out += standard_output_;
-    standard_output_.clear();
-    session_.write_all(out);
+    session_.write_all(transcript_.take_ending(display.bright_background, stop_line_on_page));
 }
 
 }  // namespace terminal

@@ -36,6 +36,7 @@
 
 #include "console/front_end.h"
 #include "console/machine.h"
+#include "terminal/console_transcript.h"
 #include "terminal/terminal_input.h"
 #include "terminal/terminal_palette.h"
 #include "terminal/terminal_renderer.h"
@@ -69,9 +70,9 @@ public:
     std::uint64_t now_us() override;
     TimeOfDay time_of_day() override;
     void console_written(std::span<const ConsoleByte> text) override;
-    void standard_output_written(std::string_view bytes) override { standard_output_ += bytes; }
+    void standard_output_written(std::string_view bytes) override { transcript_.standard_output(bytes); }
     void page_written(bool whole_page) override { page_drawn_ = page_drawn_ || whole_page; }
-    void stop_line_begins() override;
+    void stop_line_begins() override { transcript_.stop_line_begins(); }
     void finish(const Display& display, int status) override;
 
 private:
@@ -98,14 +99,8 @@ private:
     std::optional<DisplayState> shown_;       // what the terminal shows; none: unknown
     TerminalState terminal_;                  // the renderer's knowledge of the terminal
     std::optional<TerminalSize> notice_for_;  // the size notice is up, for this size
-    std::string pending_bells_;
-
-    // Console text and standard output not yet shown, and the line of an error stop.
-    std::vector<ConsoleByte> console_text_;
-    std::string standard_output_;
-    bool stop_line_begun_ = false;
-    std::vector<ConsoleByte> stop_line_;
-    bool page_drawn_ = false;  // the program has drawn a full screen: time to take the terminal
+    ConsoleTranscript transcript_;            // console text and standard output not yet shown, the stop line
+    bool page_drawn_ = false;                 // the program has drawn a full screen: time to take the terminal
 };
 
 }  // namespace terminal

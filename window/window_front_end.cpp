@@ -9,7 +9,6 @@
 #include "console/program_end.h"
 #include "posix/clocks.h"
 #include "posix/transfer.h"
-#include "terminal/terminal_stream.h"
 #include "window/key_mapping.h"
 #include "window/picture_clock.h"
 
@@ -20,8 +19,6 @@ namespace {
 constexpr const char* window_title = "textdeck";
 // Room left on the screen for the window's frame and title bar.
 constexpr int frame_allowance = 64;
-
-bool ends_line(const std::vector<ConsoleByte>& text) { return !text.empty() && text.back().byte == 10; }
 
 void write_out(std::string_view bytes) {
     if (!bytes.empty()) posix::write_all(STDOUT_FILENO, bytes);
@@ -82,31 +79,14 @@ WindowFrontEnd::WindowFrontEnd(std::unique_ptr<Video> video, Picture picture, Sc
 WindowFrontEnd::~WindowFrontEnd() = default;
 
 void WindowFrontEnd::console_written(std::span<const ConsoleByte> text) {
-    if (text_goes_to_page()) {
-        if (bells_ring_) {
-            for (const ConsoleByte& written : text) {
-                if (written.byte == 7) pending_bells_.push_back('\a');
-            }
-        }
-    } else {
-        console_text_.insert(console_text_.end(), text.begin(), text.end());
-    }
-    if (stop_line_begun_) stop_line_.insert(stop_line_.end(), text.begin(), text.end());
-}
-
-void WindowFrontEnd::stop_line_begins() {
-    stop_line_begun_ = true;
-    stop_line_.clear();
+    transcript_.written(text, text_goes_to_page());
 }
 
 void WindowFrontEnd::stream(const Display& display) {
-    std::string out = terminal::format_console_text(console_text_, display.bright_background);
-    console_text_.clear();
-    out += pending_bells_;
-    pending_bells_.clear();
-    out += standard_output_;
-    standard_output_.clear();
-    write_out(out);
+    std::string out = transcript_.take_stream(display.bright_background);
+    const std::string bells = transcript_.take_bells();
+    if (bells_ring_) out += bells;
+    write_out(out + transcript_.take_standard_output());
 }
 
 void WindowFrontEnd::show_window(const Display& display) {
@@ -238,19 +218,10 @@ std::uint64_t WindowFrontEnd::now_us() { return posix::monotonic_us(); }
 TimeOfDay WindowFrontEnd::time_of_day() { return posix::local_time_of_day(); }
 
 void WindowFrontEnd::finish(const Display& display, int) {
-    const bool unended = !stop_line_.empty() && !ends_line(stop_line_);
-    // On the stream the stop's line went out with the rest of the console text; from the page
-    // it is written again.
     const bool stop_line_on_page = text_goes_to_page();
     video_.reset();
     shown_ = false;
-    std::string out = terminal::format_console_text(console_text_, display.bright_background);
-    console_text_.clear();
-    if (stop_line_on_page) out += terminal::format_console_text(stop_line_, display.bright_background);
-    if (unended) out += "\r\n";
-    out += standard_output_;
-    standard_output_.clear();
-    write_out(out);
+    write_out(transcript_.take_ending(display.bright_background, stop_line_on_page));
 }
 
 }  // namespace window

@@ -31,6 +31,7 @@
 
 #include "console/front_end.h"
 #include "console/machine.h"
+#include "terminal/console_transcript.h"
 #include "window/picture_scaling.h"
 #include "window/vga_picture.h"
 
@@ -59,9 +60,9 @@ public:
     std::uint64_t now_us() override;
     TimeOfDay time_of_day() override;
     void console_written(std::span<const ConsoleByte> text) override;
-    void standard_output_written(std::string_view bytes) override { standard_output_ += bytes; }
+    void standard_output_written(std::string_view bytes) override { transcript_.standard_output(bytes); }
     void page_written(bool whole_page) override { page_drawn_ = page_drawn_ || whole_page; }
-    void stop_line_begins() override;
+    void stop_line_begins() override { transcript_.stop_line_begins(); }
     void finish(const Display& display, int status) override;
 
 private:
@@ -92,13 +93,8 @@ private:
     // A key event gave its keystroke, so the text event of the same press is dropped.
     bool drop_text_ = false;
 
-    // Console text and standard output not yet written, and the line of an error stop.
-    std::vector<ConsoleByte> console_text_;
-    std::string standard_output_;
-    std::string pending_bells_;
-    bool stop_line_begun_ = false;
-    std::vector<ConsoleByte> stop_line_;
-    bool page_drawn_ = false;  // the program has drawn a full screen: time to show the window
+    terminal::ConsoleTranscript transcript_;  // console text and standard output not yet written, the stop line
+    bool page_drawn_ = false;                 // the program has drawn a full screen: time to show the window
 };
 
 }  // namespace window
