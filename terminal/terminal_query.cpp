@@ -84,7 +84,7 @@ std::optional<std::uint16_t> colour_component(std::string_view digits) {
 }
 
 // "rgb:R/G/B".
-std::optional<ReportedColour> rgb_specification(std::string_view text) {
+std::optional<ReportedColour> x_colour_value(std::string_view text) {
     constexpr std::string_view prefix = "rgb:";
     if (!text.starts_with(prefix)) return std::nullopt;
     text.remove_prefix(prefix.size());
@@ -113,7 +113,7 @@ void take_palette_answer(std::string_view body, TerminalAnswers& answers) {
         index = index * 10 + static_cast<std::size_t>(c - '0');
     }
     if (index >= queried_palette_entries) return;
-    if (const auto colour = rgb_specification(body.substr(separator + 1))) answers.palette[index] = colour;
+    if (const auto colour = x_colour_value(body.substr(separator + 1))) answers.palette[index] = colour;
 }
 
 // A report (its parameters begin with '?'): the device attributes, a mode's state or another.

@@ -44,9 +44,9 @@ std::optional<int> number_of(std::string_view text) {
     return parsed[0];
 }
 
-// An X colour specification rgb:R/G/B, each component 1 to 4 hex digits, as 0xRRGGBB: scaled to
+// An X colour value rgb:R/G/B, each component 1 to 4 hex digits, as 0xRRGGBB: scaled to
 // 16 bits, then the high byte, as xterm keeps them.
-std::optional<std::uint32_t> rgb_specification(std::string_view text) {
+std::optional<std::uint32_t> x_colour_value(std::string_view text) {
     constexpr std::string_view prefix = "rgb:";
     if (!text.starts_with(prefix)) return std::nullopt;
     text.remove_prefix(prefix.size());
@@ -239,7 +239,7 @@ bool VtModel::osc(std::string_view text) {
     const std::size_t separator = text.find(';');
     const std::string_view command = text.substr(0, separator);
     const std::string_view rest = separator == std::string_view::npos ? std::string_view() : text.substr(separator + 1);
-    // The entries named, each taken from the front of the rest: "n;spec;..." or "n;...".
+    // The entries named, each taken from the front of the rest: "n;colour;..." or "n;...".
     std::vector<std::string_view> fields;
     for (std::size_t at = 0; separator != std::string_view::npos && at <= rest.size();) {
         const std::size_t end = std::min(rest.find(';', at), rest.size());
@@ -256,7 +256,7 @@ bool VtModel::osc(std::string_view text) {
         for (std::size_t at = 0; at < fields.size(); at += 2) {
             const std::optional<std::size_t> index = entry(fields[at]);
             if (!index) return fail("OSC 4 entry '" + std::string(fields[at]) + "'");
-            const std::optional<std::uint32_t> colour = rgb_specification(fields[at + 1]);
+            const std::optional<std::uint32_t> colour = x_colour_value(fields[at + 1]);
             if (!colour) return fail("OSC 4 colour '" + std::string(fields[at + 1]) + "'");
             palette_[*index] = colour;
         }
