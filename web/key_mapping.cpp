@@ -76,7 +76,8 @@ std::optional<char> character_at(std::string_view code) {
         return static_cast<char>(code[3] - 'A' + 'a');
     }
     if (code.size() == 6 && code.starts_with("Digit") && code[5] >= '0' && code[5] <= '9') return code[5];
-    const auto found = std::ranges::find(code_punctuation, code, &CodeCharacter::code);
+    const auto found = std::find_if(code_punctuation.begin(), code_punctuation.end(),
+                                    [code](const CodeCharacter& entry) { return entry.code == code; });
     if (found != code_punctuation.end()) return found->character;
     return std::nullopt;
 }
@@ -100,7 +101,7 @@ KeyPress keystroke(KeyStroke key) { return {Kind::keystroke, key}; }
 
 template <typename Table>
 auto find_key(const Table& table, std::string_view key) -> const typename Table::value_type* {
-    const auto found = std::ranges::find(table, key, &Table::value_type::key);
+    const auto found = std::find_if(table.begin(), table.end(), [key](const auto& entry) { return entry.key == key; });
     return found == table.end() ? nullptr : &*found;
 }
 
