@@ -3,7 +3,8 @@
 // 127.0.0.1, shows the pictures that textdeck-make snapshot writes for the same keys, pixel for
 // pixel; B in a viewer downloads the export that the native player writes, by its name; quitting
 // and an error stop show the status under the canvas. The demo's page plays its screens as their
-// snapshots show them. Every wait is bounded; nothing is fetched beyond 127.0.0.1.
+// snapshots show them, in a page of under 1.5 MB. Every wait is bounded; nothing is fetched
+// beyond 127.0.0.1.
 //
 // usage: node web_e2e_test.js TEXTDECK-MAKE E2E-PRESENTATION PNG-PIXELS.PY DEMO.DAT WORK-DIRECTORY
 "use strict";
@@ -40,34 +41,34 @@ function snapshot(file, keys) {
 // The keys of textdeck-make snapshot, as the browser names them.
 const browserKeys = { Enter: "Enter", Down: "ArrowDown", Up: "ArrowUp", PgDn: "PageDown", Esc: "Escape" };
 
-async function canvasPixels(page) {
-  const rgba = await page.evaluate(() => {
-    const canvas = document.getElementById("screen");
-    return Array.from(canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data);
-  });
-  const rgb = Buffer.alloc((rgba.length / 4) * 3);
-  for (let i = 0, o = 0; i < rgba.length; i += 4) {
-    rgb[o++] = rgba[i];
-    rgb[o++] = rgba[i + 1];
-    rgb[o++] = rgba[i + 2];
-  }
-  return rgb;
-}
-
-// Polls the canvas until it shows `expected`, for a picture that fades in or blinks.
+// Polls the canvas until it shows `expected` (RGB), for a picture that fades in or blinks; the
+// comparison runs in the page, which is given the picture once.
 async function waitForPicture(page, expected, what) {
+  await page.evaluate((base64) => {
+    const text = atob(base64);
+    window.expectedPicture = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; i++) window.expectedPicture[i] = text.charCodeAt(i);
+  }, expected.toString("base64"));
+  const differing = () =>
+    page.evaluate(() => {
+      const canvas = document.getElementById("screen");
+      const rgba = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+      const rgb = window.expectedPicture;
+      if (rgba.length / 4 !== rgb.length / 3) return -1;
+      let count = 0;
+      for (let i = 0, o = 0; i < rgba.length; i += 4, o += 3) {
+        if (rgba[i] !== rgb[o] || rgba[i + 1] !== rgb[o + 1] || rgba[i + 2] !== rgb[o + 2]) count++;
+      }
+      return count;
+    });
   const deadline = Date.now() + waitMs;
-  let shown = null;
+  let count = -1;
   while (Date.now() < deadline) {
-    shown = await canvasPixels(page);
-    if (shown.equals(expected)) return;
+    count = await differing();
+    if (count === 0) return;
     await page.waitForTimeout(20);
   }
-  let differing = 0;
-  if (shown && shown.length === expected.length) {
-    for (let i = 0; i < shown.length; i += 3) if (shown.compare(expected, i, i + 3, i, i + 3) !== 0) differing++;
-  }
-  fail(`the page does not show ${what}: ${differing} pixels differ (${shown ? shown.length / 3 : 0} shown)`);
+  fail(`the page does not show ${what}: ${count < 0 ? "the canvas is not 720 x 400" : count + " pixels differ"}`);
 }
 
 async function openPage(browser, url) {
@@ -227,6 +228,8 @@ function startServer(directory) {
       [["Enter"], "the demo's colour chart"],
     ], "demo");
     await page.close();
+    // The size goal of a page: the player and the demo in well under 1.5 MB.
+    if (fs.statSync(demoPage).size >= 1.5e6) fail(`the demo's page is ${fs.statSync(demoPage).size} bytes`);
     console.log(`the demo's page: ${fs.statSync(demoPage).size} bytes, first frame ${firstFrameMs.toFixed(0)} ms after opening`);
     console.log("all web end-to-end checks passed");
   } finally {
