@@ -21,9 +21,11 @@ DESTDIR ?=
 
 # clang's sanitizer runtimes are only a recommendation of clang's, so they are named here. SDL2 is
 # the window's; Xvfb, xdotool and Xlib (for a helper) are the window's end-to-end test's; zlib,
-# libpng and console-data (the VGA font) the raster's and snapshots'.
+# libpng and console-data (the VGA font) the raster's and snapshots'. Emscripten builds the web
+# page; chromium and nodejs (with its npm) are its end-to-end test's.
 PACKAGES := g++ clang libclang-rt-dev clang-format make cmake libgtest-dev libbenchmark-dev libtomlplusplus-dev tmux \
-            libsdl2-dev libx11-dev xvfb xdotool zlib1g-dev libpng-dev console-data python3
+            libsdl2-dev libx11-dev xvfb xdotool zlib1g-dev libpng-dev console-data python3 \
+            emscripten chromium nodejs
 
 # Every C++ source of the tree, build directories left out.
 SOURCES = $(shell find . -path './build*' -prune -o -path './.git' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)

@@ -147,7 +147,8 @@ constexpr std::optional<std::uint8_t> alt_scan(std::uint8_t character) {
     if ((character >= 'A' && character <= 'Z') || (character >= 'a' && character <= 'z')) {
         return printable_scans[character - 0x20];
     }
-    const auto number = std::ranges::find(alt_number_row, character, &AltKey::character);
+    const auto number = std::find_if(alt_number_row.begin(), alt_number_row.end(),
+                                     [character](const AltKey& key) { return key.character == character; });
     if (number != alt_number_row.end()) return number->scan;
     return std::nullopt;
 }

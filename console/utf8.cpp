@@ -40,8 +40,9 @@ Utf8Character invalid(std::span<const std::uint8_t> bytes, std::size_t longest) 
 Utf8Character decode_utf8(std::span<const std::uint8_t> bytes) {
     const std::uint8_t lead_byte = bytes[0];
     if (lead_byte < 0x80) return {Utf8Character::Status::valid, lead_byte, 1};
-    const auto lead = std::ranges::find_if(
-        utf8_leads, [lead_byte](const Utf8Lead& entry) { return lead_byte >= entry.first && lead_byte <= entry.last; });
+    const auto lead = std::find_if(utf8_leads.begin(), utf8_leads.end(), [lead_byte](const Utf8Lead& entry) {
+        return lead_byte >= entry.first && lead_byte <= entry.last;
+    });
     if (lead == utf8_leads.end()) return invalid(bytes, longest_character);
 
     const std::size_t available = std::min(bytes.size(), lead->length);

@@ -4,11 +4,12 @@
 
 namespace posix {
 
-int run_program(console::FrontEnd& front_end, void (*program)(console::Machine&)) {
+int run_program(console::FrontEnd& front_end, void (*program)(console::Machine&), const char* program_path) {
     console::Machine machine(front_end);
-    // The running program's own file even once it is removed or replaced (textdeck-make play
-    // removes its copy as soon as the player has started): the player reads its name tail there.
-    machine.dos.program_path = "/proc/self/exe";
+    // The running program's own file by default, even once it is removed or replaced
+    // (textdeck-make play removes its copy as soon as the player has started): the player reads
+    // its name tail there.
+    machine.dos.program_path = program_path;
     int status = 0;
     try {
         program(machine);

@@ -26,6 +26,9 @@ $prefix/bin/textdeck-make
 $prefix/share/bash-completion/completions/textdeck-make
 $prefix/share/man/man1/textdeck-make.1
 $prefix/share/man/man1/textdeck.1"
+# The web page's template, where the build had Emscripten to make it.
+[[ -f $build_directory/textdeck-page.html ]] && expected+="
+$prefix/share/textdeck/textdeck-page.html"
 installed=$(cd "$root" && find . ! -type d | sed 's/^\.//' | LC_ALL=C sort)
 [[ $installed == "$expected" ]] || fail "installed [$installed], expected [$expected]"
 [[ -x $root$prefix/bin/textdeck && -x $root$prefix/bin/textdeck-make ]] || fail "the programs cannot be run"
@@ -36,6 +39,12 @@ cmp -s "$build_directory/textdeck" "$root$prefix/bin/textdeck" || fail "the inst
 "$root$prefix/bin/textdeck-make" bind KALTO.DAT -o "$root/kalto" || fail "the installed textdeck-make cannot bind"
 "$root$prefix/bin/textdeck-make" unbind "$root/kalto" -o "$root/unbound" || fail "cannot unbind the bound copy"
 cmp -s "$root/unbound" "$root$prefix/bin/textdeck" || fail "unbinding the bound copy does not give the player back"
+if [[ -f $build_directory/textdeck-page.html ]]; then
+    printf 'not a presentation' >"$root/KALTO.DAT"
+    "$root$prefix/bin/textdeck-make" web "$root/KALTO.DAT" -o "$root/kalto.html" ||
+        fail "the installed textdeck-make does not find its page template"
+    grep -q 'data-name="KALTO.DAT"' "$root/kalto.html" || fail "the installed page does not name its presentation"
+fi
 
 # The manual pages carry the version and read without warnings; textdeck-make's names every command.
 version=$("$root$prefix/bin/textdeck-make" --version | sed 's/^textdeck-make //')

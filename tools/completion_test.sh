@@ -45,7 +45,7 @@ expect() {
 expect "bind build" b
 expect "--help --version" --
 expect "inspect" ins
-expect "bind build help inspect new play snapshot text unbind unpack" help ""
+expect "bind build help inspect new play snapshot text unbind unpack web" help ""
 expect "" help play ""
 expect "--force --help --player --window -h" play -
 expect "--force" play --f
@@ -58,6 +58,9 @@ expect "KALTO.DAT decks show.dat" unpack ""
 expect "KALTO.DAT decks show.dat" bind ""
 expect "KALTO.DAT decks show.dat" snapshot ""
 expect "--aspect --font --help --keys --output --scale --whole -h -o" snapshot KALTO.DAT -
+expect "KALTO.DAT decks show.dat" web ""
+expect "--font --help --output --title -h -o" web KALTO.DAT -
+expect "" web KALTO.DAT --title ""
 expect "DECK.TOML deck.toml decks" build ""
 expect "decks/in.toml" build decks/
 expect "KALTO1.bin KALTO2.TXT decks" text ""

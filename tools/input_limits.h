@@ -21,6 +21,9 @@ inline constexpr SizeLimit presentation_limit{0x7FFF'FFFF, "a presentation file"
 // is under 50 MB; hand-written ones are far smaller.
 inline constexpr SizeLimit manifest_limit{64 * 1024 * 1024, "a manifest", "no presentation needs more"};
 
+// The page template is the player compiled to WebAssembly and a few kilobytes of page.
+inline constexpr SizeLimit page_template_limit{64 * 1024 * 1024, "a page template", "the player is far smaller"};
+
 // Players are a few megabytes (a sanitized build a few more).
 inline constexpr SizeLimit player_limit{256 * 1024 * 1024, "a player program", "no player is nearly as large"};
 

@@ -1,5 +1,5 @@
 # Bash completion for textdeck-make: its commands, each command's options, and the files each
-# takes: presentation files (.DAT) for play, inspect, unpack and bind, manifests (.toml) for
+# takes: presentation files (.DAT) for play, inspect, unpack, bind, snapshot and web, manifests (.toml) for
 # build, exports (.txt, .bin) for text, directories everywhere. `make install` puts it where
 # bash-completion finds it; or source it from ~/.bashrc.
 #
@@ -29,7 +29,7 @@ _textdeck_make_files() {
 }
 
 _textdeck_make() {
-    local commands="play bind build unpack inspect new unbind text snapshot help"
+    local commands="play bind build unpack inspect new unbind text snapshot web help"
     local current=${COMP_WORDS[COMP_CWORD]} previous=${COMP_WORDS[COMP_CWORD - 1]}
     # "--player=PATH": bash splits the word at "=".
     if [[ $current == = ]]; then
@@ -50,6 +50,7 @@ _textdeck_make() {
     build | unpack | unbind) options="-o --output" ;;
     inspect | text | new) options="" ;;
     snapshot) options="-o --output --keys --whole --scale --aspect --font" ;;
+    web) options="-o --output --title --font" ;;
     help)
         ((COMP_CWORD == 2)) && COMPREPLY=($(compgen -W "$commands" -- "$current"))
         return
@@ -71,7 +72,7 @@ _textdeck_make() {
         _textdeck_make_files "$current"
         return
         ;;
-    --keys | --scale) return ;;
+    --keys | --scale | --title) return ;;
     esac
 
     if [[ $current == -* ]]; then
@@ -79,7 +80,7 @@ _textdeck_make() {
         return
     fi
     case $command in
-    play | inspect | unpack | bind | snapshot) _textdeck_make_files "$current" dat ;;
+    play | inspect | unpack | bind | snapshot | web) _textdeck_make_files "$current" dat ;;
     build) _textdeck_make_files "$current" toml ;;
     text) _textdeck_make_files "$current" txt bin ;;
     unbind) _textdeck_make_files "$current" ;;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "authoring/manifest.h"
+#include "raster/font_file.h"
 #include "raster/png_image.h"
 #include "textdeck_version.h"
 #include "tools/built_file_warnings.h"
@@ -22,6 +23,7 @@
 #include "tools/snapshot.h"
 #include "tools/text_wrap.h"
 #include "tools/unpack.h"
+#include "tools/web_page.h"
 #include "tools/whole_file.h"
 
 namespace tools {
@@ -167,6 +169,31 @@ int snapshot(const Invocation& call) {
     return call.finish(write_file_whole(call.line.value("--output"), png.bytes, 0644, inputs));
 }
 
+int web(const Invocation& call) {
+    const std::filesystem::path file = call.line.operands[0];
+    const std::string name = file.filename().string();
+    if (const Result<void> named = check_tail_name(name); !named) return call.misuse(named.problem());
+    const std::filesystem::path template_path = page_template_path();
+    std::error_code missing;
+    if (!std::filesystem::exists(template_path, missing)) return call.fail(missing_template_problem(template_path));
+    const Result<std::vector<std::uint8_t>> page_template = read_file_whole(template_path, page_template_limit);
+    if (!page_template) return call.fail(page_template.problem());
+    const Result<std::vector<std::uint8_t>> presentation = read_file_whole(file, presentation_limit);
+    if (!presentation) return call.fail(presentation.problem());
+    const std::filesystem::path font_path =
+        call.line.has("--font") ? std::filesystem::path(call.line.value("--font")) : raster::default_font_path;
+    const raster::FontRead font = raster::read_font_file(font_path);
+    if (!font.font) return call.fail(font.problem);
+    const std::string title = call.line.has("--title") ? call.line.value("--title") : name;
+    const Result<std::string> page = fill_page(
+        std::string_view(reinterpret_cast<const char*>(page_template.value().data()), page_template.value().size()),
+        {.title = title, .name = name, .presentation = presentation.value(), .font = *font.font});
+    if (!page) return call.fail(template_path.string() + ": " + page.problem());
+    const std::vector<std::uint8_t> bytes(page.value().begin(), page.value().end());
+    const std::filesystem::path inputs[] = {file, template_path, font_path};
+    return call.finish(write_file_whole(call.line.value("--output"), bytes, 0644, inputs));
+}
+
 constexpr OptionSpec player_option{
     .name = "--player",
     .value = "PATH",
@@ -275,6 +302,23 @@ const std::vector<CommandSpec>& commands() {
                         "the VGA shows then as a 720 x 400 PNG image, blinking text and the cursor in their shown "
                         "half. A key that asks for an export writes it beside FILE, as play would.",
          .run = snapshot},
+        {.name = "web",
+         .operands = {"FILE"},
+         .options = {output_option("PAGE.html", "The web page to write."),
+                     {.name = "--title", .value = "TITLE", .help = "The page's title; by default FILE's name."},
+                     {.name = "--font",
+                      .value = "PSF",
+                      .help = "An 8 x 16 PSF font instead of the VGA's, /usr/share/consolefonts/default8x16.psf.gz "
+                              "(Debian's console-data)."}},
+         .summary = "Write a web page that plays the presentation FILE in a browser.",
+         .description = "Write PAGE.html, one file that plays the presentation FILE in a web browser as the window "
+                        "does: the player compiled to WebAssembly, its font and FILE are all inside it, so that it "
+                        "plays opened from a disk or from any web server, with nothing run on the server. The "
+                        "presentation keeps FILE's name (1 to 20 characters), as for bind; its exports are offered "
+                        "as downloads by their names.\n\n"
+                        "The page template comes with textdeck when it is built with Emscripten (Debian: "
+                        "emscripten).",
+         .run = web},
     };
     return table;
 }

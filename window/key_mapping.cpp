@@ -7,8 +7,6 @@
 #include <optional>
 
 #include "console/bios_keys.h"
-#include "console/cp437.h"
-#include "console/utf8.h"
 
 namespace window {
 
@@ -125,25 +123,6 @@ KeyPress map_key(SDL_Keycode key, std::uint16_t modifiers) {
         return control ? keystroke(*control) : KeyPress{Kind::none};
     }
     return {Kind::text};
-}
-
-std::vector<KeyStroke> text_keys(std::string_view text) {
-    std::vector<KeyStroke> keys;
-    while (!text.empty()) {
-        const console::Utf8Character character = console::decode_utf8(text);
-        if (character.status != console::Utf8Character::Status::valid) {
-            text.remove_prefix(1);
-            continue;
-        }
-        text.remove_prefix(character.length);
-        const char32_t code = character.code_point;
-        if (code >= 0x20 && code < 0x7F) {
-            keys.push_back(console::printable_key(static_cast<std::uint8_t>(code)));
-        } else if (code >= 0x80) {
-            if (const auto cp437 = console::unicode_to_cp437(code)) keys.push_back({*cp437, 0});
-        }
-    }
-    return keys;
 }
 
 }  // namespace window

@@ -11,8 +11,6 @@
 #include <SDL_keycode.h>
 
 #include <cstdint>
-#include <string_view>
-#include <vector>
 
 #include "console/front_end.h"
 
@@ -34,9 +32,5 @@ struct KeyPress {
 
 // `modifiers` as SDL gives them (SDL_Keymod bits).
 KeyPress map_key(SDL_Keycode key, std::uint16_t modifiers);
-
-// The keystrokes that a text event's UTF-8 text types, one a character: printable ASCII on its
-// key, other characters of code page 437 with scan code 0; the rest is dropped.
-std::vector<KeyStroke> text_keys(std::string_view text);
 
 }  // namespace window

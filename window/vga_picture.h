@@ -12,7 +12,7 @@
 
 namespace window {
 
-// The display's picture at a frame of the 70 Hz clock (picture_clock.h).
+// The display's picture at a frame of the 70 Hz clock (raster/picture_clock.h).
 using Picture = std::function<raster::Image(const console::Display& display, std::uint64_t frame)>;
 
 // The VGA raster in the font of the VGA (raster::default_font_path), read once here; none, with

@@ -7,10 +7,11 @@
 #include <climits>
 
 #include "console/program_end.h"
+#include "console/typed_text.h"
 #include "posix/clocks.h"
 #include "posix/transfer.h"
+#include "raster/picture_clock.h"
 #include "window/key_mapping.h"
-#include "window/picture_clock.h"
 
 namespace window {
 
@@ -105,8 +106,8 @@ void WindowFrontEnd::present(const Display& display) {
 }
 
 void WindowFrontEnd::draw(const Display& display) {
-    const std::uint64_t frame = frame_at(now_us());
-    const std::uint64_t phase = picture_phase(display, frame);
+    const std::uint64_t frame = raster::frame_at(now_us());
+    const std::uint64_t phase = raster::picture_phase(display, frame);
     if (drawn_ && drawn_->phase == phase && drawn_->display == display) return;
     const raster::Image image = picture_(display, frame);
     Video& video = *video_;
@@ -174,7 +175,7 @@ void WindowFrontEnd::handle(const SDL_Event& event, Machine& machine) {
         if (drop_text_) {
             drop_text_ = false;
         } else {
-            for (const KeyStroke key : text_keys(event.text.text)) console::push_key(machine, key);
+            for (const KeyStroke key : console::text_keys(event.text.text)) console::push_key(machine, key);
         }
         break;
     default:
@@ -199,7 +200,7 @@ void WindowFrontEnd::wait_until(Machine& machine, std::uint64_t deadline_us, boo
         // Sleep until the deadline or the picture's next change, whichever comes first; past
         // the deadline, one more look at what has arrived.
         std::uint64_t wake_us = deadline_us;
-        if (shown_) wake_us = std::min(wake_us, next_picture_change_us(machine.display, now));
+        if (shown_) wake_us = std::min(wake_us, raster::next_picture_change_us(machine.display, now));
         if (deadline_us != console::forever_us && now >= deadline_us) last_look = true;
         bool got = false;
         if (wake_us == console::forever_us) {

@@ -13,7 +13,7 @@
 // nothing of the terminal's.
 //
 // The picture is drawn again only when the display or its blink and cursor phases change
-// (picture_clock.h), and waits sleep in SDL's event wait until the deadline or the next such
+// (raster/picture_clock.h), and waits sleep in SDL's event wait until the deadline or the next such
 // change. Alt-Enter switches full screen on and off; Ctrl-C and Ctrl-Break are the break key.
 // Closing the window ends the program as SIGTERM does on the terminal, with its status.
 //

@@ -8,7 +8,7 @@
 
 #include "console/machine.h"
 
-namespace window {
+namespace raster {
 
 // The frame of the 70 Hz clock at a moment of the front end's clock.
 std::uint64_t frame_at(std::uint64_t now_us);
@@ -19,4 +19,4 @@ std::uint64_t picture_phase(const console::Display& display, std::uint64_t frame
 // The first moment after now_us at which the phase changes; forever_us when it never does.
 std::uint64_t next_picture_change_us(const console::Display& display, std::uint64_t now_us);
 
-}  // namespace window
+}  // namespace raster

@@ -1,9 +1,9 @@
-#include "window/picture_clock.h"
+#include "raster/picture_clock.h"
 
 #include "console/blink_timing.h"
 #include "console/timing.h"
 
-namespace window {
+namespace raster {
 
 namespace {
 
@@ -40,4 +40,4 @@ std::uint64_t next_picture_change_us(const console::Display& display, std::uint6
     return console::retrace_start_us((frame_at(now_us) / frames + 1) * frames);
 }
 
-}  // namespace window
+}  // namespace raster

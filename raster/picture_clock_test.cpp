@@ -1,10 +1,10 @@
-#include "window/picture_clock.h"
+#include "raster/picture_clock.h"
 
 #include <gtest/gtest.h>
 
 #include "console/timing.h"
 
-namespace window {
+namespace raster {
 namespace {
 
 using console::Display;
@@ -54,4 +54,4 @@ TEST(PictureClockTest, BlinkingCellsChangeEvery16FramesAndTheCursorEvery8) {
 }
 
 }  // namespace
-}  // namespace window
+}  // namespace raster

@@ -1,0 +1,239 @@
+// The page of textdeck-make web in headless Chromium (driven by playwright-core): the page that
+// e2e_presentation's presentation makes, opened from a file URL and from a static server on
+// 127.0.0.1, shows the pictures that textdeck-make snapshot writes for the same keys, pixel for
+// pixel; B in a viewer downloads the export that the native player writes, by its name; quitting
+// and an error stop show the status under the canvas. The demo's page plays its screens as their
+// snapshots show them, in a page of under 1.5 MB. Every wait is bounded; nothing is fetched
+// beyond 127.0.0.1.
+//
+// usage: node web_e2e_test.js TEXTDECK-MAKE E2E-PRESENTATION PNG-PIXELS.PY DEMO.DAT WORK-DIRECTORY
+"use strict";
+const { chromium } = require("playwright-core");
+const { execFileSync, spawn } = require("child_process");
+const fs = require("fs");
+const path = require("path");
+
+const [make, presentation, pngPixels, demo, work] = process.argv.slice(2);
+const waitMs = 10000;
+
+function fail(message) {
+  console.log("FAIL: " + message);
+  process.exit(1);
+}
+
+function run(program, args, options = {}) {
+  return execFileSync(program, args, { encoding: "utf8", stdio: ["ignore", "pipe", "pipe"], ...options });
+}
+
+// The RGB pixels of textdeck-make snapshot FILE --keys KEYS, by way of png_pixels.py's PPM.
+function snapshot(file, keys) {
+  const png = path.join(work, "expected.png");
+  const ppm = path.join(work, "expected.ppm");
+  run(make, ["snapshot", file, "--keys", keys.join(" "), "-o", png]);
+  run("python3", [pngPixels, png, ppm]);
+  const bytes = fs.readFileSync(ppm);
+  // "P6\n720 400\n255\n", then the pixels.
+  let at = 0;
+  for (let lines = 0; lines < 3; at++) if (bytes[at] === 0x0a) lines++;
+  return bytes.subarray(at);
+}
+
+// The keys of textdeck-make snapshot, as the browser names them.
+const browserKeys = { Enter: "Enter", Down: "ArrowDown", Up: "ArrowUp", PgDn: "PageDown", Esc: "Escape" };
+
+// Polls the canvas until it shows `expected` (RGB), for a picture that fades in or blinks; the
+// comparison runs in the page, which is given the picture once.
+async function waitForPicture(page, expected, what) {
+  await page.evaluate((base64) => {
+    const text = atob(base64);
+    window.expectedPicture = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; i++) window.expectedPicture[i] = text.charCodeAt(i);
+  }, expected.toString("base64"));
+  const differing = () =>
+    page.evaluate(() => {
+      const canvas = document.getElementById("screen");
+      const rgba = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+      const rgb = window.expectedPicture;
+      if (rgba.length / 4 !== rgb.length / 3) return -1;
+      let count = 0;
+      for (let i = 0, o = 0; i < rgba.length; i += 4, o += 3) {
+        if (rgba[i] !== rgb[o] || rgba[i + 1] !== rgb[o + 1] || rgba[i + 2] !== rgb[o + 2]) count++;
+      }
+      return count;
+    });
+  const deadline = Date.now() + waitMs;
+  let count = -1;
+  while (Date.now() < deadline) {
+    count = await differing();
+    if (count === 0) return;
+    await page.waitForTimeout(20);
+  }
+  fail(`the page does not show ${what}: ${count < 0 ? "the canvas is not 720 x 400" : count + " pixels differ"}`);
+}
+
+async function openPage(browser, url) {
+  const page = await browser.newPage({ acceptDownloads: true, viewport: { width: 1600, height: 1000 } });
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  // Nothing from the network but the local server.
+  await page.route("**/*", (route) => {
+    const url = new URL(route.request().url());
+    if (url.protocol === "file:" || url.protocol === "data:" || url.protocol === "blob:" || url.hostname === "127.0.0.1") {
+      return route.continue();
+    }
+    return route.abort();
+  });
+  await page.goto(url);
+  await page.waitForFunction(() => window.textdeckFirstFrame !== undefined, null, { timeout: waitMs });
+  if (errors.length > 0) fail("the page reported: " + errors.join("; "));
+  const focused = await page.evaluate(() => document.activeElement && document.activeElement.id);
+  if (focused !== "screen") fail("the canvas does not have the focus, " + focused + " has");
+  return page;
+}
+
+async function press(page, keys) {
+  for (const key of keys) await page.keyboard.press(browserKeys[key] || key);
+}
+
+// Presses the keys of each step, comparing the picture after it with the snapshot of every key
+// pressed since the start (`before`, then the steps).
+async function playSteps(page, file, steps, label, before = []) {
+  const pressed = [...before];
+  for (const [keys, what] of steps) {
+    await press(page, keys);
+    pressed.push(...keys);
+    await waitForPicture(page, snapshot(file, pressed), `${what} (${label})`);
+  }
+}
+
+async function waitForEnd(page) {
+  await page.waitForFunction(() => document.body.dataset.ended !== undefined, null, { timeout: waitMs });
+  return page.evaluate(() => ({
+    status: Number(document.body.dataset.ended),
+    text: document.getElementById("status-text").textContent,
+    visible: !document.getElementById("status").hidden,
+  }));
+}
+
+function startServer(directory) {
+  return new Promise((resolve, reject) => {
+    const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", directory], {
+      stdio: ["ignore", "pipe", "pipe"],
+    });
+    const timer = setTimeout(() => reject(new Error("the server did not start")), waitMs);
+    server.stdout.on("data", (data) => {
+      const port = /port (\d+)/.exec(String(data));
+      if (port) {
+        clearTimeout(timer);
+        resolve({ server, port: Number(port[1]) });
+      }
+    });
+  });
+}
+
+(async () => {
+  const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync"];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  const browser = await chromium.launch({ executablePath: process.env.TEXTDECK_CHROMIUM, args });
+  let server = null;
+  try {
+    // --- The small presentation from a file URL: screens, an export, the end --------------
+    const session = path.join(work, "session");
+    const exported = path.join(work, "exported");
+    fs.mkdirSync(session);
+    fs.mkdirSync(exported);
+    const deck = path.join(session, "KALTO.DAT");
+    run(presentation, [deck]);
+    fs.copyFileSync(deck, path.join(exported, "KALTO.DAT"));
+    const html = path.join(session, "kalto.html");
+    run(make, ["web", deck, "-o", html, "--title", "Kalto & co"]);
+
+    let page = await openPage(browser, "file://" + html);
+    if ((await page.title()) !== "Kalto & co") fail("the page's title is " + (await page.title()));
+    await playSteps(page, deck, [
+      [[], "the intro"],
+      [["Enter"], "the main menu"],
+      [["Enter"], "the long screen"],
+      [["PgDn"], "the long screen a page on"],
+    ], "file URL");
+
+    // B in the viewer: the download is the native player's export, name and bytes.
+    const before = new Set(fs.readdirSync(exported));
+    const toExport = ["Enter", "Enter", "PgDn", "b"];
+    run(make, ["snapshot", path.join(exported, "KALTO.DAT"), "--keys", toExport.join(" "), "-o",
+               path.join(work, "export.png")]);
+    const made = fs.readdirSync(exported).filter((name) => !before.has(name));
+    if (made.length !== 1) fail("the native export made " + JSON.stringify(made));
+    const [download] = await Promise.all([page.waitForEvent("download", { timeout: waitMs }), press(page, ["b"])]);
+    if (download.suggestedFilename() !== made[0]) {
+      fail(`the download is named ${download.suggestedFilename()}, not ${made[0]}`);
+    }
+    const downloaded = fs.readFileSync(await download.path());
+    if (!downloaded.equals(fs.readFileSync(path.join(exported, made[0])))) fail("the download differs from the export");
+
+    await playSteps(page, deck, [
+      [["Esc"], "the main menu again"],
+      [["Down"], "the sub-menu item"],
+      [["Down", "Enter"], "the exit screen"],
+    ], "file URL, after the export", toExport);
+    await press(page, ["Esc"]);
+    const ended = await waitForEnd(page);
+    if (ended.status !== 0 || !ended.visible || !/ended/.test(ended.text)) {
+      fail("after quitting the page says " + JSON.stringify(ended));
+    }
+    await page.close();
+
+    // --- The same page from a static server -------------------------------------------------
+    const started = await startServer(session);
+    server = started.server;
+    page = await openPage(browser, `http://127.0.0.1:${started.port}/kalto.html`);
+    await playSteps(page, deck, [[[], "the intro"], [["Enter"], "the main menu"]], "server");
+    await page.close();
+
+    // --- An error stop: a truncated presentation -------------------------------------------
+    const broken = path.join(work, "broken");
+    fs.mkdirSync(broken);
+    const cut = path.join(broken, "CUT.DAT");
+    fs.writeFileSync(cut, fs.readFileSync(deck).subarray(0, 300));
+    let stop = null;
+    try {
+      run(make, ["snapshot", cut, "-o", path.join(work, "cut.png")]);
+    } catch (error) {
+      stop = /stopped with status (\d+): (.*)/.exec(String(error.stderr));
+    }
+    if (!stop) fail("the truncated presentation does not stop natively");
+    run(make, ["web", cut, "-o", path.join(broken, "cut.html")]);
+    page = await openPage(browser, "file://" + path.join(broken, "cut.html"));
+    const stopped = await waitForEnd(page);
+    if (stopped.status !== Number(stop[1]) || !stopped.text.includes(stop[2].trim()) || !stopped.visible) {
+      fail(`the error stop shows ${JSON.stringify(stopped)}, not status ${stop[1]} and "${stop[2]}"`);
+    }
+    await page.close();
+
+    // --- The demo, screen for screen ---------------------------------------------------------
+    const demoDirectory = path.join(work, "demo");
+    fs.mkdirSync(demoDirectory);
+    const demoDeck = path.join(demoDirectory, "DEMO.DAT");
+    fs.copyFileSync(demo, demoDeck);
+    const demoPage = path.join(demoDirectory, "demo.html");
+    run(make, ["web", demoDeck, "-o", demoPage]);
+    page = await openPage(browser, "file://" + demoPage);
+    const firstFrameMs = await page.evaluate(() => window.textdeckFirstFrame);
+    // The main menu is left out: its stars are random, drawn anew at each showing.
+    await playSteps(page, demoDeck, [
+      [[], "the demo's intro"],
+      [["Enter", "Enter"], "the demo's About screen"],
+      [["Esc", "Down", "Down", "Down", "Enter"], "the demo's reference menu"],
+      [["Enter"], "the demo's colour chart"],
+    ], "demo");
+    await page.close();
+    // The size goal of a page: the player and the demo in well under 1.5 MB.
+    if (fs.statSync(demoPage).size >= 1.5e6) fail(`the demo's page is ${fs.statSync(demoPage).size} bytes`);
+    console.log(`the demo's page: ${fs.statSync(demoPage).size} bytes, first frame ${firstFrameMs.toFixed(0)} ms after opening`);
+    console.log("all web end-to-end checks passed");
+  } finally {
+    if (server) server.kill();
+    await browser.close();
+  }
+})().catch((error) => fail(error.stack || String(error)));

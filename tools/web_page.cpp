@@ -1,0 +1,91 @@
+#include "tools/web_page.h"
+
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "tools/base64.h"
+#include "tools/name_tail.h"
+
+namespace tools {
+
+namespace {
+
+constexpr const char* template_name = "textdeck-page.html";
+
+std::string escaped_html(std::string_view text) {
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+// The font as a PSF 1 file of 256 glyphs and no Unicode table: 4 KiB, which the page's raster
+// reads as the PC's code page.
+std::vector<std::uint8_t> psf1_bytes(const raster::Font& font) {
+    std::vector<std::uint8_t> bytes = {0x36, 0x04, 0x00, raster::cell_height};
+    for (const raster::Glyph& glyph : font.glyphs) bytes.insert(bytes.end(), glyph.begin(), glyph.end());
+    return bytes;
+}
+
+}  // namespace
+
+std::filesystem::path page_template_path() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::filesystem::path directory = error ? std::filesystem::path(".") : self.parent_path();
+    const std::filesystem::path installed = directory.parent_path() / "share" / "textdeck" / template_name;
+    if (!std::filesystem::exists(directory / template_name, error) && std::filesystem::exists(installed, error)) {
+        return installed;
+    }
+    return directory / template_name;
+}
+
+std::string missing_template_problem(const std::filesystem::path& path) {
+    return "there is no page template " + path.string() +
+           ": textdeck was built without Emscripten, which makes it; install it (Debian: apt-get install "
+           "emscripten) and build textdeck again";
+}
+
+Result<std::string> fill_page(std::string_view page_template, const PageContents& contents) {
+    const std::vector<std::uint8_t> tail = with_name_tail({}, contents.name);
+    // In the order the template has them, all before its scripts, whose text is never searched.
+    const std::array<std::pair<std::string_view, std::string>, 5> marks = {{
+        {"@@TEXTDECK_TITLE@@", escaped_html(contents.title)},
+        {"@@TEXTDECK_FONT@@", base64(psf1_bytes(contents.font))},
+        {"@@TEXTDECK_TAIL@@", base64(tail)},
+        {"@@TEXTDECK_NAME@@", escaped_html(contents.name)},
+        {"@@TEXTDECK_DECK@@", base64(contents.presentation)},
+    }};
+    std::string page;
+    page.reserve(page_template.size() + marks[4].second.size() + marks[1].second.size());
+    std::size_t from = 0;
+    for (const auto& [mark, value] : marks) {
+        const std::size_t at = page_template.find(mark, from);
+        if (at == std::string_view::npos)
+            return Problem{"it is no textdeck page template: it lacks " + std::string(mark)};
+        page.append(page_template.substr(from, at - from));
+        page += value;
+        from = at + mark.size();
+    }
+    page.append(page_template.substr(from));
+    return page;
+}
+
+}  // namespace tools

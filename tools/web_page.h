@@ -1,0 +1,36 @@
+#pragma once
+
+// The web page of a presentation: the page template that the build makes (web/page.html with
+// the player compiled to WebAssembly inlined) filled in with the title, the VGA font, a name
+// tail naming the presentation and the presentation file itself, all inlined, so that the one
+// file plays from a disk or from any web server.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "raster/raster.h"
+#include "tools/result.h"
+
+namespace tools {
+
+// The page template: beside textdeck-make as the build leaves it, or in ../share/textdeck when
+// installed.
+std::filesystem::path page_template_path();
+
+// Why there is no page template at `path`, with what to do about it.
+std::string missing_template_problem(const std::filesystem::path& path);
+
+struct PageContents {
+    std::string_view title;
+    std::string_view name;  // the presentation's file name, checked as bind checks it
+    std::span<const std::uint8_t> presentation;
+    const raster::Font& font;
+};
+
+// The template with its marks filled in; a problem when it is no page template.
+Result<std::string> fill_page(std::string_view page_template, const PageContents& contents);
+
+}  // namespace tools

@@ -1,0 +1,30 @@
+#include "player/driver.h"
+#include "posix/program_run.h"
+#include "posix/read_file.h"
+#include "raster/psf_font.h"
+#include "web/page_calls.h"
+#include "web/web_front_end.h"
+
+// The page (web/page.js) puts the presentation into /deck, the working directory, before the
+// program starts; /textdeck stands for the player's own file, a name tail naming it, and
+// /font.psf is the VGA font.
+
+namespace {
+
+void play(console::Machine& machine) {
+    player::Player player;
+    player::run_player(machine, player);
+}
+
+}  // namespace
+
+int main() {
+    const posix::FileContents font_file = posix::read_file("/font.psf");
+    const raster::FontRead font = raster::read_psf(font_file.bytes);
+    if (!font.font) {
+        web::report_end(1, "the page's font " + font.problem);
+        return 1;
+    }
+    web::WebFrontEnd front_end(*font.font, "/deck");
+    return posix::run_program(front_end, play, "/textdeck");
+}
