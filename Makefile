@@ -26,6 +26,9 @@ DESTDIR ?=
 PACKAGES := g++ clang libclang-rt-dev clang-format make cmake libgtest-dev libbenchmark-dev libtomlplusplus-dev tmux \
             libsdl2-dev libx11-dev xvfb xdotool zlib1g-dev libpng-dev console-data python3 \
             emscripten chromium nodejs
+# Debian's npm, for the web page's test, only where no npm is at hand: it conflicts with the npm
+# that other builds of Node.js bring along.
+PACKAGES += $(if $(shell command -v npm 2>/dev/null),,npm)
 
 # Every C++ source of the tree, build directories left out.
 SOURCES = $(shell find . -path './build*' -prune -o -path './.git' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
