@@ -39,8 +39,15 @@ void HeadlessFrontEnd::stop_line_begins() {
     stop_line_.clear();
 }
 
+bool HeadlessFrontEnd::front_is_due(const Machine& machine) const {
+    if (script_.empty() || script_.front().at_us > now_us_) return false;
+    // A typist waits for room in the buffer rather than lose keys, so a long script of keys
+    // typed ahead plays as if each were pressed when the program was ready for it.
+    return script_.front().is_break || machine.keyboard.buffer.size() < console::keyboard_buffer_capacity;
+}
+
 void HeadlessFrontEnd::deliver_due(Machine& machine) {
-    while (!script_.empty() && script_.front().at_us <= now_us_) {
+    while (front_is_due(machine)) {
         const Event event = script_.front();
         script_.pop_front();
         if (event.is_break) {
@@ -58,7 +65,9 @@ void HeadlessFrontEnd::wait_until(Machine& machine, std::uint64_t deadline_us, b
     for (;;) {
         deliver_due(machine);
         if (key_arrived()) return;
-        if (script_.empty() || script_.front().at_us > deadline_us) break;
+        // Past here the next event is either later than now or held back by a full buffer,
+        // which only the program can empty: nothing more happens in this wait.
+        if (script_.empty() || script_.front().at_us <= now_us_ || script_.front().at_us > deadline_us) break;
         now_us_ = script_.front().at_us;
     }
     if (deadline_us == console::forever_us) throw ScriptEnded{};

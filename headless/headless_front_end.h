@@ -35,7 +35,8 @@ public:
         std::uint64_t page_writes = 0;
     };
 
-    // Keys arrive in script order; a key given a time arrives when the clock has reached it.
+    // Keys arrive in script order; a key given a time arrives when the clock has reached it and
+    // the keyboard buffer has room for it (a full buffer holds back the rest of the script).
     void type(KeyStroke key, std::uint64_t at_us = 0);
     void type_text(std::string_view characters);
     void press_break(std::uint64_t at_us = 0);
@@ -77,6 +78,7 @@ private:
         KeyStroke key;
     };
 
+    bool front_is_due(const Machine& machine) const;
     void deliver_due(Machine& machine);
 
     std::deque<Event> script_;

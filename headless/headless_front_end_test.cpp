@@ -36,6 +36,28 @@ TEST(HeadlessFrontEnd, TimedKeysArriveInScriptOrderWhenTheClockReachesThem) {
     EXPECT_EQ(t.machine.keyboard.buffer[1].character, 'b');
 }
 
+TEST(HeadlessFrontEnd, AFullBufferHoldsBackTheRestOfTheScriptInsteadOfLosingIt) {
+    TestMachine t;
+    for (int n = 0; n < 20; ++n) t.front_end.type({static_cast<std::uint8_t>('a' + n), 0});
+    t.front_end.press_break();
+    t.front_end.wait_until(t.machine, console::forever_us, true);
+    EXPECT_EQ(t.machine.keyboard.buffer.size(), console::keyboard_buffer_capacity);
+    EXPECT_EQ(t.front_end.pending_keys(), 6U);
+    // A wait that no key ends must not spin on the held keys: it runs to its deadline.
+    t.front_end.wait_until(t.machine, 700, false);
+    EXPECT_EQ(t.front_end.now_us(), 700U);
+    EXPECT_FALSE(t.machine.keyboard.break_pressed);
+
+    std::string read;
+    while (!t.machine.keyboard.buffer.empty()) {
+        read.push_back(static_cast<char>(t.machine.keyboard.buffer.front().character));
+        t.machine.keyboard.buffer.pop_front();
+        t.front_end.wait_until(t.machine, console::forever_us, true);
+    }
+    EXPECT_TRUE(t.machine.keyboard.break_pressed);  // in script order, after the last key
+    EXPECT_EQ(read, "abcdefghijklmnopqrst");
+}
+
 TEST(HeadlessFrontEnd, TimeOfDayRunsWithTheClock) {
     TestMachine t;
     t.front_end.set_time_of_day({23, 59, 59, 99});

@@ -2,19 +2,20 @@
 // e2e_presentation's presentation makes, opened from a file URL and from a static server on
 // 127.0.0.1, shows the pictures that textdeck-make snapshot writes for the same keys, pixel for
 // pixel; B in a viewer downloads the export that the native player writes, by its name; quitting
-// and an error stop show the status under the canvas. The demo's page plays its screens as their
-// snapshots show them, in a page of under 1.5 MB. Every wait is bounded; nothing is fetched
+// and an error stop show the status under the canvas. The demo's page plays every one of its
+// screens as their snapshots show them, in a page of under 1.5 MB. Every wait is bounded; nothing is fetched
 // beyond 127.0.0.1.
 //
-// usage: node web_e2e_test.js TEXTDECK-MAKE E2E-PRESENTATION PNG-PIXELS.PY DEMO.DAT WORK-DIRECTORY
+// usage: node web_e2e_test.js TEXTDECK-MAKE E2E-PRESENTATION DEMO.DAT WORK-DIRECTORY
 "use strict";
 const { chromium } = require("playwright-core");
 const { execFileSync, spawn } = require("child_process");
 const fs = require("fs");
 const path = require("path");
 
-const [make, presentation, pngPixels, demo, work] = process.argv.slice(2);
-const waitMs = 10000;
+const [make, presentation, demo, work] = process.argv.slice(2);
+// Long enough for the demo's auto-scroll to play out in real time.
+const waitMs = 30000;
 
 function fail(message) {
   console.log("FAIL: " + message);
@@ -25,39 +26,69 @@ function run(program, args, options = {}) {
   return execFileSync(program, args, { encoding: "utf8", stdio: ["ignore", "pipe", "pipe"], ...options });
 }
 
-// The RGB pixels of textdeck-make snapshot FILE --keys KEYS, by way of png_pixels.py's PPM.
+// The PNG of textdeck-make snapshot FILE --keys KEYS.
 function snapshot(file, keys) {
   const png = path.join(work, "expected.png");
-  const ppm = path.join(work, "expected.ppm");
   run(make, ["snapshot", file, "--keys", keys.join(" "), "-o", png]);
-  run("python3", [pngPixels, png, ppm]);
-  const bytes = fs.readFileSync(ppm);
-  // "P6\n720 400\n255\n", then the pixels.
-  let at = 0;
-  for (let lines = 0; lines < 3; at++) if (bytes[at] === 0x0a) lines++;
-  return bytes.subarray(at);
+  return fs.readFileSync(png);
 }
 
 // The keys of textdeck-make snapshot, as the browser names them.
-const browserKeys = { Enter: "Enter", Down: "ArrowDown", Up: "ArrowUp", PgDn: "PageDown", Esc: "Escape" };
+const browserKeys = { Enter: "Enter", Down: "ArrowDown", Up: "ArrowUp", PgDn: "PageDown", Esc: "Escape", End: "End" };
 
-// Polls the canvas until it shows `expected` (RGB), for a picture that fades in or blinks; the
-// comparison runs in the page, which is given the picture once.
-async function waitForPicture(page, expected, what) {
-  await page.evaluate((base64) => {
-    const text = atob(base64);
-    window.expectedPicture = new Uint8Array(text.length);
-    for (let i = 0; i < text.length; i++) window.expectedPicture[i] = text.charCodeAt(i);
-  }, expected.toString("base64"));
+// Polls the canvas until it shows the picture of the PNG `expected`, for a picture that fades in
+// or blinks; the page decodes the PNG once (a decoder of its own, not ours) and compares in
+// place. `randomCells` ([column, row], from 1) are cells drawn in a random foreground, new at
+// each showing: there the page must show the snapshot's glyph on the snapshot's background, in
+// any foreground (one that may be the background's colour, in the page or in the snapshot,
+// hiding the glyph).
+async function waitForPicture(page, expected, what, randomCells = []) {
+  await page.evaluate(async ([base64, cells]) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + base64;
+    await image.decode();
+    const decoded = document.createElement("canvas");
+    [decoded.width, decoded.height] = [image.width, image.height];
+    const context = decoded.getContext("2d");
+    context.drawImage(image, 0, 0);
+    window.expectedPicture = context.getImageData(0, 0, image.width, image.height).data;
+    window.randomCells = cells;
+  }, [expected.toString("base64"), randomCells]);
   const differing = () =>
     page.evaluate(() => {
       const canvas = document.getElementById("screen");
       const rgba = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
-      const rgb = window.expectedPicture;
-      if (rgba.length / 4 !== rgb.length / 3) return -1;
+      const expected = window.expectedPicture;
+      if (rgba.length !== expected.length) return -1;
+      const [cellWidth, cellHeight] = [canvas.width / 80, canvas.height / 25];
+      // A random cell's pairs of colours, the snapshot's and the page's at the same pixel.
+      const randomCell = new Map();
+      for (const [column, row] of window.randomCells) randomCell.set((row - 1) * 80 + column - 1, []);
+      const colour = (picture, i) => (picture[i] << 16) | (picture[i + 1] << 8) | picture[i + 2];
       let count = 0;
-      for (let i = 0, o = 0; i < rgba.length; i += 4, o += 3) {
-        if (rgba[i] !== rgb[o] || rgba[i + 1] !== rgb[o + 1] || rgba[i + 2] !== rgb[o + 2]) count++;
+      for (let i = 0; i < rgba.length; i += 4) {
+        const pixel = i / 4;
+        const cell = Math.floor(pixel / canvas.width / cellHeight) * 80 + Math.floor((pixel % canvas.width) / cellWidth);
+        const pairs = randomCell.get(cell);
+        if (pairs) {
+          pairs.push([colour(expected, i), colour(rgba, i)]);
+        } else if (rgba[i] !== expected[i] || rgba[i + 1] !== expected[i + 1] || rgba[i + 2] !== expected[i + 2]) {
+          count++;
+        }
+      }
+      // The same glyph: the colours of one picture are a function of the other's (either way,
+      // where one foreground hides in the background), and one colour, the background, is shared.
+      const isFunction = (pairs, from, to) => {
+        const map = new Map();
+        for (const pair of pairs) {
+          if (!map.has(pair[from])) map.set(pair[from], pair[to]);
+          else if (map.get(pair[from]) !== pair[to]) return false;
+        }
+        return true;
+      };
+      for (const pairs of randomCell.values()) {
+        const same = (isFunction(pairs, 0, 1) || isFunction(pairs, 1, 0)) && pairs.some(([a, b]) => a === b);
+        if (!same) count += pairs.length;
       }
       return count;
     });
@@ -68,7 +99,7 @@ async function waitForPicture(page, expected, what) {
     if (count === 0) return;
     await page.waitForTimeout(20);
   }
-  fail(`the page does not show ${what}: ${count < 0 ? "the canvas is not 720 x 400" : count + " pixels differ"}`);
+  fail(`the page does not show ${what}: ${count < 0 ? "the canvas is not the snapshot's size" : count + " pixels differ"}`);
 }
 
 async function openPage(browser, url) {
@@ -99,10 +130,10 @@ async function press(page, keys) {
 // pressed since the start (`before`, then the steps).
 async function playSteps(page, file, steps, label, before = []) {
   const pressed = [...before];
-  for (const [keys, what] of steps) {
+  for (const [keys, what, randomCells] of steps) {
     await press(page, keys);
     pressed.push(...keys);
-    await waitForPicture(page, snapshot(file, pressed), `${what} (${label})`);
+    await waitForPicture(page, snapshot(file, pressed), `${what} (${label})`, randomCells);
   }
 }
 
@@ -218,16 +249,46 @@ function startServer(directory) {
     fs.copyFileSync(demo, demoDeck);
     const demoPage = path.join(demoDirectory, "demo.html");
     run(make, ["web", demoDeck, "-o", demoPage]);
-    page = await openPage(browser, "file://" + demoPage);
-    const firstFrameMs = await page.evaluate(() => window.textdeckFirstFrame);
-    // The main menu is left out: its stars are random, drawn anew at each showing.
-    await playSteps(page, demoDeck, [
-      [[], "the demo's intro"],
-      [["Enter", "Enter"], "the demo's About screen"],
-      [["Esc", "Down", "Down", "Down", "Enter"], "the demo's reference menu"],
-      [["Enter"], "the demo's colour chart"],
-    ], "demo");
-    await page.close();
+    // Every screen, each long one also at its last page. A route ends at an auto-scroll: keys
+    // that a snapshot types ahead would cut the scroll short, where the page has played it out.
+    const mainMenuSuns = [[31, 15], [32, 15]];  // "|RF☼|RF☼" after the Showcase label
+    const pipeCodesDiamonds = [[4, 2], [17, 2]];  // the title's "|RF♦ ... |RF♦"
+    const demoRoutes = [
+      ["main menu", [
+        [[], "the demo's intro"],
+        [["Enter"], "the demo's main menu", mainMenuSuns],
+        [["Enter"], "the demo's About screen"],
+        [["End"], "the end of the About screen"],
+        [["Esc", "Down", "Enter"], "the demo's Keys screen"],
+        [["End"], "the end of the Keys screen"],
+        [["Esc"], "the main menu on Keys", mainMenuSuns],
+        [["Down", "Enter"], "the demo's showcase menu"],
+        [["Down", "Enter"], "the framed screen"],
+        [["End"], "the end of the framed screen"],
+        [["Esc", "Down", "Enter"], "the fade-to-black screen"],
+        [["Esc"], "the showcase menu after the fade"],
+        [["Down", "Enter"], "the all-at-once screen played out"],
+      ]],
+      ["reference", [
+        [["Enter", "Down", "Down", "Down", "Enter"], "the demo's reference menu"],
+        [["Enter"], "the colour chart"],
+        [["End"], "the end of the colour chart"],
+        [["Esc", "Down", "Enter"], "the glyph table"],
+        [["End"], "the end of the glyph table"],
+        [["Esc", "Down", "Enter"], "the pipe-codes screen", pipeCodesDiamonds],
+        [["End"], "the end of the pipe-codes screen", pipeCodesDiamonds],
+        [["Esc", "Down", "Enter"], "the main menu, back from the reference menu", mainMenuSuns],
+        [["Esc"], "the demo's exit screen"],
+      ]],
+      ["auto-scroll", [[["Enter", "Down", "Down", "Enter", "Enter"], "the auto-scroll played out"]]],
+    ];
+    let firstFrameMs = 0;
+    for (const [route, steps] of demoRoutes) {
+      page = await openPage(browser, "file://" + demoPage);
+      if (route === "main menu") firstFrameMs = await page.evaluate(() => window.textdeckFirstFrame);
+      await playSteps(page, demoDeck, steps, "demo, " + route);
+      await page.close();
+    }
     // The size goal of a page: the player and the demo in well under 1.5 MB.
     if (fs.statSync(demoPage).size >= 1.5e6) fail(`the demo's page is ${fs.statSync(demoPage).size} bytes`);
     console.log(`the demo's page: ${fs.statSync(demoPage).size} bytes, first frame ${firstFrameMs.toFixed(0)} ms after opening`);

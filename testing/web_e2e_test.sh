@@ -46,4 +46,4 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 TEXTDECK_CHROMIUM=$chromium NODE_PATH=$driver/node_modules \
-    node "$here/web_e2e_test.js" "$make" "$presentation" "$here/png_pixels.py" "$demo" "$work"
+    node "$here/web_e2e_test.js" "$make" "$presentation" "$demo" "$work"
