@@ -1,8 +1,9 @@
 // The page of textdeck-make web in headless Chromium (driven by playwright-core): the page that
 // e2e_presentation's presentation makes, opened from a file URL and from a static server on
 // 127.0.0.1, shows the pictures that textdeck-make snapshot writes for the same keys, pixel for
-// pixel; B in a viewer downloads the export that the native player writes, by its name; quitting
-// and an error stop show the status under the canvas. The demo's page plays every one of its
+// pixel; B and T in a viewer download the exports that the native player writes, by their names;
+// an on-screen key types, Ctrl+C breaks, "Start again" restarts; quitting and an error stop show
+// the status under the canvas. The demo's page plays every one of its
 // screens as their snapshots show them, in a page of under 1.5 MB. Every wait is bounded; nothing is fetched
 // beyond 127.0.0.1.
 //
@@ -137,6 +138,26 @@ async function playSteps(page, file, steps, label, before = []) {
   }
 }
 
+// The export with `extension` that the native player makes from a copy of `file` after `keys`:
+// its name and bytes.
+function exportedBy(file, keys, extension) {
+  const directory = fs.mkdtempSync(path.join(work, "native-"));
+  const copy = path.join(directory, path.basename(file));
+  fs.copyFileSync(file, copy);
+  run(make, ["snapshot", copy, "--keys", keys.join(" "), "-o", path.join(work, "export.png")]);
+  const made = fs.readdirSync(directory).filter((name) => name.endsWith(extension));
+  if (made.length !== 1) fail(`the native player made ${JSON.stringify(made)} of ${extension}`);
+  return { name: made[0], bytes: fs.readFileSync(path.join(directory, made[0])) };
+}
+
+async function expectDownload(page, key, expected) {
+  const [download] = await Promise.all([page.waitForEvent("download", { timeout: waitMs }), press(page, [key])]);
+  if (download.suggestedFilename() !== expected.name) {
+    fail(`${key} downloads ${download.suggestedFilename()}, not ${expected.name}`);
+  }
+  if (!fs.readFileSync(await download.path()).equals(expected.bytes)) fail(`${key}'s download differs from the export`);
+}
+
 async function waitForEnd(page) {
   await page.waitForFunction(() => document.body.dataset.ended !== undefined, null, { timeout: waitMs });
   return page.evaluate(() => ({
@@ -171,12 +192,9 @@ function startServer(directory) {
   try {
     // --- The small presentation from a file URL: screens, an export, the end --------------
     const session = path.join(work, "session");
-    const exported = path.join(work, "exported");
     fs.mkdirSync(session);
-    fs.mkdirSync(exported);
     const deck = path.join(session, "KALTO.DAT");
     run(presentation, [deck]);
-    fs.copyFileSync(deck, path.join(exported, "KALTO.DAT"));
     const html = path.join(session, "kalto.html");
     run(make, ["web", deck, "-o", html, "--title", "Kalto & co"]);
 
@@ -189,25 +207,17 @@ function startServer(directory) {
       [["PgDn"], "the long screen a page on"],
     ], "file URL");
 
-    // B in the viewer: the download is the native player's export, name and bytes.
-    const before = new Set(fs.readdirSync(exported));
+    // B, then T, in the viewer: each download is the native player's export, name and bytes.
     const toExport = ["Enter", "Enter", "PgDn", "b"];
-    run(make, ["snapshot", path.join(exported, "KALTO.DAT"), "--keys", toExport.join(" "), "-o",
-               path.join(work, "export.png")]);
-    const made = fs.readdirSync(exported).filter((name) => !before.has(name));
-    if (made.length !== 1) fail("the native export made " + JSON.stringify(made));
-    const [download] = await Promise.all([page.waitForEvent("download", { timeout: waitMs }), press(page, ["b"])]);
-    if (download.suggestedFilename() !== made[0]) {
-      fail(`the download is named ${download.suggestedFilename()}, not ${made[0]}`);
-    }
-    const downloaded = fs.readFileSync(await download.path());
-    if (!downloaded.equals(fs.readFileSync(path.join(exported, made[0])))) fail("the download differs from the export");
+    await expectDownload(page, "b", exportedBy(deck, toExport, ".bin"));
+    toExport.push("t");
+    await expectDownload(page, "t", exportedBy(deck, toExport, ".txt"));
 
     await playSteps(page, deck, [
       [["Esc"], "the main menu again"],
       [["Down"], "the sub-menu item"],
       [["Down", "Enter"], "the exit screen"],
-    ], "file URL, after the export", toExport);
+    ], "file URL, after the exports", toExport);
     await press(page, ["Esc"]);
     const ended = await waitForEnd(page);
     if (ended.status !== 0 || !ended.visible || !/ended/.test(ended.text)) {
@@ -219,7 +229,18 @@ function startServer(directory) {
     const started = await startServer(session);
     server = started.server;
     page = await openPage(browser, `http://127.0.0.1:${started.port}/kalto.html`);
-    await playSteps(page, deck, [[[], "the intro"], [["Enter"], "the main menu"]], "server");
+    await playSteps(page, deck, [[[], "the intro"]], "server");
+    // An on-screen key types as the keyboard does; Ctrl+C on the canvas is the break; "Start
+    // again" plays the presentation from its start.
+    await page.click('#keys button[data-key="Enter"]');
+    await waitForPicture(page, snapshot(deck, ["Enter"]), "the main menu (server, the on-screen Enter)");
+    await page.keyboard.press("Control+c");
+    const interrupted = await waitForEnd(page);
+    if (interrupted.status !== 255 || !interrupted.visible) fail("after Ctrl+C the page says " + JSON.stringify(interrupted));
+    await Promise.all([page.waitForEvent("load", { timeout: waitMs }), page.click("#again")]);
+    await page.waitForFunction(() => window.textdeckFirstFrame !== undefined, null, { timeout: waitMs });
+    await waitForPicture(page, snapshot(deck, []), "the intro (server, started again)");
+    if (!(await page.evaluate(() => document.getElementById("status").hidden))) fail("the status stays after a new start");
     await page.close();
 
     // --- An error stop: a truncated presentation -------------------------------------------
