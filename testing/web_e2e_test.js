@@ -3,9 +3,9 @@
 // 127.0.0.1, shows the pictures that textdeck-make snapshot writes for the same keys, pixel for
 // pixel; B and T in a viewer download the exports that the native player writes, by their names;
 // an on-screen key types, Ctrl+C breaks, "Start again" restarts; quitting and an error stop show
-// the status under the canvas. The demo's page plays every one of its
-// screens as their snapshots show them, in a page of under 1.5 MB. Every wait is bounded; nothing is fetched
-// beyond 127.0.0.1.
+// the status under the canvas. The demo's page plays every one of its screens as their snapshots
+// show them, in a page of under 1.5 MB. Every wait is bounded; nothing is fetched beyond
+// 127.0.0.1.
 //
 // usage: node web_e2e_test.js TEXTDECK-MAKE E2E-PRESENTATION DEMO.DAT WORK-DIRECTORY
 "use strict";
