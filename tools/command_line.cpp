@@ -50,7 +50,9 @@ int Invocation::misuse(const std::string& reason) const {
     return exit_status::usage;
 }
 
-int Invocation::finish(const Result<void>& done) const { return done ? exit_status::success : fail(done.problem()); }
+int Invocation::finish(const posix::Result<void>& done) const {
+    return done ? exit_status::success : fail(done.problem());
+}
 
 std::vector<std::string> usage_words(const CommandSpec& command) {
     std::vector<std::string> words = {std::string(program_name), std::string(command.name)};
@@ -91,7 +93,7 @@ bool asks_for_help(std::span<const std::string> arguments) {
     return false;
 }
 
-Result<CommandLine> parse_arguments(const CommandSpec& command, std::span<const std::string> arguments) {
+posix::Result<CommandLine> parse_arguments(const CommandSpec& command, std::span<const std::string> arguments) {
     CommandLine line;
     const std::string name(command.name);
     bool options_end = false;
@@ -108,25 +110,25 @@ Result<CommandLine> parse_arguments(const CommandSpec& command, std::span<const 
         const std::size_t equals = argument.starts_with("--") ? argument.find('=') : std::string::npos;
         const std::string spelling = argument.substr(0, equals);
         const OptionSpec* option = find_option(command, spelling);
-        if (option == nullptr) return Problem{name + " takes no option " + spelling};
+        if (option == nullptr) return posix::Problem{name + " takes no option " + spelling};
         std::string value;
         if (option->value.empty()) {
-            if (equals != std::string::npos) return Problem{spelling + " takes no value"};
+            if (equals != std::string::npos) return posix::Problem{spelling + " takes no value"};
         } else if (equals != std::string::npos) {
             value = argument.substr(equals + 1);
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         } else {
-            return Problem{spelling + " needs a value (" + std::string(option->value) + ")"};
+            return posix::Problem{spelling + " needs a value (" + std::string(option->value) + ")"};
         }
-        if (!line.options.emplace(option->name, value).second) return Problem{spelling + " is given twice"};
+        if (!line.options.emplace(option->name, value).second) return posix::Problem{spelling + " is given twice"};
     }
     if (line.operands.size() != command.operands.size()) {
-        return Problem{name + " takes " + count_of(command.operands.size(), "operand") + ", not " +
-                       std::to_string(line.operands.size())};
+        return posix::Problem{name + " takes " + count_of(command.operands.size(), "operand") + ", not " +
+                              std::to_string(line.operands.size())};
     }
     for (const OptionSpec& option : command.options) {
-        if (option.required && !line.has(option.name)) return Problem{name + " needs " + option_usage(option)};
+        if (option.required && !line.has(option.name)) return posix::Problem{name + " needs " + option_usage(option)};
     }
     return line;
 }

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/result.h"
+#include "posix/result.h"
 
 namespace tools {
 
@@ -56,7 +56,7 @@ struct Invocation {
     // The reason and the command's usage line on standard error, and the usage status.
     int misuse(const std::string& reason) const;
     // The success status for a step that did its work, otherwise fail().
-    int finish(const Result<void>& done) const;
+    int finish(const posix::Result<void>& done) const;
 };
 
 struct CommandSpec {
@@ -82,7 +82,7 @@ std::string command_help(const CommandSpec& command);
 bool asks_for_help(std::span<const std::string> arguments);
 
 // The arguments after the command's name, read as its entry says; a problem is a misuse.
-Result<CommandLine> parse_arguments(const CommandSpec& command, std::span<const std::string> arguments);
+posix::Result<CommandLine> parse_arguments(const CommandSpec& command, std::span<const std::string> arguments);
 
 // Writes "textdeck-make: PROBLEM" and a line end.
 void report(std::ostream& err, std::string_view problem);

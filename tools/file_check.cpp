@@ -17,16 +17,16 @@ const char* file_type_name(mode_t mode) {
     return "a file of an unknown type";
 }
 
-Problem cannot(const char* verb, const std::filesystem::path& path, int error) {
-    return Problem{std::string("cannot ") + verb + " " + path.string() + ": " + std::strerror(error)};
+posix::Problem cannot(const char* verb, const std::filesystem::path& path, int error) {
+    return posix::Problem{std::string("cannot ") + verb + " " + path.string() + ": " + std::strerror(error)};
 }
 
-Problem not_regular(const char* verb, const std::filesystem::path& path, mode_t mode) {
-    return Problem{std::string("cannot ") + verb + " " + path.string() + ": is " + file_type_name(mode) +
-                   ", not a regular file"};
+posix::Problem not_regular(const char* verb, const std::filesystem::path& path, mode_t mode) {
+    return posix::Problem{std::string("cannot ") + verb + " " + path.string() + ": is " + file_type_name(mode) +
+                          ", not a regular file"};
 }
 
-Result<struct stat> regular_file_status(const std::filesystem::path& path, const char* verb) {
+posix::Result<struct stat> regular_file_status(const std::filesystem::path& path, const char* verb) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) return cannot(verb, path, errno);
     if (!S_ISREG(status.st_mode)) return not_regular(verb, path, status.st_mode);

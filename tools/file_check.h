@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <span>
 
-#include "tools/result.h"
+#include "posix/result.h"
 
 namespace tools {
 
@@ -18,14 +18,14 @@ namespace tools {
 const char* file_type_name(mode_t mode);
 
 // "cannot VERB PATH: " and the text of errno `error`.
-Problem cannot(const char* verb, const std::filesystem::path& path, int error);
+posix::Problem cannot(const char* verb, const std::filesystem::path& path, int error);
 
 // "cannot VERB PATH: is a directory, not a regular file".
-Problem not_regular(const char* verb, const std::filesystem::path& path, mode_t mode);
+posix::Problem not_regular(const char* verb, const std::filesystem::path& path, mode_t mode);
 
 // The status of the regular file at path, symbolic links followed, or why it cannot be VERBed.
 // A stat never opens the file, so a FIFO or a device is refused without being touched.
-Result<struct stat> regular_file_status(const std::filesystem::path& path, const char* verb);
+posix::Result<struct stat> regular_file_status(const std::filesystem::path& path, const char* verb);
 
 // The first of `paths` that names the file of `status` (the same device and inode), or null.
 const std::filesystem::path* same_file_among(const struct stat& status, std::span<const std::filesystem::path> paths);

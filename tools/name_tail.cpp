@@ -7,13 +7,15 @@
 
 namespace tools {
 
-Result<void> check_tail_name(std::string_view name) {
-    if (name.empty()) return Problem{"the presentation's name is empty"};
+posix::Result<void> check_tail_name(std::string_view name) {
+    if (name.empty()) return posix::Problem{"the presentation's name is empty"};
     if (name.size() > player::TailName::capacity) {
-        return Problem{"the presentation's name \"" + std::string(name) + "\" is " + std::to_string(name.size()) +
-                       " characters long; a player holds at most 20 (rename the file, or copy it to a shorter name)"};
+        return posix::Problem{
+            "the presentation's name \"" + std::string(name) + "\" is " + std::to_string(name.size()) +
+            " characters long; a player holds at most 20 (rename the file, or copy it to a shorter name)"};
     }
-    if (name.find('\0') != std::string_view::npos) return Problem{"the presentation's name holds a NUL character"};
+    if (name.find('\0') != std::string_view::npos)
+        return posix::Problem{"the presentation's name holds a NUL character"};
     return {};
 }
 

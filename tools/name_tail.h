@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/result.h"
+#include "posix/result.h"
 
 namespace tools {
 
@@ -19,7 +19,7 @@ inline constexpr std::string_view tail_marker = "\ntextdeck presentation name:";
 bool ends_in_name_tail(std::span<const std::uint8_t> program);
 
 // Whether a name can be bound: 1 to 20 characters, no NUL.
-Result<void> check_tail_name(std::string_view name);
+posix::Result<void> check_tail_name(std::string_view name);
 
 // The program's bytes ending in the tail for name; an empty name gives the unbound tail.
 std::vector<std::uint8_t> with_name_tail(std::vector<std::uint8_t> program, std::string_view name);

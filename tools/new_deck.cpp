@@ -180,22 +180,22 @@ std::vector<NewFile> starter_deck() {
             {"formats.txt", bytes_of(formats)}};
 }
 
-Result<void> write_starter_deck(const std::filesystem::path& directory) {
+posix::Result<void> write_starter_deck(const std::filesystem::path& directory) {
     std::error_code error;
     if (std::filesystem::exists(directory, error)) {
         if (!std::filesystem::is_directory(directory, error))
-            return Problem{directory.string() + " is not a directory"};
+            return posix::Problem{directory.string() + " is not a directory"};
         if (!std::filesystem::is_empty(directory, error) || error) {
-            return Problem{directory.string() +
-                           " is not empty: new writes a presentation only into a new or an "
-                           "empty directory"};
+            return posix::Problem{directory.string() +
+                                  " is not empty: new writes a presentation only into a new or an "
+                                  "empty directory"};
         }
     }
     return write_new_files(directory, starter_deck());
 }
 
 int new_deck(const std::filesystem::path& directory, std::ostream& out, std::ostream& err) {
-    if (const Result<void> written = write_starter_deck(directory); !written) {
+    if (const posix::Result<void> written = write_starter_deck(directory); !written) {
         err << "textdeck-make: " << written.problem() << "\n";
         return exit_status::failed;
     }

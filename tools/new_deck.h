@@ -9,8 +9,8 @@
 #include <ostream>
 #include <vector>
 
+#include "posix/result.h"
 #include "tools/new_files.h"
-#include "tools/result.h"
 
 namespace tools {
 
@@ -18,7 +18,7 @@ std::vector<NewFile> starter_deck();
 
 // Writes the starter deck into `directory`, which is made, or must be empty: nothing a user has
 // is added to or replaced.
-Result<void> write_starter_deck(const std::filesystem::path& directory);
+posix::Result<void> write_starter_deck(const std::filesystem::path& directory);
 
 // The command: writes the deck and says how to build and play it; returns the exit status.
 int new_deck(const std::filesystem::path& directory, std::ostream& out, std::ostream& err);

@@ -33,7 +33,7 @@ struct Cleanup {
     std::filesystem::path temporary;
     std::vector<std::filesystem::path> moved;
 
-    Problem fail(const Problem& problem) const {
+    posix::Problem fail(const posix::Problem& problem) const {
         std::error_code ignored;
         for (const std::filesystem::path& file : moved) ::unlink(file.c_str());
         if (!temporary.empty()) std::filesystem::remove_all(temporary, ignored);
@@ -44,9 +44,9 @@ struct Cleanup {
 
 }  // namespace
 
-Result<void> write_new_files(const std::filesystem::path& directory, const std::vector<NewFile>& files) {
-    const Result<std::filesystem::path> followed = follow_links(directory);
-    if (!followed) return Problem{followed.problem()};
+posix::Result<void> write_new_files(const std::filesystem::path& directory, const std::vector<NewFile>& files) {
+    const posix::Result<std::filesystem::path> followed = follow_links(directory);
+    if (!followed) return posix::Problem{followed.problem()};
     Cleanup cleanup;
     cleanup.directory = followed.value();
     const std::filesystem::path& target = cleanup.directory;
@@ -56,14 +56,14 @@ Result<void> write_new_files(const std::filesystem::path& directory, const std::
         if (errno != ENOENT || ::mkdir(target.c_str(), 0777) != 0) return cannot("make", directory, errno);
         cleanup.made_directory = true;
     } else if (!S_ISDIR(status.st_mode)) {
-        return Problem{"cannot write into " + directory.string() + ": is " + file_type_name(status.st_mode) +
-                       ", not a directory"};
+        return posix::Problem{"cannot write into " + directory.string() + ": is " + file_type_name(status.st_mode) +
+                              ", not a directory"};
     } else {
         for (const NewFile& file : files) {
             struct stat existing {};
             if (::lstat((target / file.name).c_str(), &existing) == 0) {
-                return Problem{"cannot write into " + directory.string() + ": it already holds " + file.name +
-                               ", and no file is replaced (give a new or empty directory)"};
+                return posix::Problem{"cannot write into " + directory.string() + ": it already holds " + file.name +
+                                      ", and no file is replaced (give a new or empty directory)"};
             }
         }
     }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/result.h"
+#include "posix/result.h"
 
 namespace tools {
 
@@ -22,6 +22,6 @@ struct NewFile {
 };
 
 // A symbolic link given as the directory is followed to the directory it names.
-Result<void> write_new_files(const std::filesystem::path& directory, const std::vector<NewFile>& files);
+posix::Result<void> write_new_files(const std::filesystem::path& directory, const std::vector<NewFile>& files);
 
 }  // namespace tools

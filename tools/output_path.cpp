@@ -10,7 +10,7 @@
 
 namespace tools {
 
-Result<std::filesystem::path> follow_links(const std::filesystem::path& path) {
+posix::Result<std::filesystem::path> follow_links(const std::filesystem::path& path) {
     // As many links as the kernel follows in one path before it gives ELOOP.
     constexpr int most_links = 40;
     std::filesystem::path current = path;
@@ -29,29 +29,30 @@ Result<std::filesystem::path> follow_links(const std::filesystem::path& path) {
     return cannot("write", path, ELOOP);
 }
 
-Result<std::filesystem::path> output_file(const std::filesystem::path& path,
-                                          std::span<const std::filesystem::path> inputs) {
+posix::Result<std::filesystem::path> output_file(const std::filesystem::path& path,
+                                                 std::span<const std::filesystem::path> inputs) {
     // What the path names, links followed by the kernel: /dev/stdout is a FIFO or a terminal
     // here, even where its link leads to a name like "pipe:[1234]".
     struct stat status {};
     const bool exists = ::stat(path.c_str(), &status) == 0;
     if (exists && !S_ISREG(status.st_mode)) {
-        return Problem{not_regular("write", path, status.st_mode).text +
-                       " (outputs are written whole, by replacing a regular file)"};
+        return posix::Problem{not_regular("write", path, status.st_mode).text +
+                              " (outputs are written whole, by replacing a regular file)"};
     }
     if (exists) {
         if (const std::filesystem::path* input = same_file_among(status, inputs)) {
-            return Problem{"cannot write " + path.string() + ": it is " + input->string() +
-                           ", which this command reads"};
+            return posix::Problem{"cannot write " + path.string() + ": it is " + input->string() +
+                                  ", which this command reads"};
         }
     }
-    Result<std::filesystem::path> file = follow_links(path);
+    posix::Result<std::filesystem::path> file = follow_links(path);
     // A link of /proc (/dev/stdout is one) may read as a name that is not the file's: that of a
     // removed file, or of another mount. Only a name that leads to the same file is replaced.
     const std::filesystem::path* found = file ? &file.value() : nullptr;
     if (exists && found != nullptr && same_file_among(status, std::span(found, 1)) == nullptr) {
-        return Problem{"cannot write " + path.string() +
-                       ": the file it leads to has no name here to replace (a removed file, or one of another mount)"};
+        return posix::Problem{
+            "cannot write " + path.string() +
+            ": the file it leads to has no name here to replace (a removed file, or one of another mount)"};
     }
     return file;
 }

@@ -7,17 +7,17 @@
 #include <filesystem>
 #include <span>
 
-#include "tools/result.h"
+#include "posix/result.h"
 
 namespace tools {
 
 // The path that `path` names once every symbolic link at its end is followed; it may not exist
 // yet (a link to a file still to be made).
-Result<std::filesystem::path> follow_links(const std::filesystem::path& path);
+posix::Result<std::filesystem::path> follow_links(const std::filesystem::path& path);
 
 // The file that writing `path` replaces or makes: refused when it exists and is not a regular
 // file, or is one of `inputs` (the files the command read).
-Result<std::filesystem::path> output_file(const std::filesystem::path& path,
-                                          std::span<const std::filesystem::path> inputs);
+posix::Result<std::filesystem::path> output_file(const std::filesystem::path& path,
+                                                 std::span<const std::filesystem::path> inputs);
 
 }  // namespace tools

@@ -75,13 +75,13 @@ void end_with(pid_t parent) {
 }
 
 // Whether the child became the player; reads its report until the exec closes it.
-Result<void> started(int report, const std::string& program, const std::filesystem::path& directory) {
+posix::Result<void> started(int report, const std::string& program, const std::filesystem::path& directory) {
     StartFailure failure{};
     ssize_t got;
     while ((got = ::read(report, &failure, sizeof failure)) < 0 && errno == EINTR) {}
     if (got != static_cast<ssize_t>(sizeof failure)) return {};
     if (failure.step == StartStep::enter_directory) return cannot("enter", directory, failure.error);
-    return Problem{"cannot run the player copy " + program + ": " + std::strerror(failure.error)};
+    return posix::Problem{"cannot run the player copy " + program + ": " + std::strerror(failure.error)};
 }
 
 // Without WUNTRACED, waitpid reports only an exit or an ending signal.
@@ -97,15 +97,16 @@ PlayerEnd wait_for(pid_t child) {
 // /proc/self/exe), so nothing is left behind whatever becomes of this process afterwards.
 // The player owns the terminal while it runs: a signal that ends the tool goes to the player,
 // which gives the terminal back.
-Result<PlayerEnd> run_and_wait(const std::string& program, const std::vector<std::string>& environment,
-                               const std::filesystem::path& directory, const std::filesystem::path& copy_directory) {
+posix::Result<PlayerEnd> run_and_wait(const std::string& program, const std::vector<std::string>& environment,
+                                      const std::filesystem::path& directory,
+                                      const std::filesystem::path& copy_directory) {
     // Made before the fork: the child only calls what is safe between fork and exec.
     std::vector<char*> environment_pointers;
     for (const std::string& entry : environment) environment_pointers.push_back(const_cast<char*>(entry.c_str()));
     environment_pointers.push_back(nullptr);
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) {
-        return Problem{"cannot start the player: " + std::string(std::strerror(errno))};
+        return posix::Problem{"cannot start the player: " + std::string(std::strerror(errno))};
     }
     struct sigaction forward {};
     forward.sa_handler = pass_on;
@@ -131,13 +132,14 @@ Result<PlayerEnd> run_and_wait(const std::string& program, const std::vector<std
     const int fork_error = errno;
     ::close(report[1]);
     running_player = child;
-    Result<PlayerEnd> result = Problem{"cannot start the player: " + std::string(std::strerror(fork_error))};
+    posix::Result<PlayerEnd> result =
+        posix::Problem{"cannot start the player: " + std::string(std::strerror(fork_error))};
     if (child > 0) {
-        const Result<void> start = started(report[0], program, directory);
+        const posix::Result<void> start = started(report[0], program, directory);
         std::error_code ignored;
         std::filesystem::remove_all(copy_directory, ignored);
         const PlayerEnd end = wait_for(child);
-        result = start ? Result<PlayerEnd>(end) : Result<PlayerEnd>(Problem{start.problem()});
+        result = start ? posix::Result<PlayerEnd>(end) : posix::Result<PlayerEnd>(posix::Problem{start.problem()});
     }
     ::close(report[0]);
     running_player = 0;
@@ -157,13 +159,13 @@ std::filesystem::path directory_played_in(const std::filesystem::path& file) {
     return std::filesystem::absolute(file, error).parent_path();
 }
 
-Result<PlayerEnd> play_presentation(const std::filesystem::path& file, const std::filesystem::path& player,
-                                    bool in_window) {
-    if (const Result<struct stat> checked = regular_file_status(file, "play"); !checked) {
-        return Problem{checked.problem()};
+posix::Result<PlayerEnd> play_presentation(const std::filesystem::path& file, const std::filesystem::path& player,
+                                           bool in_window) {
+    if (const posix::Result<struct stat> checked = regular_file_status(file, "play"); !checked) {
+        return posix::Problem{checked.problem()};
     }
-    const Result<std::vector<std::uint8_t>> program = read_player(player);
-    if (!program) return Problem{program.problem() + " (give the player with --player PATH)"};
+    const posix::Result<std::vector<std::uint8_t>> program = read_player(player);
+    if (!program) return posix::Problem{program.problem() + " (give the player with --player PATH)"};
 
     std::error_code error;
     const std::filesystem::path base = std::filesystem::temp_directory_path(error);
@@ -172,10 +174,10 @@ Result<PlayerEnd> play_presentation(const std::filesystem::path& file, const std
     if (::mkdtemp(directory_template.data()) == nullptr) return cannot("make a directory in", temporary_base, errno);
     const std::filesystem::path temporary_directory = directory_template;
     const std::filesystem::path copy = temporary_directory / "textdeck";
-    const Result<void> written = write_program(copy, with_name_tail(program.value(), file.filename().string()));
-    const Result<PlayerEnd> status = written ? run_and_wait(copy.string(), player_environment(in_window),
-                                                            directory_played_in(file), temporary_directory)
-                                             : Result<PlayerEnd>(Problem{written.problem()});
+    const posix::Result<void> written = write_program(copy, with_name_tail(program.value(), file.filename().string()));
+    const posix::Result<PlayerEnd> status = written ? run_and_wait(copy.string(), player_environment(in_window),
+                                                                   directory_played_in(file), temporary_directory)
+                                                    : posix::Result<PlayerEnd>(posix::Problem{written.problem()});
     std::filesystem::remove_all(temporary_directory, error);
     return status;
 }

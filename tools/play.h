@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "tools/result.h"
+#include "posix/result.h"
 
 namespace tools {
 
@@ -25,7 +25,7 @@ std::filesystem::path directory_played_in(const std::filesystem::path& file);
 // it in the file's directory, and tells how it ended. The copy and its temporary directory are
 // removed as soon as the player has started. in_window: the player runs with
 // TEXTDECK_DISPLAY=window, whatever this process has.
-Result<PlayerEnd> play_presentation(const std::filesystem::path& file, const std::filesystem::path& player,
-                                    bool in_window = false);
+posix::Result<PlayerEnd> play_presentation(const std::filesystem::path& file, const std::filesystem::path& player,
+                                           bool in_window = false);
 
 }  // namespace tools

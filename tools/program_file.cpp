@@ -4,14 +4,14 @@
 
 namespace tools {
 
-Result<std::vector<std::uint8_t>> read_program(const std::filesystem::path& path) {
+posix::Result<std::vector<std::uint8_t>> read_program(const std::filesystem::path& path) {
     return read_file_whole(path, player_limit);
 }
 
-Result<std::vector<std::uint8_t>> read_player(const std::filesystem::path& path) {
-    Result<std::vector<std::uint8_t>> program = read_program(path);
+posix::Result<std::vector<std::uint8_t>> read_player(const std::filesystem::path& path) {
+    posix::Result<std::vector<std::uint8_t>> program = read_program(path);
     if (program && !ends_in_name_tail(program.value())) {
-        return Problem{path.string() + " is no textdeck player: it does not end in a name tail"};
+        return posix::Problem{path.string() + " is no textdeck player: it does not end in a name tail"};
     }
     return program;
 }

@@ -7,21 +7,21 @@
 #include <span>
 #include <vector>
 
-#include "tools/result.h"
+#include "posix/result.h"
 #include "tools/whole_file.h"
 
 namespace tools {
 
 // Any program file: a freshly linked player has no name tail yet.
-Result<std::vector<std::uint8_t>> read_program(const std::filesystem::path& path);
+posix::Result<std::vector<std::uint8_t>> read_program(const std::filesystem::path& path);
 
 // A textdeck player's program file: one that ends in the marker and a name tail. Binding
 // anything else would write a program that cannot tell what to play.
-Result<std::vector<std::uint8_t>> read_player(const std::filesystem::path& path);
+posix::Result<std::vector<std::uint8_t>> read_player(const std::filesystem::path& path);
 
 // A program file, with the run bits, written whole or not at all; never one of `inputs`.
-inline Result<void> write_program(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
-                                  std::span<const std::filesystem::path> inputs = {}) {
+inline posix::Result<void> write_program(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
+                                         std::span<const std::filesystem::path> inputs = {}) {
     return write_file_whole(path, bytes, 0755, inputs);
 }
 

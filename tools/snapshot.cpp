@@ -55,8 +55,8 @@ struct Shown {
 
 // Every line of the screen in the range: the part line at its end filled out with the blanks
 // of the cleared page it is drawn on, as the viewer shows a screen shorter than a page.
-Result<std::vector<std::uint8_t>> screen_lines(console::Machine& machine, player::Player& player,
-                                               const player::ScreenRange& range) {
+posix::Result<std::vector<std::uint8_t>> screen_lines(console::Machine& machine, player::Player& player,
+                                                      const player::ScreenRange& range) {
     const std::int64_t size = player::range_size(range);
     const std::int64_t lines =
         std::min<std::int64_t>((size + console::line_bytes - 1) / console::line_bytes, console::max_screen_lines);
@@ -74,12 +74,12 @@ Result<std::vector<std::uint8_t>> screen_lines(console::Machine& machine, player
                             std::span(cells).subspan(done, count), static_cast<std::uint16_t>(count));
         }
     } catch (const console::ProgramEnd&) {
-        return Problem{"the screen on view runs past the end of the presentation file"};
+        return posix::Problem{"the screen on view runs past the end of the presentation file"};
     }
     return cells;
 }
 
-Result<Shown> play_to_end_of_keys(const SnapshotRequest& request) {
+posix::Result<Shown> play_to_end_of_keys(const SnapshotRequest& request) {
     headless::HeadlessFrontEnd front_end;
     for (const console::KeyStroke& key : request.keys) front_end.type(key);
     console::Machine machine{front_end};
@@ -96,7 +96,7 @@ Result<Shown> play_to_end_of_keys(const SnapshotRequest& request) {
         // The player waits for a key that will not come: the display is what it shows.
     } catch (const console::ProgramEnd& end) {
         if (end.status != 0) {
-            return Problem{
+            return posix::Problem{
                 "the presentation stopped with status " + std::to_string(end.status) + ": " +
                 visible_text(front_end.stop_line_begun() ? front_end.stop_line() : front_end.console_text())};
         }
@@ -104,10 +104,10 @@ Result<Shown> play_to_end_of_keys(const SnapshotRequest& request) {
     Shown shown{machine.display, std::nullopt};
     if (!request.whole) return shown;
     if (player.viewed_screen == player::ScreenRange{}) {
-        return Problem{"--whole pictures the screen on view, but the keys end where no screen is shown"};
+        return posix::Problem{"--whole pictures the screen on view, but the keys end where no screen is shown"};
     }
-    Result<std::vector<std::uint8_t>> lines = screen_lines(machine, player, player.viewed_screen);
-    if (!lines) return Problem{lines.problem()};
+    posix::Result<std::vector<std::uint8_t>> lines = screen_lines(machine, player, player.viewed_screen);
+    if (!lines) return posix::Problem{lines.problem()};
     shown.whole_screen = std::move(lines).value();
     return shown;
 }
@@ -120,7 +120,7 @@ std::uint64_t pixels_of(const SnapshotRequest& request, std::uint64_t lines) {
 
 }  // namespace
 
-Result<std::vector<console::KeyStroke>> parse_key_names(std::string_view names) {
+posix::Result<std::vector<console::KeyStroke>> parse_key_names(std::string_view names) {
     std::vector<console::KeyStroke> keys;
     std::size_t at = 0;
     for (;;) {
@@ -132,33 +132,33 @@ Result<std::vector<console::KeyStroke>> parse_key_names(std::string_view names) 
         if (!key) {
             std::string known;
             for (const console::NamedKey& named : console::named_keys) known += std::string(named.name) + " ";
-            return Problem{"no key is named \"" + std::string(name) + "\"; keys are " + known +
-                           "or a single character such as B"};
+            return posix::Problem{"no key is named \"" + std::string(name) + "\"; keys are " + known +
+                                  "or a single character such as B"};
         }
         keys.push_back(*key);
         at = end;
     }
 }
 
-Result<raster::Image> snapshot_image(const SnapshotRequest& request) {
-    if (const Result<void> named = check_tail_name(request.presentation.filename().string()); !named) {
-        return Problem{named.problem()};
+posix::Result<raster::Image> snapshot_image(const SnapshotRequest& request) {
+    if (const posix::Result<void> named = check_tail_name(request.presentation.filename().string()); !named) {
+        return posix::Problem{named.problem()};
     }
-    if (const Result<struct stat> file = regular_file_status(request.presentation, "read"); !file) {
-        return Problem{file.problem()};
+    if (const posix::Result<struct stat> file = regular_file_status(request.presentation, "read"); !file) {
+        return posix::Problem{file.problem()};
     }
     const raster::FontRead font = raster::read_font_file(request.font);
-    if (!font.font) return Problem{font.problem};
-    const Result<Shown> shown = play_to_end_of_keys(request);
-    if (!shown) return Problem{shown.problem()};
+    if (!font.font) return posix::Problem{font.problem};
+    const posix::Result<Shown> shown = play_to_end_of_keys(request);
+    if (!shown) return posix::Problem{shown.problem()};
     const Shown& screen = shown.value();
     raster::Image image;
     if (screen.whole_screen) {
         const std::uint64_t lines = screen.whole_screen->size() / console::line_bytes;
         if (const std::uint64_t pixels = pixels_of(request, lines); pixels > max_snapshot_pixels) {
-            return Problem{"the screen on view has " + std::to_string(lines) + " lines, a picture of " +
-                           std::to_string(pixels) + " pixels, more than the " + std::to_string(max_snapshot_pixels) +
-                           " a snapshot may have"};
+            return posix::Problem{"the screen on view has " + std::to_string(lines) + " lines, a picture of " +
+                                  std::to_string(pixels) + " pixels, more than the " +
+                                  std::to_string(max_snapshot_pixels) + " a snapshot may have"};
         }
         image = raster::render_lines(*screen.whole_screen, screen.display, *font.font, 0);
     } else {

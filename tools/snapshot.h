@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "console/front_end.h"
+#include "posix/result.h"
 #include "raster/font_file.h"
 #include "raster/raster.h"
-#include "tools/result.h"
 
 namespace tools {
 
@@ -33,11 +33,11 @@ inline constexpr int max_snapshot_scale = 8;
 inline constexpr std::uint64_t max_snapshot_pixels = 64 * 1024 * 1024;
 
 // Key names separated by blanks (console::key_named), in the order they are pressed.
-Result<std::vector<console::KeyStroke>> parse_key_names(std::string_view names);
+posix::Result<std::vector<console::KeyStroke>> parse_key_names(std::string_view names);
 
 // The picture at frame 0 of the display's clock: blinking characters and the cursor in the
 // half of their period in which they show. The presentation plays in its own directory, so an
 // export that a key asks for is written there, as play writes it.
-Result<raster::Image> snapshot_image(const SnapshotRequest& request);
+posix::Result<raster::Image> snapshot_image(const SnapshotRequest& request);
 
 }  // namespace tools

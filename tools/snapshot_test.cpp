@@ -70,7 +70,7 @@ struct SnapshotTest : ::testing::Test {
 TEST_F(SnapshotTest, PicturesTheDisplayOnceTheKeysAreUsedUp) {
     const console::Display shown = shown_after({keys::enter, keys::page_down});
     EXPECT_EQ(text_at(f.t.machine, 1, 1, 3), "L26");
-    const Result<raster::Image> image = snapshot_image(request({keys::enter, keys::page_down}));
+    const posix::Result<raster::Image> image = snapshot_image(request({keys::enter, keys::page_down}));
     ASSERT_TRUE(image) << image.problem();
     EXPECT_EQ(image.value().rgba, raster::render(shown, font, 0).rgba);
     EXPECT_NE(image.value().rgba, snapshot_image(request({keys::enter})).value().rgba);
@@ -81,14 +81,14 @@ TEST_F(SnapshotTest, WholePicturesTheScreenOnViewAtItsFullLength) {
     const authoring::ScreenImage lines = testing_support::numbered_screen(60);
     SnapshotRequest whole = request({keys::enter, keys::page_down});
     whole.whole = true;
-    const Result<raster::Image> image = snapshot_image(whole);
+    const posix::Result<raster::Image> image = snapshot_image(whole);
     ASSERT_TRUE(image) << image.problem();
     EXPECT_EQ(image.value().height, 60 * 16);
     EXPECT_EQ(image.value().rgba, raster::render_lines(lines, shown, font, 0).rgba);
 
     // A part line is filled out with the blanks of a cleared page.
     whole.keys = {keys::down, keys::enter};
-    const Result<raster::Image> part = snapshot_image(whole);
+    const posix::Result<raster::Image> part = snapshot_image(whole);
     ASSERT_TRUE(part) << part.problem();
     authoring::ScreenImage line = authoring::text_screen({"PQ"}, 0x07);
     line[1] = 0x4F;
@@ -105,7 +105,7 @@ TEST_F(SnapshotTest, ScaleThenAspect) {
     SnapshotRequest enlarged = request({});
     enlarged.scale = 2;
     enlarged.aspect = true;
-    const Result<raster::Image> image = snapshot_image(enlarged);
+    const posix::Result<raster::Image> image = snapshot_image(enlarged);
     ASSERT_TRUE(image) << image.problem();
     EXPECT_EQ(image.value().width, 1440);
     EXPECT_EQ(image.value().height, 1080);
@@ -121,13 +121,13 @@ TEST_F(SnapshotTest, PlaysInThePresentationsDirectory) {
 
 TEST_F(SnapshotTest, AStopIsAProblemWithItsLine) {
     testing_support::write_file(f.directory.path() / "decks" / "DECK.DAT", std::vector<std::uint8_t>(100, 1));
-    const Result<raster::Image> image = snapshot_image(request({}));
+    const posix::Result<raster::Image> image = snapshot_image(request({}));
     ASSERT_FALSE(image);
     EXPECT_EQ(image.problem(), "the presentation stopped with status 100: (100) - Disk read error!");
 }
 
 TEST(SnapshotKeys, NamesBetweenBlanks) {
-    const Result<std::vector<console::KeyStroke>> parsed = parse_key_names("  Down Down\tEnter\nPgDn b B  ");
+    const posix::Result<std::vector<console::KeyStroke>> parsed = parse_key_names("  Down Down\tEnter\nPgDn b B  ");
     ASSERT_TRUE(parsed) << parsed.problem();
     EXPECT_EQ(parsed.value(), (std::vector<console::KeyStroke>{
                                   keys::down, keys::down, keys::enter, keys::page_down, {'b', 48}, {'B', 48}}));

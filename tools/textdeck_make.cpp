@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "authoring/manifest.h"
+#include "posix/result.h"
 #include "raster/font_file.h"
 #include "raster/png_image.h"
 #include "textdeck_version.h"
@@ -19,7 +20,6 @@
 #include "tools/new_deck.h"
 #include "tools/play.h"
 #include "tools/program_file.h"
-#include "tools/result.h"
 #include "tools/snapshot.h"
 #include "tools/text_wrap.h"
 #include "tools/unpack.h"
@@ -34,15 +34,16 @@ std::filesystem::path player_of(const CommandLine& line) {
     return line.has("--player") ? std::filesystem::path(line.value("--player")) : default_player_path();
 }
 
-Result<void> write_copy(const std::filesystem::path& player, const std::string& output, const std::string& name) {
-    const Result<std::vector<std::uint8_t>> program = read_player(player);
-    if (!program) return Problem{program.problem()};
+posix::Result<void> write_copy(const std::filesystem::path& player, const std::string& output,
+                               const std::string& name) {
+    const posix::Result<std::vector<std::uint8_t>> program = read_player(player);
+    if (!program) return posix::Problem{program.problem()};
     return write_program(output, with_name_tail(program.value(), name), std::span(&player, 1));
 }
 
 int bind(const Invocation& call) {
     const std::string& name = call.line.operands[0];
-    if (const Result<void> named = check_tail_name(name); !named) return call.misuse(named.problem());
+    if (const posix::Result<void> named = check_tail_name(name); !named) return call.misuse(named.problem());
     return call.finish(write_copy(player_of(call.line), call.line.value("--output"), name));
 }
 
@@ -52,7 +53,7 @@ int unbind(const Invocation& call) {
 
 int build(const Invocation& call) {
     const std::filesystem::path manifest = call.line.operands[0];
-    const Result<std::vector<std::uint8_t>> text = read_file_whole(manifest, manifest_limit);
+    const posix::Result<std::vector<std::uint8_t>> text = read_file_whole(manifest, manifest_limit);
     if (!text) return call.fail(text.problem());
     const authoring::ManifestBuild result =
         authoring::read_manifest_text(std::string(text.value().begin(), text.value().end()), manifest);
@@ -72,7 +73,7 @@ int build(const Invocation& call) {
 
 int unpack(const Invocation& call) {
     const std::filesystem::path directory = call.line.value("--output");
-    const Result<std::size_t> screens = unpack_file(call.line.operands[0], directory);
+    const posix::Result<std::size_t> screens = unpack_file(call.line.operands[0], directory);
     if (!screens) return call.fail(screens.problem());
     call.out << "wrote " << (directory / "presentation.toml").string() << " and " << screens.value()
              << " screen files\n";
@@ -80,38 +81,38 @@ int unpack(const Invocation& call) {
 }
 
 int inspect(const Invocation& call) {
-    const Result<std::vector<std::uint8_t>> file = read_file_whole(call.line.operands[0], presentation_limit);
+    const posix::Result<std::vector<std::uint8_t>> file = read_file_whole(call.line.operands[0], presentation_limit);
     if (!file) return call.fail(file.problem());
     return inspect_presentation(file.value(), call.out) == 0 ? exit_status::success : exit_status::warnings;
 }
 
 // A file the player cannot get past is refused before the player takes the screen.
-Result<void> check_playable(const std::filesystem::path& file) {
-    const Result<std::vector<std::uint8_t>> bytes = read_file_whole(file, presentation_limit);
-    if (!bytes) return Problem{bytes.problem()};
+posix::Result<void> check_playable(const std::filesystem::path& file) {
+    const posix::Result<std::vector<std::uint8_t>> bytes = read_file_whole(file, presentation_limit);
+    if (!bytes) return posix::Problem{bytes.problem()};
     const std::vector<std::string> problems = unplayable_problems(bytes.value());
     if (problems.empty()) return {};
     const std::string more = problems.size() == 1 ? "" : " (and " + std::to_string(problems.size() - 1) + " more)";
-    return Problem{"cannot play " + file.string() + ": " + problems.front() + more};
+    return posix::Problem{"cannot play " + file.string() + ": " + problems.front() + more};
 }
 
 int play(const Invocation& call) {
     const std::filesystem::path file = call.line.operands[0];
-    if (const Result<struct stat> checked = regular_file_status(file, "play"); !checked) {
+    if (const posix::Result<struct stat> checked = regular_file_status(file, "play"); !checked) {
         return call.fail(checked.problem());
     }
-    if (const Result<void> named = check_tail_name(file.filename().string()); !named) {
+    if (const posix::Result<void> named = check_tail_name(file.filename().string()); !named) {
         return call.misuse(named.problem());
     }
     if (!call.line.has("--force")) {
-        if (const Result<void> playable = check_playable(file); !playable) {
+        if (const posix::Result<void> playable = check_playable(file); !playable) {
             const int status = call.fail(playable.problem());
             report(call.err, "\"" + std::string(program_name) + " inspect " + file.string() +
                                  "\" shows what the file holds; --force plays it anyway");
             return status;
         }
     }
-    const Result<PlayerEnd> ended = play_presentation(file, player_of(call.line), call.line.has("--window"));
+    const posix::Result<PlayerEnd> ended = play_presentation(file, player_of(call.line), call.line.has("--window"));
     if (!ended) return call.fail(ended.problem());
     if (ended.value().on_file_error()) {
         report(call.err, "the player stopped on file error " + std::to_string(ended.value().status) + ", playing " +
@@ -122,18 +123,18 @@ int play(const Invocation& call) {
 
 int text(const Invocation& call) {
     const std::filesystem::path file = call.line.operands[0];
-    const Result<std::vector<std::uint8_t>> bytes = read_file_whole(file, export_limit);
+    const posix::Result<std::vector<std::uint8_t>> bytes = read_file_whole(file, export_limit);
     if (!bytes) return call.fail(bytes.problem());
     call.out << export_as_utf8(bytes.value(), export_form_of(file));
     return exit_status::success;
 }
 
 // The request of a snapshot command line, or a mistake in it.
-Result<SnapshotRequest> snapshot_request(const CommandLine& line) {
+posix::Result<SnapshotRequest> snapshot_request(const CommandLine& line) {
     SnapshotRequest request;
     request.presentation = line.operands[0];
-    if (const Result<void> named = check_tail_name(request.presentation.filename().string()); !named) {
-        return Problem{named.problem()};
+    if (const posix::Result<void> named = check_tail_name(request.presentation.filename().string()); !named) {
+        return posix::Problem{named.problem()};
     }
     request.whole = line.has("--whole");
     request.aspect = line.has("--aspect");
@@ -144,13 +145,13 @@ Result<SnapshotRequest> snapshot_request(const CommandLine& line) {
                             std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
         request.scale = digits ? std::stoi(text) : 0;
         if (request.scale < 1 || request.scale > max_snapshot_scale) {
-            return Problem{"--scale takes a whole number from 1 to " + std::to_string(max_snapshot_scale) + ", not \"" +
-                           text + "\""};
+            return posix::Problem{"--scale takes a whole number from 1 to " + std::to_string(max_snapshot_scale) +
+                                  ", not \"" + text + "\""};
         }
     }
     if (line.has("--keys")) {
-        Result<std::vector<console::KeyStroke>> parsed = parse_key_names(line.value("--keys"));
-        if (!parsed) return Problem{parsed.problem()};
+        posix::Result<std::vector<console::KeyStroke>> parsed = parse_key_names(line.value("--keys"));
+        if (!parsed) return posix::Problem{parsed.problem()};
         request.keys = std::move(parsed).value();
     }
     return request;
@@ -159,9 +160,9 @@ Result<SnapshotRequest> snapshot_request(const CommandLine& line) {
 int new_command(const Invocation& call) { return new_deck(call.line.operands[0], call.out, call.err); }
 
 int snapshot(const Invocation& call) {
-    const Result<SnapshotRequest> request = snapshot_request(call.line);
+    const posix::Result<SnapshotRequest> request = snapshot_request(call.line);
     if (!request) return call.misuse(request.problem());
-    const Result<raster::Image> image = snapshot_image(request.value());
+    const posix::Result<raster::Image> image = snapshot_image(request.value());
     if (!image) return call.fail(image.problem());
     const raster::EncodedPng png = raster::encode_png(image.value());
     if (png.bytes.empty()) return call.fail(png.problem);
@@ -172,20 +173,20 @@ int snapshot(const Invocation& call) {
 int web(const Invocation& call) {
     const std::filesystem::path file = call.line.operands[0];
     const std::string name = file.filename().string();
-    if (const Result<void> named = check_tail_name(name); !named) return call.misuse(named.problem());
+    if (const posix::Result<void> named = check_tail_name(name); !named) return call.misuse(named.problem());
     const std::filesystem::path template_path = page_template_path();
     std::error_code missing;
     if (!std::filesystem::exists(template_path, missing)) return call.fail(missing_template_problem(template_path));
-    const Result<std::vector<std::uint8_t>> page_template = read_file_whole(template_path, page_template_limit);
+    const posix::Result<std::vector<std::uint8_t>> page_template = read_file_whole(template_path, page_template_limit);
     if (!page_template) return call.fail(page_template.problem());
-    const Result<std::vector<std::uint8_t>> presentation = read_file_whole(file, presentation_limit);
+    const posix::Result<std::vector<std::uint8_t>> presentation = read_file_whole(file, presentation_limit);
     if (!presentation) return call.fail(presentation.problem());
     const std::filesystem::path font_path =
         call.line.has("--font") ? std::filesystem::path(call.line.value("--font")) : raster::default_font_path;
     const raster::FontRead font = raster::read_font_file(font_path);
     if (!font.font) return call.fail(font.problem);
     const std::string title = call.line.has("--title") ? call.line.value("--title") : name;
-    const Result<std::string> page = fill_page(
+    const posix::Result<std::string> page = fill_page(
         std::string_view(reinterpret_cast<const char*>(page_template.value().data()), page_template.value().size()),
         {.title = title, .name = name, .presentation = presentation.value(), .font = *font.font});
     if (!page) return call.fail(template_path.string() + ": " + page.problem());
@@ -413,7 +414,7 @@ int textdeck_make(const std::vector<std::string>& arguments, std::ostream& out, 
         out << command_help(*command);
         return exit_status::success;
     }
-    const Result<CommandLine> line = parse_arguments(*command, rest);
+    const posix::Result<CommandLine> line = parse_arguments(*command, rest);
     const CommandLine none;
     const Invocation call{*command, line ? line.value() : none, out, err};
     return line ? command->run(call) : call.misuse(line.problem());

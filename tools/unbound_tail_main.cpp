@@ -12,9 +12,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const auto program = tools::read_program(argv[1]);
-    const tools::Result<void> written = program
+    const posix::Result<void> written = program
                                             ? tools::write_program(argv[1], tools::with_name_tail(program.value(), ""))
-                                            : tools::Problem{program.problem()};
+                                            : posix::Problem{program.problem()};
     if (written) return 0;
     std::fprintf(stderr, "unbound_tail: %s\n", written.problem().c_str());
     return 1;

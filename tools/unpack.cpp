@@ -90,16 +90,16 @@ class Unpacker {
 public:
     explicit Unpacker(std::span<const std::uint8_t> file) : file_(file) {}
 
-    Result<Unpacked> run() {
+    posix::Result<Unpacked> run() {
         const RecordWalk walk = walk_records(file_);
         if (walk.cut) {
             const CutRecord& cut = *walk.cut;
             if (cut.kind == CutRecord::Kind::header) {
-                return Problem{"the file is too short to hold a presentation header (" + std::to_string(file_.size()) +
-                               " bytes)"};
+                return posix::Problem{"the file is too short to hold a presentation header (" +
+                                      std::to_string(file_.size()) + " bytes)"};
             }
-            return Problem{"the file ends inside " +
-                           std::string(cut.kind == CutRecord::Kind::menu ? "the record of " : "") + cut.name()};
+            return posix::Problem{"the file ends inside " +
+                                  std::string(cut.kind == CutRecord::Kind::menu ? "the record of " : "") + cut.name()};
         }
         const PresentationHeader& header = walk.header;
         const std::vector<WalkedMenu>& menus = walk.menus;
@@ -295,18 +295,19 @@ private:
 
 }  // namespace
 
-Result<Unpacked> unpack_presentation(std::span<const std::uint8_t> file) { return Unpacker(file).run(); }
+posix::Result<Unpacked> unpack_presentation(std::span<const std::uint8_t> file) { return Unpacker(file).run(); }
 
-Result<std::size_t> unpack_file(const std::filesystem::path& file, const std::filesystem::path& directory) {
-    const Result<std::vector<std::uint8_t>> bytes = read_file_whole(file, presentation_limit);
-    if (!bytes) return Problem{bytes.problem()};
-    const Result<Unpacked> unpacked = unpack_presentation(bytes.value());
-    if (!unpacked) return Problem{"cannot unpack " + file.string() + ": " + unpacked.problem()};
+posix::Result<std::size_t> unpack_file(const std::filesystem::path& file, const std::filesystem::path& directory) {
+    const posix::Result<std::vector<std::uint8_t>> bytes = read_file_whole(file, presentation_limit);
+    if (!bytes) return posix::Problem{bytes.problem()};
+    const posix::Result<Unpacked> unpacked = unpack_presentation(bytes.value());
+    if (!unpacked) return posix::Problem{"cannot unpack " + file.string() + ": " + unpacked.problem()};
     std::vector<NewFile> files;
     for (const UnpackedScreen& screen : unpacked.value().screens) files.push_back({screen.file_name, screen.bytes});
     const std::string& manifest = unpacked.value().manifest;
     files.push_back({"presentation.toml", std::vector<std::uint8_t>(manifest.begin(), manifest.end())});
-    if (const Result<void> written = write_new_files(directory, files); !written) return Problem{written.problem()};
+    if (const posix::Result<void> written = write_new_files(directory, files); !written)
+        return posix::Problem{written.problem()};
     return unpacked.value().screens.size();
 }
 

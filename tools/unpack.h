@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/result.h"
+#include "posix/result.h"
 
 namespace tools {
 
@@ -26,10 +26,10 @@ struct Unpacked {
 
 // The manifest refers to the screens by their file names, beside it. A file that ends inside
 // its records cannot be unpacked.
-Result<Unpacked> unpack_presentation(std::span<const std::uint8_t> file);
+posix::Result<Unpacked> unpack_presentation(std::span<const std::uint8_t> file);
 
 // Writes "presentation.toml" and the screen files into directory, all or none, replacing no
 // file (see new_files.h); gives the number of screen files.
-Result<std::size_t> unpack_file(const std::filesystem::path& file, const std::filesystem::path& directory);
+posix::Result<std::size_t> unpack_file(const std::filesystem::path& file, const std::filesystem::path& directory);
 
 }  // namespace tools

@@ -28,7 +28,8 @@ using testing_support::TemporaryDirectory;
 // Unpacks the file into a directory and builds the manifest found there again.
 std::vector<std::uint8_t> unpack_and_build(const std::vector<std::uint8_t>& file, const TemporaryDirectory& directory) {
     testing_support::write_file(directory.path() / "DECK.DAT", file);
-    const Result<std::size_t> unpacked = unpack_file(directory.path() / "DECK.DAT", directory.path() / "unpacked");
+    const posix::Result<std::size_t> unpacked =
+        unpack_file(directory.path() / "DECK.DAT", directory.path() / "unpacked");
     EXPECT_TRUE(unpacked.ok()) << unpacked.problem();
     const authoring::ManifestBuild rebuilt =
         authoring::read_manifest(directory.path() / "unpacked" / "presentation.toml");

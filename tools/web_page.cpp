@@ -63,7 +63,7 @@ std::string missing_template_problem(const std::filesystem::path& path) {
            "emscripten) and build textdeck again";
 }
 
-Result<std::string> fill_page(std::string_view page_template, const PageContents& contents) {
+posix::Result<std::string> fill_page(std::string_view page_template, const PageContents& contents) {
     const std::vector<std::uint8_t> tail = with_name_tail({}, contents.name);
     // In the order the template has them, all before its scripts, whose text is never searched.
     const std::array<std::pair<std::string_view, std::string>, 5> marks = {{
@@ -79,7 +79,7 @@ Result<std::string> fill_page(std::string_view page_template, const PageContents
     for (const auto& [mark, value] : marks) {
         const std::size_t at = page_template.find(mark, from);
         if (at == std::string_view::npos)
-            return Problem{"it is no textdeck page template: it lacks " + std::string(mark)};
+            return posix::Problem{"it is no textdeck page template: it lacks " + std::string(mark)};
         page.append(page_template.substr(from, at - from));
         page += value;
         from = at + mark.size();

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "posix/result.h"
 #include "raster/raster.h"
-#include "tools/result.h"
 
 namespace tools {
 
@@ -31,6 +31,6 @@ struct PageContents {
 };
 
 // The template with its marks filled in; a problem when it is no page template.
-Result<std::string> fill_page(std::string_view page_template, const PageContents& contents);
+posix::Result<std::string> fill_page(std::string_view page_template, const PageContents& contents);
 
 }  // namespace tools

@@ -19,7 +19,7 @@ TEST(WebPageTest, FillsEachMarkOnceWithItsContents) {
     raster::Font font;
     font.glyphs[1][0] = 0x7E;
     const std::vector<std::uint8_t> deck = {1, 2, 3, 4};
-    const Result<std::string> page =
+    const posix::Result<std::string> page =
         fill_page(page_template, {.title = "A & <b>", .name = "KALTO.DAT", .presentation = deck, .font = font});
     ASSERT_TRUE(page) << page.problem();
 
@@ -34,8 +34,8 @@ TEST(WebPageTest, FillsEachMarkOnceWithItsContents) {
 
 TEST(WebPageTest, RefusesATemplateWithoutItsMarks) {
     const raster::Font font;
-    const Result<std::string> page = fill_page("<title>@@TEXTDECK_TITLE@@</title>",
-                                               {.title = "", .name = "A.DAT", .presentation = {}, .font = font});
+    const posix::Result<std::string> page = fill_page("<title>@@TEXTDECK_TITLE@@</title>",
+                                                      {.title = "", .name = "A.DAT", .presentation = {}, .font = font});
     ASSERT_FALSE(page);
     EXPECT_EQ(page.problem(), "it is no textdeck page template: it lacks @@TEXTDECK_FONT@@");
 }

@@ -24,15 +24,15 @@ mode_t creation_mask() {
     return mask;
 }
 
-Problem too_large(const std::filesystem::path& path, const SizeLimit& limit) {
-    return Problem{"cannot read " + path.string() + ": it is larger than " + std::to_string(limit.most_bytes) +
-                   " bytes, the most " + limit.what + " can be (" + limit.why + ")"};
+posix::Problem too_large(const std::filesystem::path& path, const SizeLimit& limit) {
+    return posix::Problem{"cannot read " + path.string() + ": it is larger than " + std::to_string(limit.most_bytes) +
+                          " bytes, the most " + limit.what + " can be (" + limit.why + ")"};
 }
 
 // The rest of an open regular file of `size` bytes (by fstat), read as far as one byte past the
 // limit: a file that grows meanwhile is read on in blocks.
-Result<std::vector<std::uint8_t>> read_bounded(int fd, std::uint64_t size, const std::filesystem::path& path,
-                                               const SizeLimit& limit) {
+posix::Result<std::vector<std::uint8_t>> read_bounded(int fd, std::uint64_t size, const std::filesystem::path& path,
+                                                      const SizeLimit& limit) {
     constexpr std::uint64_t block_bytes = 64 * 1024;
     std::vector<std::uint8_t> bytes;
     std::uint64_t wanted = size + 1;  // one byte more shows where it ends
@@ -51,9 +51,9 @@ Result<std::vector<std::uint8_t>> read_bounded(int fd, std::uint64_t size, const
 
 }  // namespace
 
-Result<std::vector<std::uint8_t>> read_file_whole(const std::filesystem::path& path, const SizeLimit& limit) {
-    const Result<struct stat> checked = regular_file_status(path, "read");
-    if (!checked) return Problem{checked.problem()};
+posix::Result<std::vector<std::uint8_t>> read_file_whole(const std::filesystem::path& path, const SizeLimit& limit) {
+    const posix::Result<struct stat> checked = regular_file_status(path, "read");
+    if (!checked) return posix::Problem{checked.problem()};
     if (static_cast<std::uint64_t>(checked.value().st_size) > limit.most_bytes) return too_large(path, limit);
     // Should the path be swapped for a FIFO since the check, O_NONBLOCK keeps the open from
     // waiting for a writer, and fstat tells; a regular file reads the same either way.
@@ -63,7 +63,7 @@ Result<std::vector<std::uint8_t>> read_file_whole(const std::filesystem::path& p
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return cannot("read", path, errno);
     struct stat status {};
-    Result<std::vector<std::uint8_t>> bytes =
+    posix::Result<std::vector<std::uint8_t>> bytes =
         ::fstat(fd, &status) != 0  ? cannot("read", path, errno)
         : !S_ISREG(status.st_mode) ? not_regular("read", path, status.st_mode)
                                    : read_bounded(fd, static_cast<std::uint64_t>(status.st_size), path, limit);
@@ -80,10 +80,10 @@ int write_and_close(int descriptor, std::span<const std::uint8_t> bytes, unsigne
     return error;
 }
 
-Result<void> write_file_whole(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes, unsigned mode,
-                              std::span<const std::filesystem::path> inputs) {
-    const Result<std::filesystem::path> target = output_file(path, inputs);
-    if (!target) return Problem{target.problem()};
+posix::Result<void> write_file_whole(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
+                                     unsigned mode, std::span<const std::filesystem::path> inputs) {
+    const posix::Result<std::filesystem::path> target = output_file(path, inputs);
+    if (!target) return posix::Problem{target.problem()};
     const std::filesystem::path& file = target.value();
     const std::filesystem::path directory = file.has_parent_path() ? file.parent_path() : ".";
     std::string temporary = (directory / ("." + file.filename().string() + ".XXXXXX")).string();

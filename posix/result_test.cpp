@@ -1,10 +1,10 @@
-#include "tools/result.h"
+#include "posix/result.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace tools {
+namespace posix {
 namespace {
 
 Result<std::vector<int>> numbers(bool fail) {
@@ -34,4 +34,4 @@ TEST(Result, HoldsTheValueOrTheProblem) {
 }
 
 }  // namespace
-}  // namespace tools
+}  // namespace posix

@@ -1,16 +1,17 @@
 #pragma once
 
-// How the tools report a step that can fail: a Result holds the step's value, or a Problem, a
-// phrase for the user saying what could not be done and why ("cannot read deck.dat: No such
-// file or directory"). The command that ran the step writes the problem after "textdeck-make: "
-// and chooses the exit status; nothing below the commands writes to a stream or picks a status.
+// How a step that can fail reports, everywhere outside the emulated DOS (whose error numbers and
+// program ends are its own): a Result holds the step's value, or a Problem, a phrase for the
+// user saying what could not be done and why ("cannot read deck.dat: No such file or
+// directory"). The program or command that ran the step writes the problem and chooses the exit
+// status; nothing below it writes to a stream or picks a status.
 
 #include <optional>
 #include <string>
 #include <utility>
 #include <variant>
 
-namespace tools {
+namespace posix {
 
 struct Problem {
     std::string text;
@@ -52,4 +53,4 @@ private:
     std::optional<Problem> problem_;
 };
 
-}  // namespace tools
+}  // namespace posix
