@@ -1,44 +1,62 @@
+# make demo        build the programs optimised and play the demo presentation in this terminal
+# make release     build the programs optimised into $(RELEASE_DIR): no tests, no benchmarks
+# make install     build optimised and install the programs, their manual pages, the README, the
+#                  demo presentation and the bash completion under $(DESTDIR)$(PREFIX)
+#                  (PREFIX=/usr/local unless given)
+# make install-built  install what $(RELEASE_DIR) holds, as it was built
 # make test        check the formatting, then configure, build and run every test: sanitized
 #                  builds with GCC and with clang
 # make format      format every source file with clang-format (.clang-format)
 # make test-gcc    the GCC build alone (build/test)
 # make test-clang  the clang build alone (build/test-clang)
-# make demo        build optimised and play the demo presentation in this terminal
-# make bench       build optimised and run the benchmarks
-# make install     build optimised and install the programs, their manual pages and the bash
-#                  completion under $(DESTDIR)$(PREFIX) (PREFIX=/usr/local unless given)
-# make install-built  install what $(RELEASE_DIR) holds, as it was built
+# make bench       build optimised with the benchmarks (build/bench) and run them
+# WEB_PAGE=ON      with demo, release or install: build the web page template too (Emscripten)
 # Missing Debian packages are installed with apt-get when run as root; otherwise the exact
-# apt-get line is printed and make stops.
+# apt-get line is printed and make stops. Playing needs only PLAY_PACKAGES; the tests, the
+# benchmarks and the web page bring the rest.
 
 BUILD_DIR ?= build
 TEST_DIR := $(BUILD_DIR)/test
 CLANG_TEST_DIR := $(BUILD_DIR)/test-clang
 RELEASE_DIR := $(BUILD_DIR)/release
+BENCH_DIR := $(BUILD_DIR)/bench
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 DESTDIR ?=
+WEB_PAGE ?= OFF
 
-# clang's sanitizer runtimes are only a recommendation of clang's, so they are named here. SDL2 is
-# the window's; Xvfb, xdotool and Xlib (for a helper) are the window's end-to-end test's; zlib,
-# libpng and console-data (the VGA font) the raster's and snapshots'. Emscripten builds the web
-# page; chromium and nodejs (with its npm) are its end-to-end test's.
-PACKAGES := g++ clang libclang-rt-dev clang-format make cmake libgtest-dev libbenchmark-dev libtomlplusplus-dev tmux \
-            libsdl2-dev libx11-dev xvfb xdotool zlib1g-dev libpng-dev console-data python3 \
-            emscripten chromium nodejs
+# The sub-makes that CMake runs name no directories as they enter and leave them.
+MAKEFLAGS += --no-print-directory
+
+# What the programs need to build and play: the compiler, CMake, the libraries they link (toml++
+# for manifests, zlib and libpng for the raster and snapshots, SDL2 for the window) and the VGA
+# font of console-data.
+PLAY_PACKAGES := g++ make cmake libtomlplusplus-dev zlib1g-dev libpng-dev libsdl2-dev console-data
+# Emscripten builds the web page template.
+WEB_PAGE_PACKAGES := emscripten
+# The tests: clang with its sanitizer runtimes (which are only a recommendation of clang's, so
+# they are named here) for the second build, clang-format, GoogleTest, Google Benchmark; tmux
+# for the terminal's end-to-end test; Xvfb, xdotool and Xlib (for a helper) for the window's;
+# python3 for the snapshot reference; chromium and nodejs (with its npm) for the web page's.
+TEST_PACKAGES := $(PLAY_PACKAGES) $(WEB_PAGE_PACKAGES) clang libclang-rt-dev clang-format libgtest-dev \
+                 libbenchmark-dev tmux libx11-dev xvfb xdotool python3 chromium nodejs
 # Debian's npm, for the web page's test, only where no npm is at hand: it conflicts with the npm
 # that other builds of Node.js bring along.
-PACKAGES += $(if $(shell command -v npm 2>/dev/null),,npm)
+TEST_PACKAGES += $(if $(shell command -v npm 2>/dev/null),,npm)
+BENCH_PACKAGES := $(PLAY_PACKAGES) libbenchmark-dev
+RELEASE_PACKAGES := $(PLAY_PACKAGES) $(if $(filter ON,$(WEB_PAGE)),$(WEB_PAGE_PACKAGES))
 
 # Every C++ source of the tree, build directories left out.
 SOURCES = $(shell find . -path './build*' -prune -o -path './.git' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
 
-.PHONY: test test-gcc test-clang format format-check demo bench release install install-built packages clean
+.PHONY: test test-gcc test-clang format format-check demo bench release install install-built \
+        play-packages release-packages test-packages bench-packages print-packages clean
 
-packages:
+# $(call need_packages,PACKAGE...): installs the Debian packages not installed yet, or says how.
+define need_packages
 	@missing=""; \
 	if command -v dpkg-query >/dev/null 2>&1; then \
-	  for package in $(PACKAGES); do \
+	  for package in $(1); do \
 	    dpkg-query -W -f='$${Status}' $$package 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$package"; \
 	  done; \
 	fi; \
@@ -53,6 +71,19 @@ packages:
 	    exit 1; \
 	  fi; \
 	fi
+endef
+
+play-packages:
+	$(call need_packages,$(sort $(PLAY_PACKAGES)))
+
+release-packages:
+	$(call need_packages,$(sort $(RELEASE_PACKAGES)))
+
+test-packages:
+	$(call need_packages,$(sort $(TEST_PACKAGES)))
+
+bench-packages:
+	$(call need_packages,$(sort $(BENCH_PACKAGES)))
 
 # $(call sanitized_test,BUILD DIRECTORY,C++ COMPILER): the compiler is taken when the
 # directory is first configured.
@@ -64,27 +95,34 @@ endef
 
 test: format-check test-gcc test-clang
 
-format: packages
+format: test-packages
 	clang-format -i $(SOURCES)
 
-format-check: packages
+format-check: test-packages
 	@clang-format --dry-run -Werror $(SOURCES) || { echo "Run 'make format' to format the sources."; exit 1; }
 
-test-gcc: packages
+test-gcc: test-packages
 	$(call sanitized_test,$(TEST_DIR),g++)
 
-test-clang: packages
+test-clang: test-packages
 	$(call sanitized_test,$(CLANG_TEST_DIR),clang++)
 
-release: packages
-	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DTEXTDECK_SANITIZE=OFF
-	cmake --build $(RELEASE_DIR) -j $(JOBS)
+# The programs alone, quietly: CMake's configure speaks only of problems, and the build names
+# what it makes without the per-file lines.
+release: release-packages
+	@echo "Building textdeck into $(RELEASE_DIR)"
+	@cmake -S . -B $(RELEASE_DIR) --log-level=WARNING -DCMAKE_BUILD_TYPE=Release -DTEXTDECK_SANITIZE=OFF \
+	  -DTEXTDECK_TESTS=OFF -DTEXTDECK_BENCH=OFF -DTEXTDECK_WEB_PAGE=$(WEB_PAGE) -DCMAKE_RULE_MESSAGES=OFF
+	@cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 demo: release
 	$(RELEASE_DIR)/textdeck-make play $(RELEASE_DIR)/demo/DEMO.DAT
 
-bench: release
-	@for bench in $(RELEASE_DIR)/bench/*_bench; do [ -x "$$bench" ] && "$$bench"; done
+bench: bench-packages
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DTEXTDECK_SANITIZE=OFF -DTEXTDECK_TESTS=OFF \
+	  -DTEXTDECK_BENCH=ON -DTEXTDECK_WEB_PAGE=OFF
+	cmake --build $(BENCH_DIR) -j $(JOBS)
+	@for bench in $(BENCH_DIR)/bench/*_bench; do [ -x "$$bench" ] && "$$bench"; done
 
 INSTALL_COMMAND = DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_DIR) --prefix "$(PREFIX)"
 
@@ -96,3 +134,7 @@ install-built:
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# The packages of one list, for testing/package_cost.sh: make -s print-packages LIST=PLAY_PACKAGES
+print-packages:
+	@echo $(sort $($(LIST)))

@@ -106,7 +106,11 @@ bool names_code_page_437(const Sauce& sauce) {
 }
 
 std::vector<std::uint8_t> sauce_suffix(const Sauce& sauce) {
-    std::vector<std::uint8_t> suffix{end_of_file};
+    // Reserved whole first: besides saving copies, it keeps GCC 12's optimiser from warning
+    // falsely about the inserts below (-Warray-bounds).
+    std::vector<std::uint8_t> suffix;
+    suffix.reserve(1 + 5 + sauce.comments.size() * Sauce::comment_line_size + Sauce::record_size);
+    suffix.push_back(end_of_file);
     if (!sauce.comments.empty()) {
         constexpr std::string_view comment_id = "COMNT";
         suffix.insert(suffix.end(), comment_id.begin(), comment_id.end());
