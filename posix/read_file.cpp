@@ -75,24 +75,24 @@ Result<std::vector<std::uint8_t>> read_file(const std::filesystem::path& path, c
     if (fd < 0) return cannot(std::strerror(errno));
 
     struct stat status {};
-    std::optional<std::string> refused;
+    std::optional<std::string> failure;
     std::vector<std::uint8_t> bytes;
     if (::fstat(fd, &status) != 0) {
-        refused = std::strerror(errno);
+        failure = std::strerror(errno);
     } else {
-        refused = refusal(status, options);
+        failure = refusal(status, options);
     }
-    if (!refused) {
+    if (!failure) {
         const std::uint64_t size = S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0;
         const std::uint64_t most = options.limit ? options.limit->most_bytes : unlimited;
         if (const int error = read_to_end(fd, size, most, bytes); error != 0) {
-            refused = std::strerror(error);
+            failure = std::strerror(error);
         } else if (bytes.size() > most) {
-            refused = larger_reason(*options.limit);
+            failure = larger_reason(*options.limit);
         }
     }
     ::close(fd);
-    if (refused) return cannot(*refused);
+    if (failure) return cannot(*failure);
     return bytes;
 }
 
