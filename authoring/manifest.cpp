@@ -25,9 +25,7 @@ using player::ItemRecord;
 constexpr std::size_t most_menus = 255;
 constexpr std::size_t most_items = 255;
 
-// The most bytes read from a file the manifest names. A manifest has room for the largest that
-// unpack writes (255 menus of 255 items with every string stored raw: about 40 MB).
-constexpr std::size_t most_manifest_bytes = std::size_t{64} << 20;
+// The most bytes read from a file the manifest names.
 constexpr std::size_t most_art_bytes = std::size_t{16} << 20;
 constexpr std::size_t most_screen_bytes = console::max_screen_lines * console::line_bytes + console::line_bytes - 1;
 
@@ -274,25 +272,27 @@ private:
             return std::nullopt;
         }
         const bool raw = format == ArtFormat::bin;
-        std::size_t most = most_art_bytes;
-        std::string limit =
-            " (" + std::to_string(most_art_bytes >> 20) + " MiB), the most an art or text screen file may hold";
+        std::uint64_t most = most_art_bytes;
+        std::string what = "an art or text screen file";
+        std::string why = std::to_string(most_art_bytes >> 20) + " MiB, more than art or text is ever likely to need";
         if (raw && options.offset) {
-            most = static_cast<std::size_t>(max_file_size - *options.offset);
-            limit = ", all that fits in a presentation file after offset " + std::to_string(*options.offset);
+            most = max_file_size - *options.offset;
+            what = "a screen at offset " + std::to_string(*options.offset);
+            why = "all that fits in a presentation file after it";
         } else if (raw) {
             most = most_screen_bytes;
-            limit =
-                ", the most a screen holds (" + std::to_string(console::max_screen_lines) + " lines and a part of one)";
+            what = "a screen";
+            why = std::to_string(console::max_screen_lines) + " lines and a part of one";
         }
-        const posix::FileContents contents = posix::read_file(path, {.max_bytes = most, .regular_only = true});
-        if (contents.error != 0) {
-            error(node, field,
-                  "cannot read the screen file " + path.string() + ": " + contents.problem() +
-                      (contents.larger_than ? limit : ""));
+        const posix::Result<std::vector<std::uint8_t>> contents =
+            posix::read_file(path, {.limit = posix::SizeLimit{most, what, why},
+                                    .regular_only = true,
+                                    .named = "the screen file " + path.string()});
+        if (!contents) {
+            error(node, field, contents.problem());
             return std::nullopt;
         }
-        const std::vector<std::uint8_t>& bytes = contents.bytes;
+        const std::vector<std::uint8_t>& bytes = contents.value();
         if (options.attribute && !text) error(node, field, "attribute is for .txt screens and inline text");
         if (options.ice_colours && !(format && takes_ice_colours(*format)))
             error(node, field, "ice_colours is for ANSI-like art: ans, pcb, avt and tnd screens");
@@ -713,17 +713,14 @@ ManifestBuild read_manifest_text(std::string_view text, const std::filesystem::p
 }
 
 ManifestBuild read_manifest(const std::filesystem::path& manifest) {
-    const posix::FileContents contents =
-        posix::read_file(manifest, {.max_bytes = most_manifest_bytes, .regular_only = true});
-    if (contents.error != 0) {
+    const posix::Result<std::vector<std::uint8_t>> contents =
+        posix::read_file(manifest, {.limit = manifest_limit, .regular_only = true, .named = "the manifest"});
+    if (!contents) {
         ManifestBuild result;
-        result.errors.push_back(manifest.string() + ": cannot read the manifest: " + contents.problem() +
-                                (contents.larger_than ? " (" + std::to_string(most_manifest_bytes >> 20) +
-                                                            " MiB), the most a manifest may hold"
-                                                      : ""));
+        result.errors.push_back(manifest.string() + ": " + contents.problem());
         return result;
     }
-    return read_manifest_text(std::string(contents.bytes.begin(), contents.bytes.end()), manifest);
+    return read_manifest_text(std::string(contents.value().begin(), contents.value().end()), manifest);
 }
 
 }  // namespace authoring

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "authoring/presentation_builder.h"
+#include "posix/read_file.h"
 
 namespace authoring {
 
@@ -26,6 +27,11 @@ struct ManifestBuild {
     // whenever the manifest is valid TOML; what is amiss in the built file is told with it.
     std::function<std::string(const std::string& field)> locate;
 };
+
+// A larger manifest is refused unread. The largest that unpack writes, 255 menus of 255 items
+// with every field at its longest, is about 51 MB; hand-written ones are far smaller.
+inline constexpr posix::SizeLimit manifest_limit{std::uint64_t{64} << 20, "a manifest",
+                                                 "the largest that unpack writes is about 51 MB"};
 
 ManifestBuild read_manifest(const std::filesystem::path& manifest);
 

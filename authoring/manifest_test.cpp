@@ -258,18 +258,19 @@ TEST_F(ManifestTest, ScreenFilesAreReadOnlyWhenTheyAreFilesOfASaneSize) {
     const Case cases[] = {
         {"\"longest.bin\"", ""},
         {"\"longer.bin\"", "cannot read the screen file " + at +
-                               "longer.bin: is larger than 10485759 bytes, the most a screen holds (65535 lines and "
+                               "longer.bin: is larger than 10485759 bytes, the most a screen can be (65535 lines and "
                                "a part of one)"},
         {"\"larger.txt\"", "cannot read the screen file " + at +
-                               "larger.txt: is larger than 16777216 bytes (16 MiB), the most an art or text screen "
-                               "file may hold"},
+                               "larger.txt: is larger than 16777216 bytes, the most an art or text screen file can be "
+                               "(16 MiB, more than art or text is ever likely to need)"},
         {"{ file = \"placed.bin\", offset = 2147482647 }", ""},
         {"{ file = \"placed.bin\", offset = 2147482648 }",
          "cannot read the screen file " + at +
-             "placed.bin: is larger than 999 bytes, all that fits in a presentation file after offset 2147482648"},
-        {"\"fifo.ans\"", "cannot read the screen file " + at + "fifo.ans: is a FIFO, not a file"},
-        {"\"zero.bin\"", "cannot read the screen file " + at + "zero.bin: is a character device, not a file"},
-        {"\"folder.txt\"", "cannot read the screen file " + at + "folder.txt: is a directory, not a file"},
+             "placed.bin: is larger than 999 bytes, the most a screen at offset 2147482648 can be (all that fits in "
+             "a presentation file after it)"},
+        {"\"fifo.ans\"", "cannot read the screen file " + at + "fifo.ans: is a FIFO, not a regular file"},
+        {"\"zero.bin\"", "cannot read the screen file " + at + "zero.bin: is a character device, not a regular file"},
+        {"\"folder.txt\"", "cannot read the screen file " + at + "folder.txt: is a directory, not a regular file"},
     };
     for (const Case& c : cases) {
         const ManifestBuild result = read("[[menus]]\n[[menus.items]]\nscreen = " + c.screen + "\n");
@@ -290,12 +291,12 @@ TEST_F(ManifestTest, TheManifestIsReadOnlyWhenItIsAFileOfASaneSize) {
     std::filesystem::resize_file(manifest, (64 << 20) + 1);
     EXPECT_EQ(read_manifest(manifest).errors,
               std::vector<std::string>{manifest.string() +
-                                       ": cannot read the manifest: is larger than 67108864 bytes (64 MiB), the most "
-                                       "a manifest may hold"});
+                                       ": cannot read the manifest: is larger than 67108864 bytes, the most a "
+                                       "manifest can be (the largest that unpack writes is about 51 MB)"});
     const std::filesystem::path fifo = directory.path() / "fifo.toml";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(read_manifest(fifo).errors,
-              std::vector<std::string>{fifo.string() + ": cannot read the manifest: is a FIFO, not a file"});
+              std::vector<std::string>{fifo.string() + ": cannot read the manifest: is a FIFO, not a regular file"});
 }
 
 // Forms of unpacked files: screens keep their places, and ranges their stored numbers.

@@ -7,89 +7,93 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
+#include <optional>
 
+#include "posix/file_type.h"
 #include "posix/transfer.h"
 
 namespace posix {
 
 namespace {
 
-const char* kind_of(mode_t mode) {
-    if (S_ISDIR(mode)) return "a directory";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "no regular file";
+constexpr std::uint64_t unlimited = std::numeric_limits<std::uint64_t>::max();
+
+std::string larger_reason(const SizeLimit& limit) {
+    return "is larger than " + std::to_string(limit.most_bytes) + " bytes, the most " + std::string(limit.what) +
+           " can be (" + std::string(limit.why) + ")";
 }
 
-FileContents failed(int error) {
-    FileContents contents;
-    contents.error = error;
-    return contents;
+// Why a file of this status is not read, from the status alone; nothing when it may be read.
+std::optional<std::string> refusal(const struct stat& status, const ReadOptions& options) {
+    if (options.regular_only && !S_ISREG(status.st_mode)) return not_regular_reason(status.st_mode);
+    if (options.limit && S_ISREG(status.st_mode) &&
+        static_cast<std::uint64_t>(status.st_size) > options.limit->most_bytes) {
+        return larger_reason(*options.limit);
+    }
+    return std::nullopt;
 }
 
-FileContents too_large(std::size_t limit) {
-    FileContents contents = failed(EFBIG);
-    contents.larger_than = limit;
-    return contents;
+// Reads the open file to its end, or as far as one byte past `most`: 0, or the errno of the
+// read that failed. One read takes a file of the size fstat gives (`size`), and one byte more
+// shows that it ended; a file that grows meanwhile, or has no size to give, goes on in blocks.
+int read_to_end(int fd, std::uint64_t size, std::uint64_t most, std::vector<std::uint8_t>& bytes) {
+    constexpr std::uint64_t block_bytes = 64 * 1024;
+    const std::uint64_t stop = most == unlimited ? most : most + 1;
+    std::uint64_t wanted = size > 0 ? size + 1 : block_bytes;
+    while (bytes.size() < stop) {
+        wanted = std::min(wanted, stop - bytes.size());
+        const std::size_t start = bytes.size();
+        bytes.resize(start + static_cast<std::size_t>(wanted));
+        const Transfer transfer = read_all(fd, std::span(bytes).subspan(start));
+        bytes.resize(start + transfer.bytes);
+        if (transfer.error != 0) return transfer.error;
+        if (transfer.bytes < wanted) break;
+        wanted = block_bytes;
+    }
+    return 0;
 }
 
 }  // namespace
 
-std::string FileContents::problem() const {
-    if (error == 0) return {};
-    if (kind != nullptr) return std::string("is ") + kind + ", not a file";
-    if (larger_than) return "is larger than " + std::to_string(*larger_than) + " bytes";
-    return std::strerror(error);
-}
-
-FileContents read_file(const std::filesystem::path& path, const ReadLimits& limits) {
+Result<std::vector<std::uint8_t>> read_file(const std::filesystem::path& path, const ReadOptions& options) {
+    const auto cannot = [&](const std::string& reason) {
+        return Problem{"cannot read " + (options.named.empty() ? path.string() : options.named) + ": " + reason};
+    };
+    // Only a regular file is opened: a stat never opens what it looks at.
+    if (options.regular_only) {
+        struct stat status {};
+        if (::stat(path.c_str(), &status) != 0) return cannot(std::strerror(errno));
+        if (const std::optional<std::string> refused = refusal(status, options)) return cannot(*refused);
+    }
+    // Should the path be swapped for a FIFO since the stat, O_NONBLOCK keeps the open from waiting
+    // for a writer, and fstat tells; a regular file reads the same either way.
     int fd;
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (limits.regular_only ? O_NONBLOCK : 0));
+        fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | (options.regular_only ? O_NONBLOCK : 0));
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return failed(errno);
+    if (fd < 0) return cannot(std::strerror(errno));
 
     struct stat status {};
-    const bool has_status = ::fstat(fd, &status) == 0;
-    if (limits.regular_only && !(has_status && S_ISREG(status.st_mode))) {
-        const int error = !has_status ? errno : S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
-        ::close(fd);
-        FileContents refused = failed(error);
-        if (has_status) refused.kind = kind_of(status.st_mode);
-        return refused;
+    std::optional<std::string> failure;
+    std::vector<std::uint8_t> bytes;
+    if (::fstat(fd, &status) != 0) {
+        failure = std::strerror(errno);
+    } else {
+        failure = refusal(status, options);
     }
-    const bool sized = has_status && S_ISREG(status.st_mode) && status.st_size > 0;
-    if (sized && static_cast<std::uintmax_t>(status.st_size) > limits.max_bytes) {
-        ::close(fd);
-        return too_large(limits.max_bytes);
-    }
-
-    // One read takes a file of the size fstat gives, and one byte more shows that it ended; a
-    // file that grows meanwhile, or has no size to give, goes on in blocks. No read goes more
-    // than one byte past the limit.
-    constexpr std::size_t block_bytes = 64 * 1024;
-    const std::size_t most =
-        limits.max_bytes == std::numeric_limits<std::size_t>::max() ? limits.max_bytes : limits.max_bytes + 1;
-    FileContents contents;
-    std::size_t wanted = sized ? static_cast<std::size_t>(status.st_size) + 1 : block_bytes;
-    while (contents.bytes.size() < most) {
-        wanted = std::min(wanted, most - contents.bytes.size());
-        const std::size_t start = contents.bytes.size();
-        contents.bytes.resize(start + wanted);
-        const Transfer transfer = read_all(fd, std::span(contents.bytes).subspan(start));
-        contents.bytes.resize(start + transfer.bytes);
-        if (transfer.error != 0) {
-            ::close(fd);
-            return failed(transfer.error);
+    if (!failure) {
+        const std::uint64_t size = S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0;
+        const std::uint64_t most = options.limit ? options.limit->most_bytes : unlimited;
+        if (const int error = read_to_end(fd, size, most, bytes); error != 0) {
+            failure = std::strerror(error);
+        } else if (bytes.size() > most) {
+            failure = larger_reason(*options.limit);
         }
-        if (transfer.bytes < wanted) break;
-        wanted = block_bytes;
     }
     ::close(fd);
-    if (contents.bytes.size() > limits.max_bytes) return too_large(limits.max_bytes);
-    return contents;
+    if (failure) return cannot(*failure);
+    return bytes;
 }
 
 }  // namespace posix

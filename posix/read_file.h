@@ -3,37 +3,38 @@
 // A whole file read into memory, with limits for files named by someone else: a size past which
 // the read stops, and a refusal of anything but a regular file.
 
-#include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "posix/result.h"
 
 namespace posix {
 
-struct ReadLimits {
+// The most bytes a kind of file may hold, and why, for the problem that refuses a larger one:
+// "cannot read deck.toml: is larger than 67108864 bytes, the most a manifest can be (WHY)".
+struct SizeLimit {
+    std::uint64_t most_bytes;
+    std::string_view what;  // "a manifest"
+    std::string_view why;   // why no more
+};
+
+struct ReadOptions {
     // A file of more bytes is refused: at once when its size says so, otherwise after reading
-    // one byte past the limit (a pipe, a device, a file that grows).
-    std::size_t max_bytes = std::numeric_limits<std::size_t>::max();
-    // Refuse a FIFO, a device, a socket or a directory. The open does not wait for a FIFO's
-    // writer, and nothing is read from what is refused.
+    // one byte past the limit (a pipe, a device, a file that grows). None: read to its end.
+    std::optional<SizeLimit> limit{};
+    // Refuse a FIFO, a device, a socket or a directory, from its status alone: nothing is
+    // opened that could wait for a writer, and nothing is read from what is refused.
     bool regular_only = false;
+    // How a problem names the file, "cannot read NAMED: ...": the path when empty.
+    std::string named{};
 };
 
-struct FileContents {
-    std::vector<std::uint8_t> bytes;  // the whole file; empty when it could not be read
-    int error = 0;                    // errno of the open or read that failed, EFBIG for a file larger than the
-                                      // limit, EINVAL (EISDIR for a directory) for one refused as no regular file;
-                                      // 0 when read whole
-    std::optional<std::size_t> larger_than;  // the limit, when the file was larger
-    const char* kind = nullptr;              // "a FIFO", "a directory", ... when refused as no file
-    // Why the file was not read, after its name: "is a FIFO, not a file", "is larger than 16777216
-    // bytes", or the system's words for the error. Empty when it was read whole.
-    std::string problem() const;
-};
-
-FileContents read_file(const std::filesystem::path& path, const ReadLimits& limits = {});
+// Every byte of the file, or a problem: "cannot read deck.dat: No such file or directory", "...:
+// is a FIFO, not a regular file", "...: is larger than ...".
+Result<std::vector<std::uint8_t>> read_file(const std::filesystem::path& path, const ReadOptions& options = {});
 
 }  // namespace posix

@@ -30,14 +30,16 @@ void write(const std::filesystem::path& path, const std::vector<std::uint8_t>& b
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+constexpr SizeLimit limit_of(std::uint64_t bytes) { return {bytes, "a test file", "a test"}; }
+
 TEST(ReadFile, ReadsAFileWhole) {
     const TemporaryDirectory directory;
     for (const std::size_t size : {0, 1, 200'001}) {
         const std::vector<std::uint8_t> bytes = pattern(size);
         write(directory.path() / "file", bytes);
-        const FileContents contents = read_file(directory.path() / "file");
-        EXPECT_EQ(contents.error, 0) << size;
-        EXPECT_EQ(contents.bytes, bytes) << size;
+        const Result<std::vector<std::uint8_t>> contents = read_file(directory.path() / "file");
+        ASSERT_TRUE(contents) << contents.problem();
+        EXPECT_EQ(contents.value(), bytes) << size;
     }
 }
 
@@ -53,37 +55,47 @@ TEST(ReadFile, ReadsAPipeToItsEnd) {
         write_all(fd, sent);
         ::close(fd);
     });
-    const FileContents contents = read_file(fifo);
+    const Result<std::vector<std::uint8_t>> contents = read_file(fifo);
     writer.join();
-    EXPECT_EQ(contents.error, 0);
-    EXPECT_EQ(contents.bytes, sent);
+    ASSERT_TRUE(contents) << contents.problem();
+    EXPECT_EQ(contents.value(), sent);
 }
 
 TEST(ReadFile, SaysWhyItCannotRead) {
     const TemporaryDirectory directory;
-    const FileContents missing = read_file(directory.path() / "missing");
-    EXPECT_EQ(missing.error, ENOENT);
-    const FileContents folder = read_file(directory.path());
-    EXPECT_EQ(folder.error, EISDIR);
-    EXPECT_TRUE(folder.bytes.empty());
+    const std::filesystem::path missing = directory.path() / "missing";
+    EXPECT_EQ(read_file(missing).problem(), "cannot read " + missing.string() + ": " + std::strerror(ENOENT));
+    EXPECT_EQ(read_file(directory.path()).problem(),
+              "cannot read " + directory.path().string() + ": " + std::strerror(EISDIR));
+    EXPECT_EQ(read_file(missing, {.named = "the font " + missing.string()}).problem(),
+              "cannot read the font " + missing.string() + ": " + std::strerror(ENOENT));
 }
 
+// Refused at once by the size fstat gives, regular files only or not; a file of exactly the
+// limit is read.
 TEST(ReadFile, RefusesAFileLargerThanTheLimit) {
     const TemporaryDirectory directory;
     const std::filesystem::path path = directory.path() / "file";
     write(path, pattern(1000));
-    EXPECT_EQ(read_file(path, {.max_bytes = 1000}).bytes, pattern(1000));
-    const FileContents larger = read_file(path, {.max_bytes = 999});
-    EXPECT_EQ(larger.error, EFBIG);
-    EXPECT_TRUE(larger.bytes.empty());
-    EXPECT_EQ(larger.problem(), "is larger than 999 bytes");
+    for (const bool regular_only : {false, true}) {
+        const Result<std::vector<std::uint8_t>> whole = read_file(path, {limit_of(1000), regular_only});
+        ASSERT_TRUE(whole) << whole.problem();
+        EXPECT_EQ(whole.value(), pattern(1000));
+        EXPECT_EQ(read_file(path, {limit_of(999), regular_only}).problem(),
+                  "cannot read " + path.string() + ": is larger than 999 bytes, the most a test file can be (a test)");
+    }
 }
 
-// A device has no size to give: the read stops one byte past the limit.
-TEST(ReadFile, StopsReadingADeviceWithoutEndAtTheLimit) {
-    const FileContents endless = read_file("/dev/zero", {.max_bytes = 100'000});
-    EXPECT_EQ(endless.error, EFBIG);
-    EXPECT_EQ(endless.problem(), "is larger than 100000 bytes");
+// A device has no size to give, and /proc files give 0 and go on as they are read: the read
+// stops one byte past the limit all the same.
+TEST(ReadFile, StopsReadingAFileWithoutASizeAtTheLimit) {
+    EXPECT_EQ(read_file("/dev/zero", {limit_of(100'000)}).problem(),
+              "cannot read /dev/zero: is larger than 100000 bytes, the most a test file can be (a test)");
+    EXPECT_EQ(read_file("/proc/self/status", {limit_of(16), true}).problem(),
+              "cannot read /proc/self/status: is larger than 16 bytes, the most a test file can be (a test)");
+    const Result<std::vector<std::uint8_t>> whole = read_file("/proc/self/status", {limit_of(1 << 20), true});
+    ASSERT_TRUE(whole) << whole.problem();
+    EXPECT_GT(whole.value().size(), 16U);
 }
 
 TEST(ReadFile, ReadsOnlyRegularFilesWhenAsked) {
@@ -97,17 +109,16 @@ TEST(ReadFile, ReadsOnlyRegularFilesWhenAsked) {
         const char* problem;
     };
     // The FIFO has no writer: an open that waited for one would never return.
-    for (const Case& refused :
-         {Case{fifo, "is a FIFO, not a file"}, Case{directory.path() / "zero.bin", "is a character device, not a file"},
-          Case{directory.path(), "is a directory, not a file"}}) {
-        const FileContents contents = read_file(refused.path, {.regular_only = true});
-        EXPECT_NE(contents.error, 0) << refused.path;
-        EXPECT_TRUE(contents.bytes.empty()) << refused.path;
-        EXPECT_EQ(contents.problem(), refused.problem);
+    for (const Case& refused : {Case{fifo, "is a FIFO, not a regular file"},
+                                Case{directory.path() / "zero.bin", "is a character device, not a regular file"},
+                                Case{directory.path(), "is a directory, not a regular file"},
+                                Case{directory.path() / "missing", std::strerror(ENOENT)}}) {
+        EXPECT_EQ(read_file(refused.path, {.regular_only = true}).problem(),
+                  "cannot read " + refused.path.string() + ": " + refused.problem);
     }
-    EXPECT_EQ(read_file(directory.path(), {.regular_only = true}).error, EISDIR);
-    EXPECT_EQ(read_file(directory.path() / "file", {.regular_only = true}).bytes, pattern(10));
-    EXPECT_EQ(read_file(directory.path() / "missing", {.regular_only = true}).problem(), std::strerror(ENOENT));
+    const Result<std::vector<std::uint8_t>> file = read_file(directory.path() / "file", {.regular_only = true});
+    ASSERT_TRUE(file) << file.problem();
+    EXPECT_EQ(file.value(), pattern(10));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <zlib.h>
 
-#include <cerrno>
+#include <string>
+#include <system_error>
+#include <utility>
 
 #include "posix/read_file.h"
 
@@ -20,9 +22,9 @@ bool is_gzip(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-Unpacked gunzip(std::span<const std::uint8_t> compressed, std::size_t limit) {
+posix::Result<std::vector<std::uint8_t>> gunzip(std::span<const std::uint8_t> compressed, std::size_t limit) {
     z_stream stream{};
-    if (inflateInit2(&stream, gzip_window_bits) != Z_OK) return {std::nullopt, "cannot start zlib's inflate"};
+    if (inflateInit2(&stream, gzip_window_bits) != Z_OK) return posix::Problem{"cannot start zlib's inflate"};
     std::vector<std::uint8_t> out(limit + 1);  // one byte more tells a stream that is too long
     stream.next_in = const_cast<Bytef*>(compressed.data());
     stream.avail_in = static_cast<uInt>(compressed.size());
@@ -32,33 +34,38 @@ Unpacked gunzip(std::span<const std::uint8_t> compressed, std::size_t limit) {
     const std::size_t produced = out.size() - stream.avail_out;
     const std::string message = stream.msg != nullptr ? stream.msg : "";
     inflateEnd(&stream);
-    if (produced > limit) return {std::nullopt, "unpacks to more than " + std::to_string(limit) + " bytes"};
+    if (produced > limit) return posix::Problem{"unpacks to more than " + std::to_string(limit) + " bytes"};
     if (status == Z_STREAM_END) {
         out.resize(produced);
-        return {std::move(out), {}};
+        return out;
     }
-    if (status == Z_BUF_ERROR) return {std::nullopt, "is gzip-compressed but ends early"};
-    return {std::nullopt, "is gzip-compressed but damaged" + (message.empty() ? std::string() : ": " + message)};
+    if (status == Z_BUF_ERROR) return posix::Problem{"is gzip-compressed but ends early"};
+    return posix::Problem{"is gzip-compressed but damaged" + (message.empty() ? std::string() : ": " + message)};
 }
 
-FontRead read_font_file(const std::filesystem::path& path) {
-    const posix::FileContents file = posix::read_file(path, {font_file_limit, true});
-    if (file.error != 0) {
-        std::string problem = "cannot read the font " + path.string() + ": " + file.problem();
-        if (file.error == ENOENT && path == default_font_path) {
-            problem += " (the VGA font comes with Debian's console-data package: apt-get install console-data)";
+posix::Result<Font> read_font_file(const std::filesystem::path& path) {
+    const posix::Result<std::vector<std::uint8_t>> file =
+        posix::read_file(path, {.limit = font_file_limit, .regular_only = true, .named = "the font " + path.string()});
+    if (!file) {
+        std::error_code error;
+        if (path == default_font_path &&
+            std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found) {
+            return posix::Problem{file.problem() +
+                                  " (the VGA font comes with Debian's console-data package: apt-get install "
+                                  "console-data)"};
         }
-        return {std::nullopt, problem};
+        return posix::Problem{file.problem()};
     }
-    std::span<const std::uint8_t> bytes = file.bytes;
-    Unpacked unpacked;
+    std::span<const std::uint8_t> bytes = file.value();
+    std::vector<std::uint8_t> unpacked;
     if (is_gzip(bytes)) {
-        unpacked = gunzip(bytes, font_file_limit);
-        if (!unpacked.bytes) return {std::nullopt, "the font " + path.string() + " " + unpacked.problem};
-        bytes = *unpacked.bytes;
+        posix::Result<std::vector<std::uint8_t>> gunzipped = gunzip(bytes, font_file_limit.most_bytes);
+        if (!gunzipped) return posix::Problem{"the font " + path.string() + " " + gunzipped.problem()};
+        unpacked = std::move(gunzipped).value();
+        bytes = unpacked;
     }
-    FontRead font = read_psf(bytes);
-    if (!font.font) font.problem = "the font " + path.string() + " " + font.problem;
+    posix::Result<Font> font = read_psf(bytes);
+    if (!font) return posix::Problem{"the font " + path.string() + " " + font.problem()};
     return font;
 }
 

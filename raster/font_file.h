@@ -2,13 +2,14 @@
 
 // The VGA font from a PSF file, gzip-compressed or not, as the Linux console keeps its fonts.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <span>
-#include <string>
 #include <vector>
 
+#include "posix/read_file.h"
+#include "posix/result.h"
 #include "raster/psf_font.h"
 
 namespace raster {
@@ -17,18 +18,14 @@ namespace raster {
 inline constexpr const char* default_font_path = "/usr/share/consolefonts/default8x16.psf.gz";
 
 // No font file is larger, compressed or not: a PSF 2 font of 512 glyphs of 32 x 32 takes 64 KiB.
-inline constexpr std::size_t font_file_limit = 4 * 1024 * 1024;
+inline constexpr posix::SizeLimit font_file_limit{4 * 1024 * 1024, "a font file", "no font is nearly as large"};
 
-// The bytes of a gzip stream (its first member) unpacked, or why they could not be; the result
-// may hold at most `limit` bytes.
-struct Unpacked {
-    std::optional<std::vector<std::uint8_t>> bytes;
-    std::string problem;
-};
-Unpacked gunzip(std::span<const std::uint8_t> compressed, std::size_t limit);
+// The bytes of a gzip stream (its first member) unpacked, at most `limit` of them; a problem
+// says why not, to follow the file's name: "is gzip-compressed but ends early", ...
+posix::Result<std::vector<std::uint8_t>> gunzip(std::span<const std::uint8_t> compressed, std::size_t limit);
 
-// The font of the file; a problem names the file ("cannot read FILE: ...", "FILE is not a PSF
-// font ..."), and the default font's absence names the package that brings it.
-FontRead read_font_file(const std::filesystem::path& path);
+// The font of the file; a problem names the file ("cannot read the font FILE: ...", "the font
+// FILE is not a PSF font ..."), and the default font's absence names the package that brings it.
+posix::Result<Font> read_font_file(const std::filesystem::path& path);
 
 }  // namespace raster

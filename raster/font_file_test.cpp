@@ -35,28 +35,26 @@ Bytes plain_font() {
 
 TEST(Gunzip, UnpacksWithinItsLimit) {
     const Bytes font = plain_font();
-    const Unpacked unpacked = gunzip(gzipped(font), font.size());
-    ASSERT_TRUE(unpacked.bytes) << unpacked.problem;
-    EXPECT_EQ(*unpacked.bytes, font);
+    const posix::Result<Bytes> unpacked = gunzip(gzipped(font), font.size());
+    ASSERT_TRUE(unpacked) << unpacked.problem();
+    EXPECT_EQ(unpacked.value(), font);
 
-    const Unpacked too_long = gunzip(gzipped(font), font.size() - 1);
-    EXPECT_FALSE(too_long.bytes);
-    EXPECT_EQ(too_long.problem, "unpacks to more than 4099 bytes");
+    EXPECT_EQ(gunzip(gzipped(font), font.size() - 1).problem(), "unpacks to more than 4099 bytes");
 }
 
 TEST(Gunzip, CutOrDamagedStreamsAreRefused) {
     const Bytes whole = gzipped(plain_font());
     for (std::size_t size = 0; size < whole.size(); ++size) {
-        const Unpacked unpacked =
+        const posix::Result<Bytes> unpacked =
             gunzip(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)), 1 << 20);
-        EXPECT_FALSE(unpacked.bytes) << size;
-        EXPECT_FALSE(unpacked.problem.empty()) << size;
+        EXPECT_FALSE(unpacked) << size;
+        EXPECT_FALSE(unpacked.problem().empty()) << size;
     }
     Bytes damaged = whole;
     damaged[whole.size() - 6] ^= 0xFF;  // the CRC
-    const Unpacked unpacked = gunzip(damaged, 1 << 20);
-    EXPECT_FALSE(unpacked.bytes);
-    EXPECT_EQ(unpacked.problem.rfind("is gzip-compressed but damaged", 0), 0U) << unpacked.problem;
+    const posix::Result<Bytes> unpacked = gunzip(damaged, 1 << 20);
+    EXPECT_FALSE(unpacked);
+    EXPECT_EQ(unpacked.problem().rfind("is gzip-compressed but damaged", 0), 0U) << unpacked.problem();
 }
 
 TEST(FontFile, ReadsPlainAndGzippedFonts) {
@@ -66,9 +64,9 @@ TEST(FontFile, ReadsPlainAndGzippedFonts) {
     write_file(plain, plain_font());
     write_file(packed, gzipped(plain_font()));
     for (const auto& path : {plain, packed}) {
-        const FontRead read = read_font_file(path);
-        ASSERT_TRUE(read.font) << read.problem;
-        EXPECT_EQ(read.font->glyphs[0xC4][3], 0xC4);
+        const posix::Result<Font> read = read_font_file(path);
+        ASSERT_TRUE(read) << read.problem();
+        EXPECT_EQ(read.value().glyphs[0xC4][3], 0xC4);
     }
 }
 
@@ -82,27 +80,28 @@ TEST(FontFile, ProblemsNameTheFile) {
     write_file(cut, Bytes(packed.begin(), packed.begin() + 20));
     const std::pair<std::filesystem::path, std::string> cases[] = {
         {missing, "cannot read the font " + missing.string() + ": No such file or directory"},
-        {directory.path(), "cannot read the font " + directory.path().string() + ": is a directory"},
+        {directory.path(),
+         "cannot read the font " + directory.path().string() + ": is a directory, not a regular file"},
         {text, "the font " + text.string() + " is not a PSF font"},
         {cut, "the font " + cut.string() + " is gzip-compressed but ends early"},
     };
     for (const auto& [path, problem] : cases) {
-        const FontRead read = read_font_file(path);
-        EXPECT_FALSE(read.font);
-        EXPECT_EQ(read.problem.rfind(problem, 0), 0U) << read.problem;
+        const posix::Result<Font> read = read_font_file(path);
+        EXPECT_FALSE(read);
+        EXPECT_EQ(read.problem().rfind(problem, 0), 0U) << read.problem();
     }
 }
 
 // Debian's console-data font is the VGA's, in code page 437 order.
 TEST(FontFile, TheDefaultFontIsTheVgas) {
     if (!std::filesystem::exists(default_font_path)) GTEST_SKIP() << default_font_path << " is not installed";
-    const FontRead read = read_font_file(default_font_path);
-    ASSERT_TRUE(read.font) << read.problem;
+    const posix::Result<Font> read = read_font_file(default_font_path);
+    ASSERT_TRUE(read) << read.problem();
     const Glyph full_block = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                               0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-    EXPECT_EQ(read.font->glyphs[0xDB], full_block);
-    EXPECT_EQ(read.font->glyphs[0xC4], (Glyph{0, 0, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(read.font->glyphs[' '], Glyph{});
+    EXPECT_EQ(read.value().glyphs[0xDB], full_block);
+    EXPECT_EQ(read.value().glyphs[0xC4], (Glyph{0, 0, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(read.value().glyphs[' '], Glyph{});
 }
 
 }  // namespace

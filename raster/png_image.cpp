@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <map>
+#include <string>
 
 namespace raster {
 
@@ -51,7 +52,7 @@ Pixels indexed_or_rgb(const Image& image) {
 
 }  // namespace
 
-EncodedPng encode_png(const Image& image) {
+posix::Result<std::vector<std::uint8_t>> encode_png(const Image& image) {
     const Pixels pixels = indexed_or_rgb(image);
     png_image description{};
     description.version = PNG_IMAGE_VERSION;
@@ -62,16 +63,15 @@ EncodedPng encode_png(const Image& image) {
     const void* colormap = pixels.colormap.empty() ? nullptr : pixels.colormap.data();
     png_alloc_size_t size = 0;
     if (png_image_write_to_memory(&description, nullptr, &size, 0, pixels.bytes.data(), 0, colormap) != 0) {
-        EncodedPng encoded{std::vector<std::uint8_t>(size), {}};
-        if (png_image_write_to_memory(&description, encoded.bytes.data(), &size, 0, pixels.bytes.data(), 0, colormap) !=
-            0) {
-            encoded.bytes.resize(size);
+        std::vector<std::uint8_t> encoded(size);
+        if (png_image_write_to_memory(&description, encoded.data(), &size, 0, pixels.bytes.data(), 0, colormap) != 0) {
+            encoded.resize(size);
             return encoded;
         }
     }
     const std::string message = description.message;
     png_image_free(&description);
-    return {{}, "libpng could not write the image: " + message};
+    return posix::Problem{"libpng could not write the image: " + message};
 }
 
 }  // namespace raster

@@ -44,9 +44,9 @@ TEST(PngImage, IndexedUpTo256ColoursRgbBeyond) {
     };
     for (const Case c : {Case{1, true}, Case{16, true}, Case{256, true}, Case{257, false}, Case{1000, false}}) {
         const Image image = coloured(40, 30, c.colours);
-        const EncodedPng png = encode_png(image);
-        ASSERT_FALSE(png.bytes.empty()) << png.problem;
-        const Decoded decoded = decode(png.bytes);
+        const posix::Result<std::vector<std::uint8_t>> png = encode_png(image);
+        ASSERT_TRUE(png) << png.problem();
+        const Decoded decoded = decode(png.value());
         EXPECT_EQ((decoded.format & PNG_FORMAT_FLAG_COLORMAP) != 0, c.indexed) << c.colours;
         EXPECT_EQ(decoded.format & PNG_FORMAT_FLAG_ALPHA, 0U) << c.colours;
         EXPECT_EQ(decoded.image.width, 40);

@@ -145,23 +145,23 @@ std::variant<GlyphsOfCharacters, std::string> read_psf2_table(std::span<const st
 
 }  // namespace
 
-FontRead read_psf(std::span<const std::uint8_t> bytes) {
+posix::Result<Font> read_psf(std::span<const std::uint8_t> bytes) {
     const std::variant<Layout, std::string> read = read_layout(bytes);
-    if (const auto* problem = std::get_if<std::string>(&read)) return {std::nullopt, *problem};
+    if (const auto* problem = std::get_if<std::string>(&read)) return posix::Problem{*problem};
     const Layout& layout = std::get<Layout>(read);
     if (layout.width != 8 || layout.height != cell_height) {
-        return {std::nullopt, "has glyphs of " + std::to_string(layout.width) + " x " + std::to_string(layout.height) +
-                                  " pixels; the VGA's text mode takes 8 x 16"};
+        return posix::Problem{"has glyphs of " + std::to_string(layout.width) + " x " + std::to_string(layout.height) +
+                              " pixels; the VGA's text mode takes 8 x 16"};
     }
     if (layout.glyph_count < code_count) {
-        return {std::nullopt,
-                "has " + std::to_string(layout.glyph_count) + " glyphs, fewer than the 256 of a code page"};
+        return posix::Problem{"has " + std::to_string(layout.glyph_count) +
+                              " glyphs, fewer than the 256 of a code page"};
     }
     const std::uint64_t room = bytes.size() - layout.glyphs_at;
     if (layout.glyph_count > room / layout.glyph_bytes) {
-        return {std::nullopt, "ends within its glyphs: " + std::to_string(layout.glyph_count) + " glyphs of " +
-                                  std::to_string(layout.glyph_bytes) + " bytes do not fit in " + std::to_string(room) +
-                                  " bytes"};
+        return posix::Problem{"ends within its glyphs: " + std::to_string(layout.glyph_count) + " glyphs of " +
+                              std::to_string(layout.glyph_bytes) + " bytes do not fit in " + std::to_string(room) +
+                              " bytes"};
     }
     const std::span<const std::uint8_t> glyph_bytes = bytes.subspan(layout.glyphs_at);
     GlyphsOfCharacters shown;
@@ -170,7 +170,7 @@ FontRead read_psf(std::span<const std::uint8_t> bytes) {
             glyph_bytes.subspan(static_cast<std::size_t>(layout.glyph_count * layout.glyph_bytes));
         auto entries =
             layout.utf8_table ? read_psf2_table(table, layout.glyph_count) : read_psf1_table(table, layout.glyph_count);
-        if (const auto* problem = std::get_if<std::string>(&entries)) return {std::nullopt, *problem};
+        if (const auto* problem = std::get_if<std::string>(&entries)) return posix::Problem{*problem};
         shown = std::move(std::get<GlyphsOfCharacters>(entries));
     }
     Font font;
@@ -180,7 +180,13 @@ FontRead read_psf(std::span<const std::uint8_t> bytes) {
         const auto source = glyph_bytes.subspan(static_cast<std::size_t>(glyph * layout.glyph_bytes), cell_height);
         std::copy(source.begin(), source.end(), font.glyphs[code].begin());
     }
-    return {std::move(font), {}};
+    return font;
+}
+
+std::vector<std::uint8_t> write_psf1(const Font& font) {
+    std::vector<std::uint8_t> bytes = {psf1_magic[0], psf1_magic[1], 0x00, cell_height};
+    for (const Glyph& glyph : font.glyphs) bytes.insert(bytes.end(), glyph.begin(), glyph.end());
+    return bytes;
 }
 
 }  // namespace raster

@@ -21,21 +21,22 @@
 // not list, and every code of a font without a table, takes the glyph at position c.
 
 #include <cstdint>
-#include <optional>
 #include <span>
-#include <string>
+#include <vector>
 
+#include "posix/result.h"
 #include "raster/raster.h"
 
 namespace raster {
 
-struct FontRead {
-    std::optional<Font> font;
-    std::string problem;  // why there is no font: "is not a PSF font", "has glyphs 8 x 14, not 8 x 16", ...
-};
-
 // Only 8 x 16 fonts of at least 256 glyphs are taken. Nothing outside `bytes` is ever read: a
-// file that ends before its glyphs or its table is refused, whatever its header says.
-FontRead read_psf(std::span<const std::uint8_t> bytes);
+// file that ends before its glyphs or its table is refused, whatever its header says. A problem
+// says why there is no font, to follow the file's name: "is not a PSF font", "has glyphs of 8 x
+// 14 pixels; ...".
+posix::Result<Font> read_psf(std::span<const std::uint8_t> bytes);
+
+// The font as a PSF 1 file of 256 glyphs and no Unicode table (4 KiB), which read_psf reads
+// back glyph for glyph: the codes are the PC's code page.
+std::vector<std::uint8_t> write_psf1(const Font& font);
 
 }  // namespace raster

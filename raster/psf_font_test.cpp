@@ -105,11 +105,21 @@ TEST(PsfFont, BothVersionsWithoutATableInFileOrder) {
                            psf2({.header_size = 40}),
                            joined(psf1(0x00), Bytes(10, 0xEE))};
     for (const Bytes& bytes : fonts) {
-        const FontRead read = read_psf(bytes);
-        ASSERT_TRUE(read.font) << read.problem;
-        EXPECT_TRUE(read.problem.empty());
-        expect_glyphs_in_place(*read.font);
+        const posix::Result<Font> read = read_psf(bytes);
+        ASSERT_TRUE(read) << read.problem();
+        expect_glyphs_in_place(read.value());
     }
+}
+
+// A font written as PSF 1 is the file of 256 glyphs without a table, and reads back the same.
+TEST(PsfFont, AWrittenFontReadsBackGlyphForGlyph) {
+    Font font;
+    for (unsigned code = 0; code < 256; ++code) font.glyphs[code] = numbered_glyph(code);
+    const Bytes written = write_psf1(font);
+    EXPECT_EQ(written, psf1(0x00));
+    const posix::Result<Font> read = read_psf(written);
+    ASSERT_TRUE(read) << read.problem();
+    expect_glyphs_in_place(read.value());
 }
 
 // Code C4h shows U+2500 (─), DBh U+2588 (█), 41h 'A'. An entry's sequences do not count.
@@ -127,9 +137,9 @@ TEST(PsfFont, TheUnicodeTablePlacesGlyphsInCodePage437Order) {
     const Bytes fonts[] = {joined(psf1(0x03), psf1_entries), joined(psf1(0x05), psf1_entries),
                            joined(psf2({.flags = 1, .glyph_count = 512}, 512), psf2_entries)};
     for (const Bytes& bytes : fonts) {
-        const FontRead read = read_psf(bytes);
-        ASSERT_TRUE(read.font) << read.problem;
-        const Font& font = *read.font;
+        const posix::Result<Font> read = read_psf(bytes);
+        ASSERT_TRUE(read) << read.problem();
+        const Font& font = read.value();
         EXPECT_EQ(font.glyphs[0xC4], numbered_glyph(0x10));
         EXPECT_EQ(font.glyphs[0xDB], numbered_glyph(300));
         EXPECT_EQ(font.glyphs[0xFA], numbered_glyph(0xC4));  // U+00B7, the middle dot
@@ -171,9 +181,9 @@ TEST(PsfFont, MistakesAreNamed) {
         {"no UTF-8", bad_utf8, "no UTF-8 in the Unicode table, in the entry of glyph 7"},
     };
     for (const Case& c : cases) {
-        const FontRead read = read_psf(c.bytes);
-        EXPECT_FALSE(read.font) << c.what;
-        EXPECT_NE(read.problem.find(c.problem), std::string::npos) << c.what << ": " << read.problem;
+        const posix::Result<Font> read = read_psf(c.bytes);
+        EXPECT_FALSE(read) << c.what;
+        EXPECT_NE(read.problem().find(c.problem), std::string::npos) << c.what << ": " << read.problem();
     }
 }
 
@@ -182,12 +192,12 @@ TEST(PsfFont, EveryTruncationIsRefused) {
     const Bytes fonts[] = {joined(psf1(0x02), psf1_table(256, {{1, {0x263A, 0xFFFE, 0x41, 0x42}}})),
                            joined(psf2({.flags = 1}), psf2_table(256, {{1, {0xE2, 0x98, 0xBA, 0xFE, 0x41}}}))};
     for (const Bytes& whole : fonts) {
-        ASSERT_TRUE(read_psf(whole).font);
+        ASSERT_TRUE(read_psf(whole));
         for (std::size_t size = 0; size < whole.size(); ++size) {
             const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
-            const FontRead read = read_psf(cut);
-            EXPECT_FALSE(read.font) << size;
-            EXPECT_FALSE(read.problem.empty()) << size;
+            const posix::Result<Font> read = read_psf(cut);
+            EXPECT_FALSE(read) << size;
+            EXPECT_FALSE(read.problem().empty()) << size;
         }
     }
 }
@@ -202,8 +212,8 @@ TEST(PsfFont, GarbageTablesAreReadWithinTheBuffer) {
             state = state * 1103515245U + 12345U;
             bytes.push_back(static_cast<std::uint8_t>(state >> 24 | (i % 3 == 0 ? 0xF0 : 0)));
         }
-        const FontRead read = read_psf(bytes);
-        EXPECT_NE(read.font.has_value(), !read.problem.empty());
+        const posix::Result<Font> read = read_psf(bytes);
+        EXPECT_NE(read.ok(), !read.problem().empty());
     }
 }
 

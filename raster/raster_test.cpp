@@ -172,14 +172,14 @@ TEST(Raster, LinesOfAnyNumberWithoutTheCursor) {
 // The VGA font's own glyphs, where Debian's console-data has put it.
 TEST(Raster, RealFontGlyphs) {
     if (!std::filesystem::exists(default_font_path)) GTEST_SKIP() << default_font_path << " is not installed";
-    const FontRead font = read_font_file(default_font_path);
-    ASSERT_TRUE(font.font) << font.problem;
+    const posix::Result<Font> font = read_font_file(default_font_path);
+    ASSERT_TRUE(font) << font.problem();
     TestMachine t;
     console::hide_cursor(t.machine);
     put_cell(t.machine, 1, 1, 0xC4, 0x07);  // ─, whose line runs on into the ninth column
     put_cell(t.machine, 2, 1, 'A', 0x07);
     put_cell(t.machine, 3, 1, 0xB0, 0x07);  // ░, which leaves the ninth column alone
-    const Image image = render(t.machine.display, *font.font, 0);
+    const Image image = render(t.machine.display, font.value(), 0);
     for (int line = 0; line < cell_height; ++line) {
         EXPECT_EQ(scan_line(image, 1, 1, line, light_grey, black), line == 7 ? "#########" : ".........") << line;
     }

@@ -1,6 +1,7 @@
 #include "testing/presentation_fixture.h"
 
 #include <fstream>
+#include <utility>
 
 #include "authoring/record_encoder.h"
 #include "player/loader.h"
@@ -13,7 +14,10 @@ void write_file(const std::filesystem::path& path, std::span<const std::uint8_t>
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::vector<std::uint8_t> read_file(const std::filesystem::path& path) { return posix::read_file(path).bytes; }
+std::vector<std::uint8_t> read_file(const std::filesystem::path& path) {
+    posix::Result<std::vector<std::uint8_t>> file = posix::read_file(path);
+    return file ? std::move(file).value() : std::vector<std::uint8_t>{};
+}
 
 CurrentDirectory::CurrentDirectory(const std::filesystem::path& directory)
     : previous_(std::filesystem::current_path()) {

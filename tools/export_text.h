@@ -27,7 +27,7 @@ ExportForm export_form_of(const std::filesystem::path& path);
 std::string export_as_utf8(std::span<const std::uint8_t> bytes, ExportForm form);
 
 // An export holds at most a range of a presentation file.
-inline constexpr SizeLimit export_limit{presentation_limit.most_bytes, "an export",
-                                        "it holds a range of a presentation file"};
+inline constexpr posix::SizeLimit export_limit{presentation_limit.most_bytes, "an export",
+                                               "it holds a range of a presentation file"};
 
 }  // namespace tools

@@ -4,26 +4,16 @@
 #include <cstring>
 #include <string>
 
-namespace tools {
+#include "posix/file_type.h"
 
-const char* file_type_name(mode_t mode) {
-    if (S_ISREG(mode)) return "a regular file";
-    if (S_ISDIR(mode)) return "a directory";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISLNK(mode)) return "a symbolic link";
-    return "a file of an unknown type";
-}
+namespace tools {
 
 posix::Problem cannot(const char* verb, const std::filesystem::path& path, int error) {
     return posix::Problem{std::string("cannot ") + verb + " " + path.string() + ": " + std::strerror(error)};
 }
 
 posix::Problem not_regular(const char* verb, const std::filesystem::path& path, mode_t mode) {
-    return posix::Problem{std::string("cannot ") + verb + " " + path.string() + ": is " + file_type_name(mode) +
-                          ", not a regular file"};
+    return posix::Problem{std::string("cannot ") + verb + " " + path.string() + ": " + posix::not_regular_reason(mode)};
 }
 
 posix::Result<struct stat> regular_file_status(const std::filesystem::path& path, const char* verb) {

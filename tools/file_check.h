@@ -1,9 +1,9 @@
 #pragma once
 
 // Checks on a path before a command reads or writes it, and the problems they give, phrased for
-// the user: "cannot read deck.dat: is a directory, not a regular file". Only regular files are
-// read or written whole; a FIFO or a device could block, never end, or take bytes that cannot be
-// taken back.
+// the user: "cannot read deck.dat: is a directory, not a regular file" (the kinds of file are
+// named in posix/file_type.h). Only regular files are read or written whole; a FIFO or a device
+// could block, never end, or take bytes that cannot be taken back.
 
 #include <sys/stat.h>
 
@@ -13,9 +13,6 @@
 #include "posix/result.h"
 
 namespace tools {
-
-// "a directory", "a FIFO", "a character device", ...
-const char* file_type_name(mode_t mode);
 
 // "cannot VERB PATH: " and the text of errno `error`.
 posix::Problem cannot(const char* verb, const std::filesystem::path& path, int error);

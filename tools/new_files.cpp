@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "posix/file_type.h"
 #include "tools/file_check.h"
 #include "tools/output_path.h"
 #include "tools/whole_file.h"
@@ -56,8 +57,8 @@ posix::Result<void> write_new_files(const std::filesystem::path& directory, cons
         if (errno != ENOENT || ::mkdir(target.c_str(), 0777) != 0) return cannot("make", directory, errno);
         cleanup.made_directory = true;
     } else if (!S_ISDIR(status.st_mode)) {
-        return posix::Problem{"cannot write into " + directory.string() + ": is " + file_type_name(status.st_mode) +
-                              ", not a directory"};
+        return posix::Problem{"cannot write into " + directory.string() + ": is " +
+                              posix::file_type_name(status.st_mode) + ", not a directory"};
     } else {
         for (const NewFile& file : files) {
             struct stat existing {};

@@ -1,5 +1,6 @@
 #include "tools/program_file.h"
 
+#include "tools/input_limits.h"
 #include "tools/name_tail.h"
 
 namespace tools {

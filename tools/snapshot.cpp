@@ -147,8 +147,8 @@ posix::Result<raster::Image> snapshot_image(const SnapshotRequest& request) {
     if (const posix::Result<struct stat> file = regular_file_status(request.presentation, "read"); !file) {
         return posix::Problem{file.problem()};
     }
-    const raster::FontRead font = raster::read_font_file(request.font);
-    if (!font.font) return posix::Problem{font.problem};
+    const posix::Result<raster::Font> font = raster::read_font_file(request.font);
+    if (!font) return posix::Problem{font.problem()};
     const posix::Result<Shown> shown = play_to_end_of_keys(request);
     if (!shown) return posix::Problem{shown.problem()};
     const Shown& screen = shown.value();
@@ -160,9 +160,9 @@ posix::Result<raster::Image> snapshot_image(const SnapshotRequest& request) {
                                   std::to_string(pixels) + " pixels, more than the " +
                                   std::to_string(max_snapshot_pixels) + " a snapshot may have"};
         }
-        image = raster::render_lines(*screen.whole_screen, screen.display, *font.font, 0);
+        image = raster::render_lines(*screen.whole_screen, screen.display, font.value(), 0);
     } else {
-        image = raster::render(screen.display, *font.font, 0);
+        image = raster::render(screen.display, font.value(), 0);
     }
     if (request.scale != 1) image = raster::scaled(image, request.scale);
     if (request.aspect) image = raster::stretched_to_four_by_three(image);

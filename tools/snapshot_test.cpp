@@ -47,7 +47,7 @@ struct SnapshotTest : ::testing::Test {
 
     void SetUp() override {
         testing_support::write_file(font_path, numbered_font());
-        font = *raster::read_font_file(font_path).font;
+        font = raster::read_font_file(font_path).value();
         std::filesystem::create_directory(f.directory.path() / "decks");
         testing_support::write_file(f.directory.path() / "decks" / "DECK.DAT", deck().build().value());
     }

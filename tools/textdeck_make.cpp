@@ -53,7 +53,7 @@ int unbind(const Invocation& call) {
 
 int build(const Invocation& call) {
     const std::filesystem::path manifest = call.line.operands[0];
-    const posix::Result<std::vector<std::uint8_t>> text = read_file_whole(manifest, manifest_limit);
+    const posix::Result<std::vector<std::uint8_t>> text = read_file_whole(manifest, authoring::manifest_limit);
     if (!text) return call.fail(text.problem());
     const authoring::ManifestBuild result =
         authoring::read_manifest_text(std::string(text.value().begin(), text.value().end()), manifest);
@@ -164,10 +164,10 @@ int snapshot(const Invocation& call) {
     if (!request) return call.misuse(request.problem());
     const posix::Result<raster::Image> image = snapshot_image(request.value());
     if (!image) return call.fail(image.problem());
-    const raster::EncodedPng png = raster::encode_png(image.value());
-    if (png.bytes.empty()) return call.fail(png.problem);
+    const posix::Result<std::vector<std::uint8_t>> png = raster::encode_png(image.value());
+    if (!png) return call.fail(png.problem());
     const std::filesystem::path inputs[] = {request.value().presentation, request.value().font};
-    return call.finish(write_file_whole(call.line.value("--output"), png.bytes, 0644, inputs));
+    return call.finish(write_file_whole(call.line.value("--output"), png.value(), 0644, inputs));
 }
 
 int web(const Invocation& call) {
@@ -183,12 +183,12 @@ int web(const Invocation& call) {
     if (!presentation) return call.fail(presentation.problem());
     const std::filesystem::path font_path =
         call.line.has("--font") ? std::filesystem::path(call.line.value("--font")) : raster::default_font_path;
-    const raster::FontRead font = raster::read_font_file(font_path);
-    if (!font.font) return call.fail(font.problem);
+    const posix::Result<raster::Font> font = raster::read_font_file(font_path);
+    if (!font) return call.fail(font.problem());
     const std::string title = call.line.has("--title") ? call.line.value("--title") : name;
     const posix::Result<std::string> page = fill_page(
         std::string_view(reinterpret_cast<const char*>(page_template.value().data()), page_template.value().size()),
-        {.title = title, .name = name, .presentation = presentation.value(), .font = *font.font});
+        {.title = title, .name = name, .presentation = presentation.value(), .font = font.value()});
     if (!page) return call.fail(template_path.string() + ": " + page.problem());
     const std::vector<std::uint8_t> bytes(page.value().begin(), page.value().end());
     const std::filesystem::path inputs[] = {file, template_path, font_path};

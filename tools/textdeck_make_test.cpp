@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 
+#include "authoring/manifest.h"
 #include "console/keyboard.h"
 #include "player/byte_order.h"
 #include "player/loader.h"
@@ -240,7 +241,7 @@ TEST_F(TextdeckMakeTest, AnInputLargerThanItsFormatHoldsIsRefusedUnread) {
         return path(name);
     };
     const std::string presentation = sparse("HUGE.DAT", std::uint64_t{1} << 31);
-    const std::string manifest = sparse("huge.toml", manifest_limit.most_bytes + 1);
+    const std::string manifest = sparse("huge.toml", authoring::manifest_limit.most_bytes + 1);
     const std::string program = sparse("huge-player", player_limit.most_bytes + 1);
     struct Case {
         std::vector<std::string> arguments;
@@ -259,7 +260,7 @@ TEST_F(TextdeckMakeTest, AnInputLargerThanItsFormatHoldsIsRefusedUnread) {
     for (const Case& c : cases) {
         const Outcome result = run(c.arguments);
         EXPECT_EQ(result.status, exit_status::failed) << c.file;
-        EXPECT_NE(result.err.find("cannot read " + c.file + ": it is larger than " + c.limit), std::string::npos)
+        EXPECT_NE(result.err.find("cannot read " + c.file + ": is larger than " + c.limit), std::string::npos)
             << result.err;
     }
     EXPECT_FALSE(std::filesystem::exists(path("out")));
@@ -543,7 +544,7 @@ TEST_F(TextdeckMakeTest, SnapshotWritesThePictureAsAPngOrNothing) {
     request.presentation = path("DECK.DAT");
     request.keys = {console::keys::enter, console::keys::down};
     request.font = path("font.psf");
-    EXPECT_EQ(read_file(path("shot.png")), raster::encode_png(snapshot_image(request).value()).bytes);
+    EXPECT_EQ(read_file(path("shot.png")), raster::encode_png(snapshot_image(request).value()).value());
 
     const Outcome no_font = run({"snapshot", path("DECK.DAT"), "-o", path("other.png"), "--font", path("deck.toml")});
     EXPECT_EQ(no_font.status, exit_status::failed);

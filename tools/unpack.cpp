@@ -7,6 +7,7 @@
 #include "authoring/text_import.h"
 #include "console/screen_geometry.h"
 #include "player/records.h"
+#include "tools/input_limits.h"
 #include "tools/new_files.h"
 #include "tools/record_walk.h"
 #include "tools/whole_file.h"

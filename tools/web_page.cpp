@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "raster/psf_font.h"
 #include "tools/base64.h"
 #include "tools/name_tail.h"
 
@@ -36,14 +37,6 @@ std::string escaped_html(std::string_view text) {
     return escaped;
 }
 
-// The font as a PSF 1 file of 256 glyphs and no Unicode table: 4 KiB, which the page's raster
-// reads as the PC's code page.
-std::vector<std::uint8_t> psf1_bytes(const raster::Font& font) {
-    std::vector<std::uint8_t> bytes = {0x36, 0x04, 0x00, raster::cell_height};
-    for (const raster::Glyph& glyph : font.glyphs) bytes.insert(bytes.end(), glyph.begin(), glyph.end());
-    return bytes;
-}
-
 }  // namespace
 
 std::filesystem::path page_template_path() {
@@ -68,7 +61,7 @@ posix::Result<std::string> fill_page(std::string_view page_template, const PageC
     // In the order the template has them, all before its scripts, whose text is never searched.
     const std::array<std::pair<std::string_view, std::string>, 5> marks = {{
         {"@@TEXTDECK_TITLE@@", escaped_html(contents.title)},
-        {"@@TEXTDECK_FONT@@", base64(psf1_bytes(contents.font))},
+        {"@@TEXTDECK_FONT@@", base64(raster::write_psf1(contents.font))},
         {"@@TEXTDECK_TAIL@@", base64(tail)},
         {"@@TEXTDECK_NAME@@", escaped_html(contents.name)},
         {"@@TEXTDECK_DECK@@", base64(contents.presentation)},

@@ -7,14 +7,15 @@
 #include <span>
 #include <vector>
 
+#include "posix/read_file.h"
 #include "posix/result.h"
-#include "tools/input_limits.h"
 
 namespace tools {
 
-// Every byte of the regular file, which holds at most limit.most_bytes. Anything else (a
-// directory, a FIFO, a device) is refused without waiting for it.
-posix::Result<std::vector<std::uint8_t>> read_file_whole(const std::filesystem::path& path, const SizeLimit& limit);
+// Every byte of the regular file, which holds at most limit.most_bytes (tools/input_limits.h).
+// Anything else (a directory, a FIFO, a device) is refused without being opened.
+posix::Result<std::vector<std::uint8_t>> read_file_whole(const std::filesystem::path& path,
+                                                         const posix::SizeLimit& limit);
 
 // Writes the file whole or not at all: a temporary file beside it, renamed over it. A symbolic
 // link is written through (see output_path.h); anything but a regular file, and any of

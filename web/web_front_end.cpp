@@ -59,8 +59,10 @@ void WebFrontEnd::take_keys(Machine& machine) {
 
 void WebFrontEnd::offer_exports() {
     for (const std::string& name : written_.look()) {
-        const posix::FileContents file = posix::read_file(directory_ / name, {.max_bytes = largest_download});
-        if (file.error == 0) offer_download(name, file.bytes);
+        const posix::Result<std::vector<std::uint8_t>> file = posix::read_file(
+            directory_ / name,
+            {.limit = posix::SizeLimit{largest_download, "a download", "no export is nearly as large"}});
+        if (file) offer_download(name, file.value());
     }
 }
 

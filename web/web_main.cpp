@@ -19,12 +19,13 @@ void play(console::Machine& machine) {
 }  // namespace
 
 int main() {
-    const posix::FileContents font_file = posix::read_file("/font.psf");
-    const raster::FontRead font = raster::read_psf(font_file.bytes);
-    if (!font.font) {
-        web::report_end(1, "the page's font " + font.problem);
+    const posix::Result<std::vector<std::uint8_t>> font_file = posix::read_file("/font.psf");
+    const posix::Result<raster::Font> font =
+        raster::read_psf(font_file ? font_file.value() : std::vector<std::uint8_t>{});
+    if (!font) {
+        web::report_end(1, "the page's font " + font.problem());
         return 1;
     }
-    web::WebFrontEnd front_end(*font.font, "/deck");
+    web::WebFrontEnd front_end(font.value(), "/deck");
     return posix::run_program(front_end, play, "/textdeck");
 }

@@ -5,12 +5,12 @@
 namespace window {
 
 std::optional<Picture> vga_picture(std::string& problem) {
-    raster::FontRead read = raster::read_font_file(raster::default_font_path);
-    if (!read.font) {
-        problem = read.problem;
+    posix::Result<raster::Font> read = raster::read_font_file(raster::default_font_path);
+    if (!read) {
+        problem = read.problem();
         return std::nullopt;
     }
-    return Picture([font = std::move(*read.font)](const console::Display& display, std::uint64_t frame) {
+    return Picture([font = std::move(read).value()](const console::Display& display, std::uint64_t frame) {
         return raster::render(display, font, frame);
     });
 }
