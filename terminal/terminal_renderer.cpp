@@ -1,9 +1,9 @@
 #include "terminal/terminal_renderer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
+#include "console/ascii.h"
 #include "console/cp437.h"
 #include "console/xterm_palette.h"
 #include "terminal/frame_writer.h"
@@ -20,9 +20,8 @@ constexpr std::string_view hide_cursor_bytes = "\x1b[?25l";
 constexpr std::string_view show_cursor_bytes = "\x1b[?25h";
 
 bool contains_ignoring_case(std::string_view text, std::string_view word) {
-    const auto it = std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
+    const auto it = std::search(text.begin(), text.end(), word.begin(), word.end(),
+                                [](char a, char b) { return console::ascii_lower(a) == console::ascii_lower(b); });
     return it != text.end();
 }
 

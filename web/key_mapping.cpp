@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "console/ascii.h"
 #include "console/bios_keys.h"
 #include "console/typed_text.h"
 
@@ -73,7 +74,7 @@ constexpr std::array<CodeCharacter, 5> code_punctuation = {{
 
 std::optional<char> character_at(std::string_view code) {
     if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z') {
-        return static_cast<char>(code[3] - 'A' + 'a');
+        return console::ascii_lower(code[3]);
     }
     if (code.size() == 6 && code.starts_with("Digit") && code[5] >= '0' && code[5] <= '9') return code[5];
     const auto found = std::find_if(code_punctuation.begin(), code_punctuation.end(),
