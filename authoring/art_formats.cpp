@@ -11,6 +11,7 @@
 #include "authoring/pcboard_art.h"
 #include "authoring/tundra_art.h"
 #include "authoring/xbin_art.h"
+#include "console/ascii.h"
 
 namespace authoring {
 
@@ -28,21 +29,12 @@ constexpr std::array<std::pair<ArtFormat, std::string_view>, 9> names = {{
     {ArtFormat::idf, "idf"},
 }};
 
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const char lower = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-        if (lower != b[i]) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::optional<ArtFormat> art_format_named(std::string_view name) {
     if (name.starts_with('.')) name.remove_prefix(1);
     for (const auto& [format, format_name] : names) {
-        if (same_ignoring_case(name, format_name)) return format;
+        if (console::ascii_iequal(name, format_name)) return format;
     }
     return std::nullopt;
 }

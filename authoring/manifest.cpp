@@ -12,6 +12,7 @@
 #include "authoring/label_position.h"
 #include "authoring/record_encoder.h"
 #include "authoring/text_import.h"
+#include "console/ascii.h"
 #include "console/screen_geometry.h"
 #include "posix/read_file.h"
 
@@ -46,11 +47,6 @@ const std::map<std::string, ItemAction> action_names = {{"view", ItemAction::vie
                                                         {"open_menu", ItemAction::open_menu},
                                                         {"back", ItemAction::back},
                                                         {"quit", ItemAction::quit}};
-
-std::string lower(std::string text) {
-    for (char& c : text) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    return text;
-}
 
 std::optional<std::vector<std::uint8_t>> from_hex(std::string_view hex) {
     if (hex.size() % 2 != 0) return std::nullopt;
@@ -260,7 +256,7 @@ private:
                                                 const std::string& file, const ScreenOptions& options) {
         const std::filesystem::path path = base_ / file;
         screen_files_.push_back(path);
-        std::string extension = lower(path.extension().string());
+        std::string extension = console::ascii_lower(path.extension().string());
         if (!extension.empty()) extension.erase(0, 1);
         const std::string kind = options.format.value_or(extension);
         const bool text = kind == "txt";
@@ -389,12 +385,12 @@ private:
             options.attribute = byte_value(*screen_table, "attribute", field + ".attribute", false);
             if (const toml::node* format = screen_table->get("format")) {
                 const std::string name = format->is_string() ? format->as_string()->get() : "";
-                if (lower(name) != "txt" && !art_format_named(name)) {
+                if (console::ascii_lower(name) != "txt" && !art_format_named(name)) {
                     error(*format, field + ".format", "must be one of txt, " + art_format_names());
                 } else if (text) {
                     error(*format, field + ".format", "is for screen files; inline text is text");
                 } else {
-                    options.format = lower(name);
+                    options.format = console::ascii_lower(name);
                 }
             }
             if (const toml::node* ice = screen_table->get("ice_colours")) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // The BIOS keystrokes of a US PC keyboard: the one table of which key gives which character and
-// scan code, for every front end that turns its own keys into the machine's.
+// scan code, with and without Shift, Ctrl and Alt, for every front end that turns its own keys
+// into the machine's. A front end only says which of these keys its own key is.
 
 #include <algorithm>
 #include <array>
@@ -43,6 +44,62 @@ inline constexpr std::array<KeyStroke, 0x20> control_keys = {{
     {24, 45}, {25, 21}, {26, 44}, {27, 1},   // 18  ^X ^Y ^Z Esc
     {28, 43}, {29, 27}, {30, 7},  {31, 12},  // 1C  ^\ ^] ^^ ^_
 }};
+
+// The control characters that keys type by themselves, and those that Ctrl makes of them.
+namespace character {
+inline constexpr std::uint8_t backspace = 0x08;
+inline constexpr std::uint8_t tab = 0x09;
+inline constexpr std::uint8_t line_feed = 0x0A;  // Ctrl-Enter
+inline constexpr std::uint8_t enter = 0x0D;
+inline constexpr std::uint8_t escape = 0x1B;
+inline constexpr std::uint8_t del = 0x7F;  // Ctrl-Backspace
+}  // namespace character
+
+struct KeyModifiers {
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+};
+
+// Of a key's keystrokes by modifier, the one the BIOS gives: it looks at Alt first, then Ctrl,
+// then Shift.
+template <typename Stroke>
+constexpr Stroke by_modifiers(KeyModifiers modifiers, Stroke plain, Stroke shift, Stroke ctrl, Stroke alt) {
+    if (modifiers.alt) return alt;
+    if (modifiers.ctrl) return ctrl;
+    if (modifiers.shift) return shift;
+    return plain;
+}
+
+// The keys whose character is a control character of their own.
+enum class ControlCharacterKey : std::uint8_t { backspace, tab, enter, escape, count };
+
+// Their keystrokes by modifier. Shift makes Tab the back-tab and leaves the others as they are.
+struct ControlCharacterStrokes {
+    KeyStroke plain, shift, ctrl, alt;
+};
+// clang-format off
+inline constexpr std::array<ControlCharacterStrokes, static_cast<std::size_t>(ControlCharacterKey::count)>
+    control_character_strokes = {{
+    // plain                     shift                       ctrl                        alt
+    {{character::backspace, 14}, {character::backspace, 14}, {character::del, 14},       {0, 14}},   // Backspace
+    {{character::tab, 15},       {0, 15},                    {0, 148},                   {0, 165}},  // Tab
+    {{character::enter, 28},     {character::enter, 28},     {character::line_feed, 28}, {0, 28}},   // Enter
+    {{character::escape, 1},     {character::escape, 1},     {character::escape, 1},     {0, 1}},    // Esc
+}};
+// clang-format on
+
+constexpr KeyStroke control_character_key(ControlCharacterKey key, KeyModifiers modifiers) {
+    const ControlCharacterStrokes& strokes = control_character_strokes[static_cast<std::size_t>(key)];
+    return by_modifiers(modifiers, strokes.plain, strokes.shift, strokes.ctrl, strokes.alt);
+}
+
+// Ctrl with a key of the number row that has a control character: that of the symbol over it.
+struct CtrlSymbolKey {
+    std::uint8_t character;
+    std::uint8_t symbol;
+};
+inline constexpr std::array<CtrlSymbolKey, 3> ctrl_number_row = {{{'2', '@'}, {'6', '^'}, {'-', '_'}}};
 
 // Alt with a key of the number row; Alt with a letter gives the letter's scan code.
 struct AltKey {
@@ -123,20 +180,18 @@ inline constexpr std::array<ExtendedScans, static_cast<std::size_t>(ExtendedKey:
     {15, 15, 148, 165},    // Shift-Tab
 }};
 
-struct KeyModifiers {
-    bool shift = false;
-    bool ctrl = false;
-    bool alt = false;
-};
-
 constexpr KeyStroke extended_key(ExtendedKey key, KeyModifiers modifiers) {
     const ExtendedScans& scans = extended_scans[static_cast<std::size_t>(key)];
-    // The BIOS looks at Alt first, then Ctrl, then Shift.
-    if (modifiers.alt) return {0, scans.alt};
-    if (modifiers.ctrl) return {0, scans.ctrl};
-    if (modifiers.shift) return {0, scans.shift};
-    return {0, scans.plain};
+    return {0, by_modifiers(modifiers, scans.plain, scans.shift, scans.ctrl, scans.alt)};
 }
+
+// A modified Tab is the back-tab, the key that terminals send for Shift-Tab.
+static_assert(control_character_key(ControlCharacterKey::tab, {.shift = true}) ==
+                  extended_key(ExtendedKey::back_tab, {.shift = true}) &&
+              control_character_key(ControlCharacterKey::tab, {.ctrl = true}) ==
+                  extended_key(ExtendedKey::back_tab, {.ctrl = true}) &&
+              control_character_key(ControlCharacterKey::tab, {.alt = true}) ==
+                  extended_key(ExtendedKey::back_tab, {.alt = true}));
 
 // A printable ASCII character, 20h-7Eh, typed on its key.
 constexpr KeyStroke printable_key(std::uint8_t character) { return {character, printable_scans[character - 0x20]}; }
@@ -150,6 +205,33 @@ constexpr std::optional<std::uint8_t> alt_scan(std::uint8_t character) {
     const auto number = std::find_if(alt_number_row.begin(), alt_number_row.end(),
                                      [character](const AltKey& key) { return key.character == character; });
     if (number != alt_number_row.end()) return number->scan;
+    return std::nullopt;
+}
+
+// Ctrl with the key of this unshifted character, where the PC has a keystroke for it: the control
+// character of a letter or of [ \ ], or of the symbol over 2, 6 and -, on that key.
+constexpr std::optional<KeyStroke> ctrl_key(std::uint8_t character) {
+    const auto on_key = [character](std::uint8_t control) {
+        return KeyStroke{static_cast<std::uint8_t>(control & 0x1F), printable_key(character).scan};
+    };
+    if ((character >= 'a' && character <= 'z') || character == '[' || character == '\\' || character == ']') {
+        return on_key(character);
+    }
+    const auto number = std::find_if(ctrl_number_row.begin(), ctrl_number_row.end(),
+                                     [character](const CtrlSymbolKey& key) { return key.character == character; });
+    if (number != ctrl_number_row.end()) return on_key(number->symbol);
+    return std::nullopt;
+}
+
+// Ctrl or Alt with the key of this unshifted character, Alt first as the BIOS looks at them;
+// none where the PC has no such keystroke, or neither is held.
+constexpr std::optional<KeyStroke> ctrl_alt_key(std::uint8_t character, KeyModifiers modifiers) {
+    if (modifiers.alt) {
+        const std::optional<std::uint8_t> scan = alt_scan(character);
+        if (!scan) return std::nullopt;
+        return KeyStroke{0, *scan};
+    }
+    if (modifiers.ctrl) return ctrl_key(character);
     return std::nullopt;
 }
 

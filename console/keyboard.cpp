@@ -1,23 +1,13 @@
 #include "console/keyboard.h"
 
-#include <algorithm>
-
+#include "console/ascii.h"
 #include "console/console_writer.h"
 
 namespace console {
 
-namespace {
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return lower(x) == lower(y); });
-}
-
-}  // namespace
-
 std::optional<KeyStroke> key_named(std::string_view name) {
     for (const NamedKey& named : named_keys) {
-        if (same_ignoring_case(named.name, name)) return named.key;
+        if (ascii_iequal(named.name, name)) return named.key;
     }
     if (name.size() == 1 && name[0] >= 0x20 && name[0] < 0x7F) {
         return printable_key(static_cast<std::uint8_t>(name[0]));

@@ -5,21 +5,9 @@
 
 #include <memory>
 
+#include "console/ascii.h"
+
 namespace fileio {
-
-namespace {
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 std::string existing_file_name(std::string_view name) {
     std::string given(name);
@@ -35,7 +23,7 @@ std::string existing_file_name(std::string_view name) {
     std::string match;
     int matches = 0;
     while (const dirent* entry = ::readdir(entries.get())) {
-        if (same_ignoring_case(entry->d_name, base)) {
+        if (console::ascii_iequal(entry->d_name, base)) {
             match = entry->d_name;
             ++matches;
         }

@@ -1,5 +1,6 @@
 #include "player/navigator.h"
 
+#include "console/bios_keys.h"
 #include "console/keyboard.h"
 #include "console/palette_fade.h"
 #include "console/pipe_writer.h"
@@ -11,9 +12,6 @@
 namespace player {
 
 namespace {
-
-constexpr std::uint8_t key_enter = 13;
-constexpr std::uint8_t key_escape = 27;
 
 struct Navigation {
     std::uint8_t selected_item = 1;
@@ -155,7 +153,7 @@ void run_menu(console::Machine& machine, Player& player) {
         navigation.redraw = false;
 
         const std::uint8_t key = console::read_key(machine);
-        if (key == key_escape) {
+        if (key == console::character::escape) {
             escape(machine, player, menu, navigation);
             continue;
         }
@@ -166,7 +164,7 @@ void run_menu(console::Machine& machine, Player& player) {
         }
         if (!has_items) continue;
         switch (key) {
-        case key_enter:
+        case console::character::enter:
             enter(machine, player, *menu, navigation);
             break;
         case 'B':

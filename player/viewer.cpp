@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "console/bios_keys.h"
 #include "console/keyboard.h"
 #include "console/palette_fade.h"
 #include "console/pipe_writer.h"
@@ -15,9 +16,6 @@
 namespace player {
 
 namespace {
-
-constexpr std::uint8_t key_enter = 13;
-constexpr std::uint8_t key_escape = 27;
 
 // The state of one call of view_screen.
 struct View {
@@ -89,7 +87,7 @@ bool auto_scroll(console::Machine& machine, Player& player, View& view) {
     if (!key_found) return true;
     const std::uint8_t key = console::read_key(machine);
     if (key == 0) console::read_key(machine);
-    return key != key_enter && key != key_escape;
+    return key != console::character::enter && key != console::character::escape;
 }
 
 // Applies an extended key; returns whether the window moved.
@@ -196,8 +194,8 @@ void view_screen(console::Machine& machine, Player& player, std::uint8_t item_nu
         }
         const std::uint8_t key = console::read_key(machine);
         switch (key) {
-        case key_enter:
-        case key_escape:
+        case console::character::enter:
+        case console::character::escape:
             running = false;
             break;
         case 'B':

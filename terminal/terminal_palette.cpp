@@ -1,6 +1,6 @@
 #include "terminal/terminal_palette.h"
 
-#include "terminal/terminal_renderer.h"
+#include "console/vga_colour.h"
 
 namespace terminal {
 
@@ -37,9 +37,9 @@ std::string render_palette(const Palette* previous, const Palette& current) {
     std::string out;
     for (std::size_t index = 0; index < queried_palette_entries; ++index) {
         // The PC's colour order and the ANSI one differ by a swap of red and blue, both ways.
-        const int colour = ansi_of_text_colour(static_cast<int>(index));
-        const Rgb now = text_colour_rgb(current, colour);
-        if (previous != nullptr && text_colour_rgb(*previous, colour) == now) continue;
+        const int colour = console::text_colour_of_ansi(static_cast<unsigned>(index));
+        const console::Rgb now = console::text_colour_rgb(current, colour);
+        if (previous != nullptr && console::text_colour_rgb(*previous, colour) == now) continue;
         append_palette_entry(out, index, {now.red, now.green, now.blue}, 2);
     }
     return out;

@@ -1,9 +1,9 @@
 #include "terminal/terminal_renderer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
+#include "console/ascii.h"
 #include "console/cp437.h"
 #include "console/xterm_palette.h"
 #include "terminal/frame_writer.h"
@@ -20,17 +20,9 @@ constexpr std::string_view hide_cursor_bytes = "\x1b[?25l";
 constexpr std::string_view show_cursor_bytes = "\x1b[?25h";
 
 bool contains_ignoring_case(std::string_view text, std::string_view word) {
-    const auto it = std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
+    const auto it = std::search(text.begin(), text.end(), word.begin(), word.end(),
+                                [](char a, char b) { return console::ascii_lower(a) == console::ascii_lower(b); });
     return it != text.end();
-}
-
-int distance_squared(Rgb a, Rgb b) {
-    const int red = a.red - b.red;
-    const int green = a.green - b.green;
-    const int blue = a.blue - b.blue;
-    return red * red + green * green + blue * blue;
 }
 
 using console::xterm_cube_levels;
@@ -44,17 +36,6 @@ int nearest_cube_step(std::uint8_t value) {
     }
     return best;
 }
-
-// The VGA's 16 text colours, in ANSI order.
-constexpr std::array<Rgb, 16> make_ansi_references() {
-    std::array<Rgb, 16> references{};
-    for (int colour = 0; colour < 16; ++colour) {
-        references[ansi_of_text_colour(colour)] = text_colour_rgb(console::standard_palette, colour);
-    }
-    return references;
-}
-
-constexpr std::array<Rgb, 16> ansi_references = make_ansi_references();
 
 TerminalColour terminal_colour(Rgb rgb, ColourMode mode) {
     switch (mode) {
@@ -104,20 +85,16 @@ std::uint8_t nearest_xterm_256(Rgb colour) {
     const int step = std::clamp((mean - 8 + 5) / 10, 0, 23);
     const std::uint8_t level = console::xterm_grey_level(step);
     const Rgb grey{level, level, level};
-    if (distance_squared(colour, grey) < distance_squared(colour, cube)) {
+    if (console::rgb_distance_squared(colour, grey) < console::rgb_distance_squared(colour, cube)) {
         return static_cast<std::uint8_t>(console::xterm_grey_first + step);
     }
     return static_cast<std::uint8_t>(console::xterm_cube_first + red * 36 + green * 6 + blue);
 }
 
 std::uint8_t nearest_ansi_16(Rgb colour) {
-    std::uint8_t best = 0;
-    for (std::uint8_t index = 1; index < 16; ++index) {
-        if (distance_squared(colour, ansi_references[index]) < distance_squared(colour, ansi_references[best])) {
-            best = index;
-        }
-    }
-    return best;
+    // At a tie the lower text colour wins, which for every 24-bit colour is the one the lower ANSI
+    // number would give: none is nearest to two colours that the swap puts the other way round.
+    return ansi_of_text_colour(console::nearest_text_colour(colour, console::ColourDistance::by_components));
 }
 
 PageLooks page_looks(const DisplayState& state, ColourMode mode) {

@@ -35,7 +35,9 @@ using console::Display;
 using console::Palette;
 using console::TextPage;
 
-// Colours as the VGA shows them, from the one conversion every front end shares.
+// Colours as the VGA shows them, from the one conversion every front end shares, and the ANSI
+// colour a PC text colour stands for.
+using console::ansi_of_text_colour;
 using console::dac_component_8bit;
 using console::Rgb;
 using console::text_colour_rgb;
@@ -60,14 +62,9 @@ std::uint8_t nearest_xterm_256(Rgb colour);
 
 // The ANSI colour (0..15 in ANSI order: black, red, green, yellow, blue, magenta, cyan, white,
 // then the bright ones) nearest to a colour, measured against the VGA's own 16 colours, so each
-// PC colour lands on its ANSI counterpart (brown on yellow) whatever the terminal's theme.
+// PC colour lands on its ANSI counterpart (brown on yellow) whatever the terminal's theme. By
+// components, as nearest_xterm_256 measures (console::ColourDistance says why).
 std::uint8_t nearest_ansi_16(Rgb colour);
-
-// The ANSI colour a PC text colour stands for (the PC swaps red and blue).
-constexpr std::uint8_t ansi_of_text_colour(int colour) {
-    constexpr std::array<std::uint8_t, 8> low = {0, 4, 2, 6, 1, 5, 3, 7};
-    return static_cast<std::uint8_t>(low[static_cast<unsigned>(colour) & 7U] | (colour & 8));
-}
 
 // Everything that decides what the display looks like at one moment.
 struct DisplayState {

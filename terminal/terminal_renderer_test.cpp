@@ -566,7 +566,6 @@ TEST(ColourMode, TheSixteenTextColoursLandOnTheirCounterparts) {
         EXPECT_EQ(rgb, want.rgb) << "colour " << colour;
         EXPECT_EQ(nearest_xterm_256(rgb), want.xterm) << "colour " << colour;
         EXPECT_EQ(nearest_ansi_16(rgb), want.ansi) << "colour " << colour;
-        EXPECT_EQ(ansi_of_text_colour(colour), want.ansi) << "colour " << colour;
     }
 }
 
@@ -576,6 +575,13 @@ TEST(ColourMode, DacComponentsScaleToEightBits) {
     EXPECT_EQ(dac_component_8bit(32), 130);
     EXPECT_EQ(dac_component_8bit(63), 255);
     EXPECT_EQ(dac_component_8bit(64 + 63), 255);  // only six bits are wired
+}
+
+// Both modes measure by components: half blue is as near black as blue, and black wins the tie
+// (an eye would call it blue).
+TEST(ColourMode, SixteenColoursAreMeasuredByComponents) {
+    EXPECT_EQ(nearest_ansi_16({0, 0, 85}), 0);
+    EXPECT_EQ(nearest_ansi_16({0, 0, 86}), 4);
 }
 
 TEST(ColourMode, GreysAndDarkColoursFindTheRampAndTheCube) {

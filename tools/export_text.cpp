@@ -1,9 +1,9 @@
 #include "tools/export_text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
+#include "console/ascii.h"
 #include "console/cp437.h"
 #include "console/screen_geometry.h"
 
@@ -71,9 +71,7 @@ std::string screen_image_as_utf8(std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 ExportForm export_form_of(const std::filesystem::path& path) {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string extension = console::ascii_lower(path.extension().string());
     return extension == ".bin" ? ExportForm::screen_image : ExportForm::text;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "console/ascii.h"
 #include "console/bios_keys.h"
 #include "console/typed_text.h"
 
@@ -12,6 +13,7 @@ namespace web {
 
 namespace {
 
+using console::ControlCharacterKey;
 using console::ExtendedKey;
 using Kind = KeyPress::Kind;
 
@@ -45,16 +47,15 @@ constexpr std::array<NamedKey, 22> extended_keys = {{
     {"F12", ExtendedKey::f12},
 }};
 
-// Keys whose character is a control character, with Ctrl and with Alt; Shift changes none of
-// them.
-struct ControlCharacterKey {
+struct ControlCharacterNamedKey {
     std::string_view key;
-    KeyStroke plain, ctrl, alt;
+    ControlCharacterKey control;
 };
-constexpr std::array<ControlCharacterKey, 3> control_character_keys = {{
-    {"Enter", console::control_keys[13], {10, 28}, {0, 28}},
-    {"Backspace", console::control_keys[8], {127, 14}, {0, 14}},
-    {"Escape", console::control_keys[27], console::control_keys[27], {0, 1}},
+constexpr std::array<ControlCharacterNamedKey, 4> control_character_keys = {{
+    {"Backspace", ControlCharacterKey::backspace},
+    {"Tab", ControlCharacterKey::tab},
+    {"Enter", ControlCharacterKey::enter},
+    {"Escape", ControlCharacterKey::escape},
 }};
 
 // The unshifted character of the key at `code`, for Ctrl and Alt with it: the letters, the
@@ -73,27 +74,12 @@ constexpr std::array<CodeCharacter, 5> code_punctuation = {{
 
 std::optional<char> character_at(std::string_view code) {
     if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z') {
-        return static_cast<char>(code[3] - 'A' + 'a');
+        return console::ascii_lower(code[3]);
     }
     if (code.size() == 6 && code.starts_with("Digit") && code[5] >= '0' && code[5] <= '9') return code[5];
     const auto found = std::find_if(code_punctuation.begin(), code_punctuation.end(),
                                     [code](const CodeCharacter& entry) { return entry.code == code; });
     if (found != code_punctuation.end()) return found->character;
-    return std::nullopt;
-}
-
-// Ctrl with a key gives the control character of its letter, or of the symbol over 2, 6 and -.
-std::optional<KeyStroke> ctrl_key(char character) {
-    const auto on_key = [&](char symbol) {
-        return KeyStroke{static_cast<std::uint8_t>(symbol & 0x1F),
-                         console::printable_key(static_cast<std::uint8_t>(character)).scan};
-    };
-    if ((character >= 'a' && character <= 'z') || character == '[' || character == '\\' || character == ']') {
-        return on_key(character);
-    }
-    if (character == '2') return on_key('@');
-    if (character == '6') return on_key('^');
-    if (character == '-') return on_key('_');
     return std::nullopt;
 }
 
@@ -108,29 +94,19 @@ auto find_key(const Table& table, std::string_view key) -> const typename Table:
 }  // namespace
 
 KeyPress map_key(std::string_view key, std::string_view code, Modifiers held) {
-    const console::KeyModifiers modifiers{.shift = held.shift, .ctrl = held.ctrl, .alt = held.alt};
     // Chrome and Firefox name Ctrl-Break "Cancel" (the key's meaning with Ctrl) on code "Pause".
     if (held.ctrl && !held.alt && (code == "KeyC" || code == "Pause" || key == "Cancel")) return {Kind::break_key};
     if (const NamedKey* named = find_key(extended_keys, key)) {
-        return keystroke(console::extended_key(named->extended, modifiers));
+        return keystroke(console::extended_key(named->extended, held));
     }
-    if (const ControlCharacterKey* control = find_key(control_character_keys, key)) {
-        return keystroke(held.alt ? control->alt : held.ctrl ? control->ctrl : control->plain);
-    }
-    if (key == "Tab") {
-        const bool modified = held.shift || held.ctrl || held.alt;
-        return keystroke(modified ? console::extended_key(ExtendedKey::back_tab, modifiers) : console::control_keys[9]);
+    if (const ControlCharacterNamedKey* control = find_key(control_character_keys, key)) {
+        return keystroke(console::control_character_key(control->control, held));
     }
     if (held.alt || held.ctrl) {
         const std::optional<char> character = character_at(code);
         if (!character) return {};
-        // The BIOS looks at Alt first.
-        if (held.alt) {
-            const auto scan = console::alt_scan(static_cast<std::uint8_t>(*character));
-            return scan ? keystroke({0, *scan}) : KeyPress{};
-        }
-        const auto control = ctrl_key(*character);
-        return control ? keystroke(*control) : KeyPress{};
+        const auto stroke = console::ctrl_alt_key(static_cast<std::uint8_t>(*character), held);
+        return stroke ? keystroke(*stroke) : KeyPress{};
     }
     // A character: `key` is one character (a name is longer, and all-ASCII).
     const std::vector<KeyStroke> typed = console::text_keys(key);

@@ -10,6 +10,7 @@
 
 #include <string_view>
 
+#include "console/bios_keys.h"
 #include "console/front_end.h"
 
 namespace web {
@@ -27,11 +28,7 @@ struct KeyPress {
     bool operator==(const KeyPress&) const = default;
 };
 
-struct Modifiers {
-    bool shift = false;
-    bool ctrl = false;
-    bool alt = false;
-};
+using Modifiers = console::KeyModifiers;
 
 KeyPress map_key(std::string_view key, std::string_view code, Modifiers held);
 

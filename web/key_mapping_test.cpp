@@ -23,6 +23,8 @@ constexpr Modifiers alt{.alt = true};
 
 KeyPress stroke(std::uint8_t character, std::uint8_t scan) { return {Kind::keystroke, {character, scan}}; }
 
+// The browser's keys as the BIOS keys they are, by `key` or by `code`; the keystrokes of those
+// keys are console/bios_keys_test.cpp's.
 TEST(WebKeyMappingTest, KeysGiveTheirBiosKeystrokes) {
     const std::vector<KeyCase> cases = {
         {"ArrowUp", "ArrowUp", plain, stroke(0, 72)},
@@ -34,11 +36,8 @@ TEST(WebKeyMappingTest, KeysGiveTheirBiosKeystrokes) {
         {"End", "End", plain, stroke(0, 79)},
         {"Delete", "Delete", plain, stroke(0, 83)},
         {"F1", "F1", shift, stroke(0, 84)},
-        {"F12", "F12", {.ctrl = true, .alt = true}, stroke(0, 140)},  // Alt wins over Ctrl
         {"Enter", "NumpadEnter", plain, stroke(13, 28)},
-        {"Enter", "Enter", ctrl, stroke(10, 28)},
         {"Escape", "Escape", plain, stroke(27, 1)},
-        {"Escape", "Escape", alt, stroke(0, 1)},
         {"Backspace", "Backspace", ctrl, stroke(127, 14)},
         {"Tab", "Tab", plain, stroke(9, 15)},
         {"Tab", "Tab", shift, stroke(0, 15)},
@@ -50,7 +49,6 @@ TEST(WebKeyMappingTest, KeysGiveTheirBiosKeystrokes) {
         {"\xC3\xA9", "Digit2", plain, stroke(0x82, 0)},  // é, in code page 437
         {"\xE2\x82\xAC", "KeyE", plain, {}},             // € is not in the code page
         {"a", "KeyA", ctrl, stroke(1, 30)},
-        {"M", "KeyM", {.shift = true, .ctrl = true}, stroke(13, 50)},
         {"[", "BracketLeft", ctrl, stroke(27, 26)},
         {"2", "Digit2", ctrl, stroke(0, 3)},
         {"-", "Minus", ctrl, stroke(31, 12)},

@@ -30,18 +30,23 @@ var Module = (function () {
     }
   }
 
-  // The integer scale that fits the window, or 4:3 within it where none does.
+  // The canvas's size in the room the page has for it, as raster::place_picture
+  // (raster/picture_placement.cpp) places the picture with Scaling::whole_multiple, which this
+  // mirrors exactly: the largest whole multiple that fits, or, where not even one does, the
+  // picture shrunk to fit in its own proportions, rounded down. The page centres it.
   function placeCanvas() {
     const room = document.getElementById("keys").offsetHeight + statusBox.offsetHeight + 16;
     const width = window.innerWidth;
     const height = Math.max(window.innerHeight - room, 100);
-    const factor = Math.floor(Math.min(width / canvas.width, height / canvas.height));
+    const picture = [canvas.width, canvas.height];
+    const multiple = Math.min(Math.floor(width / picture[0]), Math.floor(height / picture[1]));
     let shown;
-    if (factor >= 1) {
-      shown = [canvas.width * factor, canvas.height * factor];
+    if (multiple > 0) {
+      shown = [picture[0] * multiple, picture[1] * multiple];
+    } else if (width * picture[1] <= height * picture[0]) {
+      shown = [width, Math.floor((width * picture[1]) / picture[0])];
     } else {
-      const fitted = Math.min(width, (height * 4) / 3);
-      shown = [fitted, (fitted * 3) / 4];
+      shown = [Math.floor((height * picture[0]) / picture[1]), height];
     }
     canvas.style.width = shown[0] + "px";
     canvas.style.height = shown[1] + "px";

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 
 #include "console/bios_keys.h"
 
@@ -12,6 +11,7 @@ namespace window {
 
 namespace {
 
+using console::ControlCharacterKey;
 using console::ExtendedKey;
 using Kind = KeyPress::Kind;
 
@@ -48,25 +48,18 @@ constexpr std::array<NamedKey, 10> keypad_keys = {{
     {SDLK_KP_3, ExtendedKey::page_down},
 }};
 
-// Keys whose character is a control character, with Ctrl and with Alt. Shift changes none of
-// them; Alt-Enter is the window's own.
-struct ControlCharacterKey {
+// Alt-Enter is the window's own.
+struct ControlCharacterNamedKey {
     SDL_Keycode key;
-    KeyStroke plain, ctrl, alt;
+    ControlCharacterKey control;
 };
-constexpr std::array<ControlCharacterKey, 4> control_character_keys = {{
-    {SDLK_RETURN, console::control_keys[13], {10, 28}, {0, 28}},
-    {SDLK_KP_ENTER, console::control_keys[13], {10, 28}, {0, 28}},
-    {SDLK_BACKSPACE, console::control_keys[8], {127, 14}, {0, 14}},
-    {SDLK_ESCAPE, console::control_keys[27], console::control_keys[27], {0, 1}},
+constexpr std::array<ControlCharacterNamedKey, 5> control_character_keys = {{
+    {SDLK_BACKSPACE, ControlCharacterKey::backspace},
+    {SDLK_TAB, ControlCharacterKey::tab},
+    {SDLK_RETURN, ControlCharacterKey::enter},
+    {SDLK_KP_ENTER, ControlCharacterKey::enter},
+    {SDLK_ESCAPE, ControlCharacterKey::escape},
 }};
-
-// Ctrl with a key of the number row gives the control character of the symbol over it.
-struct CtrlNumberKey {
-    SDL_Keycode key;
-    std::uint8_t symbol;
-};
-constexpr std::array<CtrlNumberKey, 3> ctrl_number_row = {{{SDLK_2, '@'}, {SDLK_6, '^'}, {SDLK_MINUS, '_'}}};
 
 template <typename Table>
 auto find_key(const Table& table, SDL_Keycode key) -> const typename Table::value_type* {
@@ -74,23 +67,10 @@ auto find_key(const Table& table, SDL_Keycode key) -> const typename Table::valu
     return found == table.end() ? nullptr : &*found;
 }
 
+// The keys of the printable characters are named by their unshifted character.
 constexpr bool is_printable(SDL_Keycode key) { return key >= 0x20 && key < 0x7F; }
 
 KeyPress keystroke(KeyStroke key) { return {Kind::keystroke, key}; }
-
-// The control character of Ctrl with a character's key, on that key, where the PC has one.
-std::optional<KeyStroke> ctrl_key(SDL_Keycode key) {
-    const auto on_key = [&](std::uint8_t character) {
-        return KeyStroke{static_cast<std::uint8_t>(character & 0x1F),
-                         console::printable_key(static_cast<std::uint8_t>(key)).scan};
-    };
-    if ((key >= SDLK_a && key <= SDLK_z) || key == SDLK_LEFTBRACKET || key == SDLK_BACKSLASH ||
-        key == SDLK_RIGHTBRACKET) {
-        return on_key(static_cast<std::uint8_t>(key));
-    }
-    if (const CtrlNumberKey* number = find_key(ctrl_number_row, key)) return on_key(number->symbol);
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -106,21 +86,12 @@ KeyPress map_key(SDL_Keycode key, std::uint16_t modifiers) {
     if (const NamedKey* keypad = find_key(keypad_keys, key); keypad && (modifiers & KMOD_NUM) == 0) {
         return keystroke(console::extended_key(keypad->extended, held));
     }
-    if (const ControlCharacterKey* control = find_key(control_character_keys, key)) {
-        return keystroke(held.alt ? control->alt : held.ctrl ? control->ctrl : control->plain);
-    }
-    if (key == SDLK_TAB) {
-        const bool modified = held.shift || held.ctrl || held.alt;
-        return keystroke(modified ? console::extended_key(ExtendedKey::back_tab, held) : console::control_keys[9]);
+    if (const ControlCharacterNamedKey* control = find_key(control_character_keys, key)) {
+        return keystroke(console::control_character_key(control->control, held));
     }
     if (is_printable(key) && (held.alt || held.ctrl)) {
-        // The BIOS looks at Alt first.
-        if (held.alt) {
-            const auto scan = console::alt_scan(static_cast<std::uint8_t>(key));
-            return scan ? keystroke({0, *scan}) : KeyPress{Kind::none};
-        }
-        const auto control = ctrl_key(key);
-        return control ? keystroke(*control) : KeyPress{Kind::none};
+        const auto stroke = console::ctrl_alt_key(static_cast<std::uint8_t>(key), held);
+        return stroke ? keystroke(*stroke) : KeyPress{Kind::none};
     }
     return {Kind::text};
 }

@@ -19,10 +19,11 @@ struct KeyCase {
 
 KeyPress stroke(std::uint8_t character, std::uint8_t scan) { return {Kind::keystroke, {character, scan}}; }
 
+// The window's keys as the BIOS keys they are, with the modifiers SDL reports; the keystrokes of
+// those keys are console/bios_keys_test.cpp's.
 TEST(KeyMappingTest, KeysGiveTheirBiosKeystrokes) {
     const std::vector<KeyCase> cases = {
         {SDLK_UP, KMOD_NONE, stroke(0, 72), "Up"},
-        {SDLK_DOWN, KMOD_LSHIFT, stroke(0, 80), "Shift leaves Down as it is"},
         {SDLK_LEFT, KMOD_RCTRL, stroke(0, 115), "Ctrl-Left"},
         {SDLK_PAGEDOWN, KMOD_LALT, stroke(0, 161), "Alt-PgDn"},
         {SDLK_HOME, KMOD_NONE, stroke(0, 71), "Home"},
@@ -32,32 +33,22 @@ TEST(KeyMappingTest, KeysGiveTheirBiosKeystrokes) {
         {SDLK_F1, KMOD_NONE, stroke(0, 59), "F1"},
         {SDLK_F1, KMOD_SHIFT, stroke(0, 84), "Shift-F1"},
         {SDLK_F10, KMOD_CTRL, stroke(0, 103), "Ctrl-F10"},
-        {SDLK_F12, KMOD_LALT | KMOD_LCTRL, stroke(0, 140), "Alt wins over Ctrl"},
         {SDLK_KP_8, KMOD_NONE, stroke(0, 72), "keypad 8 without Num Lock is Up"},
         {SDLK_KP_3, KMOD_NONE, stroke(0, 81), "keypad 3 without Num Lock is PgDn"},
         {SDLK_KP_8, KMOD_NUM, {Kind::text, {}}, "keypad 8 with Num Lock types its digit"},
         {SDLK_RETURN, KMOD_NONE, stroke(13, 28), "Enter"},
         {SDLK_KP_ENTER, KMOD_NUM, stroke(13, 28), "keypad Enter"},
-        {SDLK_RETURN, KMOD_CTRL, stroke(10, 28), "Ctrl-Enter"},
         {SDLK_ESCAPE, KMOD_NONE, stroke(27, 1), "Esc"},
-        {SDLK_ESCAPE, KMOD_LALT, stroke(0, 1), "Alt-Esc"},
         {SDLK_BACKSPACE, KMOD_NONE, stroke(8, 14), "Backspace"},
-        {SDLK_BACKSPACE, KMOD_CTRL, stroke(127, 14), "Ctrl-Backspace"},
         {SDLK_TAB, KMOD_NONE, stroke(9, 15), "Tab"},
         {SDLK_TAB, KMOD_SHIFT, stroke(0, 15), "Shift-Tab"},
-        {SDLK_TAB, KMOD_CTRL, stroke(0, 148), "Ctrl-Tab"},
         {SDLK_a, KMOD_CTRL, stroke(1, 30), "Ctrl-A"},
         {SDLK_h, KMOD_CTRL, stroke(8, 35), "Ctrl-H is not Backspace in a window"},
-        {SDLK_m, KMOD_CTRL | KMOD_SHIFT, stroke(13, 50), "Ctrl-Shift-M"},
         {SDLK_LEFTBRACKET, KMOD_CTRL, stroke(27, 26), "Ctrl-["},
         {SDLK_2, KMOD_CTRL, stroke(0, 3), "Ctrl-2 is NUL"},
-        {SDLK_6, KMOD_CTRL, stroke(30, 7), "Ctrl-6"},
-        {SDLK_MINUS, KMOD_CTRL, stroke(31, 12), "Ctrl--"},
         {SDLK_1, KMOD_CTRL, {Kind::none, {}}, "Ctrl-1 is no key of the PC's"},
         {SDLK_x, KMOD_LALT, stroke(0, 45), "Alt-X"},
-        {SDLK_x, KMOD_LALT | KMOD_LSHIFT, stroke(0, 45), "Alt-Shift-X"},
         {SDLK_0, KMOD_LALT, stroke(0, 129), "Alt-0"},
-        {SDLK_EQUALS, KMOD_LALT, stroke(0, 131), "Alt-="},
         {SDLK_SEMICOLON, KMOD_LALT, {Kind::none, {}}, "Alt-; is no key of the PC's"},
         {SDLK_q, KMOD_RALT, {Kind::text, {}}, "right Alt is left to the layout (AltGr)"},
         {SDLK_a, KMOD_NONE, {Kind::text, {}}, "a letter comes as text"},
