@@ -11,7 +11,7 @@
 #include "console/blink_timing.h"
 #include "console/program_end.h"
 #include "posix/transfer.h"
-#include "terminal/terminal_stream.h"
+#include "transcript/console_text_stream.h"
 
 namespace terminal {
 

@@ -28,6 +28,7 @@
 #include "console/machine.h"
 #include "console/vga_colour.h"
 #include "console/vga_palette.h"
+#include "transcript/sgr.h"
 
 namespace terminal {
 
@@ -63,11 +64,8 @@ std::uint8_t nearest_xterm_256(Rgb colour);
 // PC colour lands on its ANSI counterpart (brown on yellow) whatever the terminal's theme.
 std::uint8_t nearest_ansi_16(Rgb colour);
 
-// The ANSI colour a PC text colour stands for (the PC swaps red and blue).
-constexpr std::uint8_t ansi_of_text_colour(int colour) {
-    constexpr std::array<std::uint8_t, 8> low = {0, 4, 2, 6, 1, 5, 3, 7};
-    return static_cast<std::uint8_t>(low[static_cast<unsigned>(colour) & 7U] | (colour & 8));
-}
+// The ANSI colour a PC text colour stands for, as the stream of console text has it too.
+using transcript::ansi_of_text_colour;
 
 // Everything that decides what the display looks like at one moment.
 struct DisplayState {
