@@ -1,5 +1,5 @@
+#include "console/program_run.h"
 #include "player/driver.h"
-#include "posix/program_run.h"
 #include "posix/read_file.h"
 #include "raster/psf_font.h"
 #include "web/page_calls.h"
@@ -26,5 +26,5 @@ int main() {
         return 1;
     }
     web::WebFrontEnd front_end(*font.font, "/deck");
-    return posix::run_program(front_end, play, "/textdeck");
+    return console::run_program(front_end, play, "/textdeck");
 }

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "posix/program_run.h"
+#include "console/program_run.h"
 #include "posix/transfer.h"
 #include "window/window_front_end.h"
 
@@ -31,7 +31,7 @@ std::optional<int> run_in_window(void (*program)(console::Machine&), std::string
     std::unique_ptr<WindowFrontEnd> front_end;
     if (picture) front_end = WindowFrontEnd::open(std::move(*picture), chosen_scaling(), problem);
     if (front_end == nullptr) return std::nullopt;
-    return posix::run_program(*front_end, program);
+    return console::run_program(*front_end, program);
 }
 
 }  // namespace window
