@@ -9,15 +9,6 @@
 // program starts; /textdeck stands for the player's own file, a name tail naming it, and
 // /font.psf is the VGA font.
 
-namespace {
-
-void play(console::Machine& machine) {
-    player::Player player;
-    player::run_player(machine, player);
-}
-
-}  // namespace
-
 int main() {
     const posix::FileContents font_file = posix::read_file("/font.psf");
     const raster::FontRead font = raster::read_psf(font_file.bytes);
@@ -26,5 +17,5 @@ int main() {
         return 1;
     }
     web::WebFrontEnd front_end(*font.font, "/deck");
-    return console::run_program(front_end, play, "/textdeck");
+    return console::run_program(front_end, player::play, "/textdeck");
 }

@@ -26,11 +26,12 @@ Scaling chosen_scaling() {
 
 }  // namespace
 
-std::optional<int> run_in_window(void (*program)(console::Machine&), std::string& problem) {
+posix::Result<int> run_in_window(void (*program)(console::Machine&)) {
+    std::string problem;
     std::optional<Picture> picture = vga_picture(problem);
     std::unique_ptr<WindowFrontEnd> front_end;
     if (picture) front_end = WindowFrontEnd::open(std::move(*picture), chosen_scaling(), problem);
-    if (front_end == nullptr) return std::nullopt;
+    if (front_end == nullptr) return posix::Problem{problem};
     return console::run_program(*front_end, program);
 }
 
