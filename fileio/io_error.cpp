@@ -6,7 +6,6 @@
 #include "console/pipe_writer.h"
 #include "console/program_end.h"
 #include "fileio/error_messages.h"
-#include "fileio/long_to_str.h"
 
 namespace fileio {
 
@@ -19,7 +18,7 @@ bool check_io(console::Machine& machine, std::uint8_t code, bool halt) {
 void report_io_error(console::Machine& machine, std::uint8_t code, bool halt) {
     // Recorded so that the front end can show the line again once it has given the screen back.
     console::begin_stop_message(machine);
-    console::write_piped(machine, "|12(|07" + long_to_str(code) + "|12)|12 -|07");
+    console::write_piped(machine, "|12(|07" + std::to_string(code) + "|12)|12 -|07");
     if (const auto message = error_message(code)) write_message(machine, *message);
     if (halt) throw console::ProgramEnd{code};
 }

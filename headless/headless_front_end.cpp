@@ -4,10 +4,6 @@ namespace headless {
 
 void HeadlessFrontEnd::type(KeyStroke key, std::uint64_t at_us) { script_.push_back({at_us, false, key}); }
 
-void HeadlessFrontEnd::type_text(std::string_view characters) {
-    for (const char c : characters) type({static_cast<std::uint8_t>(c), 0});
-}
-
 void HeadlessFrontEnd::press_break(std::uint64_t at_us) { script_.push_back({at_us, true, {}}); }
 
 std::string HeadlessFrontEnd::console_characters() const {

@@ -38,7 +38,6 @@ public:
     // Keys arrive in script order; a key given a time arrives when the clock has reached it and
     // the keyboard buffer has room for it (a full buffer holds back the rest of the script).
     void type(KeyStroke key, std::uint64_t at_us = 0);
-    void type_text(std::string_view characters);
     void press_break(std::uint64_t at_us = 0);
 
     // Clock start as a time of day, for the random seed.

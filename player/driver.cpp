@@ -19,6 +19,11 @@ void view_if_not_empty(console::Machine& machine, Player& player, const ItemReco
 
 }  // namespace
 
+void play(console::Machine& machine) {
+    Player player;
+    run_player(machine, player);
+}
+
 void run_player(console::Machine& machine, Player& player) {
     read_tail_name(machine, player);
     run_presentation(machine, player);

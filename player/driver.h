@@ -8,6 +8,8 @@
 
 namespace player {
 
+// The player as a program for an entry to run on its front end: run_player with a fresh Player.
+void play(console::Machine& machine);
 void run_player(console::Machine& machine, Player& player);
 // All of run_player after the name tail, for a caller that names the presentation file itself
 // (player.data_file_name), as the snapshot tool does.

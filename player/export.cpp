@@ -1,9 +1,9 @@
 #include "player/export.h"
 
 #include <array>
+#include <string>
 
 #include "fileio/checked_file.h"
-#include "fileio/long_to_str.h"
 #include "fileio/stop.h"
 #include "player/screen_copy.h"
 
@@ -13,7 +13,7 @@ std::string export_file_name(const Player& player, const char* extension) {
     const std::string_view name = player.data_file_name.text();
     const int base_length = static_cast<int>(name.size()) - (name.size() == 12 ? 5 : 4);
     std::string file_name(name.substr(0, base_length > 0 ? static_cast<std::size_t>(base_length) : 0));
-    file_name += fileio::long_to_str(player.export_counter);
+    file_name += std::to_string(player.export_counter);
     file_name += extension;
     return file_name;
 }

@@ -27,7 +27,8 @@ TEST(ExportName, BaseCounterAndExtension) {
          {Case{"KALTO.DAT", 1, ".bin", "KALTO1.bin"}, Case{"KALTO.DAT", 2, ".txt", "KALTO2.txt"},
           Case{"ABCDEFGH.DAT", 1, ".bin", "ABCDEFG1.bin"}, Case{"ABCDEFG.DAT", 1, ".bin", "ABCDEFG1.bin"},
           Case{"A.DA", 1, ".bin", "1.bin"}, Case{"AB", 7, ".txt", "7.txt"}, Case{"KALTO.DAT", 0, ".bin", "KALTO0.bin"},
-          Case{"KALTO.DAT", 255, ".txt", "KALTO255.txt"}, Case{"presentation.deck", 3, ".bin", "presentation.3.bin"}}) {
+          Case{"KALTO.DAT", 100, ".bin", "KALTO100.bin"}, Case{"KALTO.DAT", 255, ".txt", "KALTO255.txt"},
+          Case{"presentation.deck", 3, ".bin", "presentation.3.bin"}}) {
         Player player;
         player.data_file_name = bounded<20>(c.data_file_name);
         player.export_counter = c.counter;

@@ -11,7 +11,7 @@ std::uint64_t monotonic_us() {
     return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000;
 }
 
-console::TimeOfDay local_time_of_day() {
+LocalTime local_time_of_day() {
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     tm local{};

@@ -4,14 +4,20 @@
 
 #include <cstdint>
 
-#include "console/front_end.h"
-
 namespace posix {
 
 // CLOCK_MONOTONIC in microseconds.
 std::uint64_t monotonic_us();
 
-// The local time of day; a leap second reads as second 59.
-console::TimeOfDay local_time_of_day();
+// A time of day on the local clock, to the hundredth of a second.
+struct LocalTime {
+    std::uint8_t hours = 0;
+    std::uint8_t minutes = 0;
+    std::uint8_t seconds = 0;
+    std::uint8_t hundredths = 0;
+};
+
+// The local time of day now; a leap second reads as second 59.
+LocalTime local_time_of_day();
 
 }  // namespace posix

@@ -43,7 +43,7 @@ void append_colour_parameters(std::string& out, TerminalColour colour, bool back
         break;
     case ColourMode::ansi_16:
     case ColourMode::terminal_palette:
-        append_number(out, (colour < 8 ? 30U : 90U - 8U) + colour + (background ? 10U : 0U));
+        append_number(out, transcript::ansi_colour_parameter(colour, background));
         break;
     }
 }
@@ -158,16 +158,6 @@ std::size_t move_cost(const TerminalState& terminal, int from_column, int row, s
 }
 
 }  // namespace
-
-void append_number(std::string& out, unsigned value) {
-    char digits[10];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (count > 0) out.push_back(digits[--count]);
-}
 
 void append_cursor_position(std::string& out, int column, int row) {
     out += "\x1b[";

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "terminal/terminal_renderer.h"
+#include "transcript/sgr.h"
 
 namespace terminal {
 
@@ -31,8 +32,7 @@ void write_changed_cells(TerminalState& terminal, const PageLooks& wanted, Colou
 // Moves the cursor to a page cell.
 void write_cursor_move(TerminalState& terminal, int column, int row, std::string& out);
 
-// The decimal digits of a number.
-void append_number(std::string& out, unsigned value);
+using transcript::append_number;
 // CUP to a cell, as short as it can be written.
 void append_cursor_position(std::string& out, int column, int row);
 

@@ -10,8 +10,9 @@
 
 #include "console/blink_timing.h"
 #include "console/program_end.h"
+#include "posix/clocks.h"
 #include "posix/transfer.h"
-#include "terminal/terminal_stream.h"
+#include "transcript/console_text_stream.h"
 
 namespace terminal {
 
@@ -181,16 +182,8 @@ std::uint64_t TerminalFrontEnd::now_us() {
 }
 
 TimeOfDay TerminalFrontEnd::time_of_day() {
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    tm local{};
-    ::localtime_r(&now.tv_sec, &local);
-    TimeOfDay time;
-    time.hours = static_cast<std::uint8_t>(local.tm_hour);
-    time.minutes = static_cast<std::uint8_t>(local.tm_min);
-    time.seconds = static_cast<std::uint8_t>(std::min(local.tm_sec, 59));
-    time.hundredths = static_cast<std::uint8_t>(now.tv_nsec / 10'000'000);
-    return time;
+    const posix::LocalTime now = posix::local_time_of_day();
+    return {now.hours, now.minutes, now.seconds, now.hundredths};
 }
 
 void TerminalFrontEnd::finish(const Display& display, int) {

@@ -36,11 +36,11 @@
 
 #include "console/front_end.h"
 #include "console/machine.h"
-#include "terminal/console_transcript.h"
 #include "terminal/terminal_input.h"
 #include "terminal/terminal_palette.h"
 #include "terminal/terminal_renderer.h"
 #include "terminal/terminal_session.h"
+#include "transcript/console_transcript.h"
 
 namespace terminal {
 
@@ -96,11 +96,11 @@ private:
     TerminalSession session_;
     TerminalInput input_;
     bool no_terminal_reported_ = false;
-    std::optional<DisplayState> shown_;       // what the terminal shows; none: unknown
-    TerminalState terminal_;                  // the renderer's knowledge of the terminal
-    std::optional<TerminalSize> notice_for_;  // the size notice is up, for this size
-    ConsoleTranscript transcript_;            // console text and standard output not yet shown, the stop line
-    bool page_drawn_ = false;                 // the program has drawn a full screen: time to take the terminal
+    std::optional<DisplayState> shown_;         // what the terminal shows; none: unknown
+    TerminalState terminal_;                    // the renderer's knowledge of the terminal
+    std::optional<TerminalSize> notice_for_;    // the size notice is up, for this size
+    transcript::ConsoleTranscript transcript_;  // console text and standard output not yet shown, the stop line
+    bool page_drawn_ = false;                   // the program has drawn a full screen: time to take the terminal
 };
 
 }  // namespace terminal

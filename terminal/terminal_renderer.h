@@ -28,6 +28,7 @@
 #include "console/machine.h"
 #include "console/vga_colour.h"
 #include "console/vga_palette.h"
+#include "transcript/sgr.h"
 
 namespace terminal {
 

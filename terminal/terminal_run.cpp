@@ -1,13 +1,14 @@
 #include "terminal/terminal_run.h"
 
-#include "posix/program_run.h"
+#include "console/program_run.h"
+
 #include "terminal/terminal_front_end.h"
 
 namespace terminal {
 
 int run_in_terminal(void (*program)(Machine&)) {
     TerminalFrontEnd front_end;
-    return posix::run_program(front_end, program);
+    return console::run_program(front_end, program);
 }
 
 }  // namespace terminal

@@ -104,7 +104,10 @@ void WebFrontEnd::wait_until(Machine& machine, std::uint64_t deadline_us, bool u
 
 std::uint64_t WebFrontEnd::now_us() { return posix::monotonic_us(); }
 
-TimeOfDay WebFrontEnd::time_of_day() { return posix::local_time_of_day(); }
+TimeOfDay WebFrontEnd::time_of_day() {
+    const posix::LocalTime now = posix::local_time_of_day();
+    return {now.hours, now.minutes, now.seconds, now.hundredths};
+}
 
 void WebFrontEnd::console_written(std::span<const ConsoleByte> text) {
     if (stop_line_begun_) stop_line_.insert(stop_line_.end(), text.begin(), text.end());

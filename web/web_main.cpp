@@ -1,5 +1,5 @@
+#include "console/program_run.h"
 #include "player/driver.h"
-#include "posix/program_run.h"
 #include "posix/read_file.h"
 #include "raster/psf_font.h"
 #include "web/page_calls.h"
@@ -8,15 +8,6 @@
 // The page (web/page.js) puts the presentation into /deck, the working directory, before the
 // program starts; /textdeck stands for the player's own file, a name tail naming it, and
 // /font.psf is the VGA font.
-
-namespace {
-
-void play(console::Machine& machine) {
-    player::Player player;
-    player::run_player(machine, player);
-}
-
-}  // namespace
 
 int main() {
     const posix::Result<std::vector<std::uint8_t>> font_file = posix::read_file("/font.psf");
@@ -27,5 +18,5 @@ int main() {
         return 1;
     }
     web::WebFrontEnd front_end(font.value(), "/deck");
-    return posix::run_program(front_end, play, "/textdeck");
+    return console::run_program(front_end, player::play, "/textdeck");
 }

@@ -216,7 +216,10 @@ void WindowFrontEnd::wait_until(Machine& machine, std::uint64_t deadline_us, boo
 
 std::uint64_t WindowFrontEnd::now_us() { return posix::monotonic_us(); }
 
-TimeOfDay WindowFrontEnd::time_of_day() { return posix::local_time_of_day(); }
+TimeOfDay WindowFrontEnd::time_of_day() {
+    const posix::LocalTime now = posix::local_time_of_day();
+    return {now.hours, now.minutes, now.seconds, now.hundredths};
+}
 
 void WindowFrontEnd::finish(const Display& display, int) {
     const bool stop_line_on_page = text_goes_to_page();

@@ -5,8 +5,8 @@
 // real clocks.
 //
 // Like the terminal front end, the window waits for the program's first full screen: until then
-// console text goes to standard output as the terminal's stream (terminal_stream.h), so that an
-// error before any screen reads like a shell message and no window flashes up. The first
+// console text goes to standard output as a stream, as on the terminal (console_text_stream.h), so
+// that an error before any screen reads like a shell message and no window flashes up. The first
 // present after that shows the window; a wait for a key with no deadline shows it too, as no key
 // can come without it. From then on console text belongs to the page (its bells still ring where
 // standard output is a terminal). Standard output goes out at each present: the window holds
@@ -31,7 +31,7 @@
 
 #include "console/front_end.h"
 #include "console/machine.h"
-#include "terminal/console_transcript.h"
+#include "transcript/console_transcript.h"
 #include "window/picture_scaling.h"
 #include "window/vga_picture.h"
 
@@ -93,8 +93,8 @@ private:
     // A key event gave its keystroke, so the text event of the same press is dropped.
     bool drop_text_ = false;
 
-    terminal::ConsoleTranscript transcript_;  // console text and standard output not yet written, the stop line
-    bool page_drawn_ = false;                 // the program has drawn a full screen: time to show the window
+    transcript::ConsoleTranscript transcript_;  // console text and standard output not yet written, the stop line
+    bool page_drawn_ = false;                   // the program has drawn a full screen: time to show the window
 };
 
 }  // namespace window

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "posix/program_run.h"
+#include "console/program_run.h"
 #include "posix/transfer.h"
 #include "window/window_front_end.h"
 
@@ -26,12 +26,13 @@ Scaling chosen_scaling() {
 
 }  // namespace
 
-std::optional<int> run_in_window(void (*program)(console::Machine&), std::string& problem) {
+posix::Result<int> run_in_window(void (*program)(console::Machine&)) {
+    std::string problem;
     std::optional<Picture> picture = vga_picture(problem);
     std::unique_ptr<WindowFrontEnd> front_end;
     if (picture) front_end = WindowFrontEnd::open(std::move(*picture), chosen_scaling(), problem);
-    if (front_end == nullptr) return std::nullopt;
-    return posix::run_program(*front_end, program);
+    if (front_end == nullptr) return posix::Problem{problem};
+    return console::run_program(*front_end, program);
 }
 
 }  // namespace window

@@ -1,11 +1,11 @@
-#include "terminal/console_transcript.h"
+#include "transcript/console_transcript.h"
 
 #include <gtest/gtest.h>
 
 #include <string_view>
 #include <vector>
 
-namespace terminal {
+namespace transcript {
 namespace {
 
 std::vector<console::ConsoleByte> text(std::string_view characters) {
@@ -45,4 +45,4 @@ TEST(ConsoleTranscript, TheEndingWritesAStopLineFromThePageAgainAndEndsIt) {
 }
 
 }  // namespace
-}  // namespace terminal
+}  // namespace transcript

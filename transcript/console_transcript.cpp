@@ -1,10 +1,10 @@
-#include "terminal/console_transcript.h"
+#include "transcript/console_transcript.h"
 
 #include <utility>
 
-#include "terminal/terminal_stream.h"
+#include "transcript/console_text_stream.h"
 
-namespace terminal {
+namespace transcript {
 
 void ConsoleTranscript::written(std::span<const console::ConsoleByte> text, bool on_page) {
     if (on_page) {
@@ -40,4 +40,4 @@ std::string ConsoleTranscript::take_ending(bool bright_background, bool stop_lin
     return out + take_standard_output();
 }
 
-}  // namespace terminal
+}  // namespace transcript

@@ -12,7 +12,7 @@
 
 #include "console/front_end.h"
 
-namespace terminal {
+namespace transcript {
 
 class ConsoleTranscript {
 public:
@@ -40,4 +40,4 @@ private:
     std::vector<console::ConsoleByte> stop_line_;
 };
 
-}  // namespace terminal
+}  // namespace transcript

@@ -1,15 +1,15 @@
 #pragma once
 
 // Console text before the program has taken the screen (and the line of an error stop after it
-// has given the screen back), written to the terminal as a stream of ordinary text, so that it
-// reads like any other program's message.
+// has given the screen back), written as a stream of ordinary text to the terminal or, from a
+// window, to standard output, so that it reads like any other program's message.
 
 #include <span>
 #include <string>
 
 #include "console/front_end.h"
 
-namespace terminal {
+namespace transcript {
 
 using console::ConsoleByte;
 
@@ -20,4 +20,4 @@ using console::ConsoleByte;
 // on into the next line, and at the end, so the shell prompt that follows is plain.
 std::string format_console_text(std::span<const ConsoleByte> text, bool bright_background);
 
-}  // namespace terminal
+}  // namespace transcript

@@ -1,11 +1,11 @@
-#include "posix/program_run.h"
+#include "console/program_run.h"
 
 #include "console/program_end.h"
 
-namespace posix {
+namespace console {
 
-int run_program(console::FrontEnd& front_end, void (*program)(console::Machine&), const char* program_path) {
-    console::Machine machine(front_end);
+int run_program(FrontEnd& front_end, void (*program)(Machine&), const char* program_path) {
+    Machine machine(front_end);
     // The running program's own file by default, even once it is removed or replaced
     // (textdeck-make play removes its copy as soon as the player has started): the player reads
     // its name tail there.
@@ -13,11 +13,11 @@ int run_program(console::FrontEnd& front_end, void (*program)(console::Machine&)
     int status = 0;
     try {
         program(machine);
-    } catch (const console::ProgramEnd& end) {
+    } catch (const ProgramEnd& end) {
         status = end.status;
     }
     front_end.finish(machine.display, status);
     return status;
 }
 
-}  // namespace posix
+}  // namespace console

@@ -1,14 +1,14 @@
 #pragma once
 
 // Which front end shows a program: the terminal, or a window where TEXTDECK_DISPLAY says
-// "window". The program itself never knows which.
+// "window" and this build has the window. The program itself never knows which.
 
 #include <string>
 #include <string_view>
 
 #include "console/machine.h"
 
-namespace window {
+namespace app {
 
 enum class Display { terminal, window };
 
@@ -18,11 +18,14 @@ struct DisplayChoice {
 };
 
 // From TEXTDECK_DISPLAY's value: empty (or unset) and "terminal" choose the terminal, "window"
-// a window; anything else the terminal, with a problem.
-DisplayChoice choose_display(std::string_view value);
+// a window where one is built in; anything else the terminal, with a problem.
+DisplayChoice choose_display(std::string_view value, bool window_built_in);
+
+// The line on standard error that says why the terminal plays instead of what was asked for.
+std::string terminal_instead_notice(std::string_view reason);
 
 // Runs the program on the display TEXTDECK_DISPLAY chooses, on the terminal where no window can
 // be opened, and returns its exit status.
 int run_on_display(void (*program)(console::Machine&));
 
-}  // namespace window
+}  // namespace app

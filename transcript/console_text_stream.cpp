@@ -1,19 +1,15 @@
-#include "terminal/terminal_stream.h"
+#include "transcript/console_text_stream.h"
 
 #include "console/cp437.h"
 #include "console/utf8.h"
-#include "terminal/terminal_renderer.h"
+#include "console/vga_colour.h"
+#include "transcript/sgr.h"
 
-namespace terminal {
+namespace transcript {
 
 namespace {
 
 constexpr std::uint8_t default_attribute = 0x07;
-
-void append_number(std::string& out, unsigned value) {
-    if (value >= 10) append_number(out, value / 10);
-    out.push_back(static_cast<char>('0' + value % 10));
-}
 
 void append_attribute(std::string& out, std::uint8_t attribute, bool bright_background) {
     out += "\x1b[0";
@@ -23,14 +19,12 @@ void append_attribute(std::string& out, std::uint8_t attribute, bool bright_back
     if (bit7 && bright_background) background += 8;
     // Light grey on black is the terminal's default pair; in any other pairing grey is grey.
     if (foreground != 7 || background != 0) {
-        const unsigned ansi = ansi_of_text_colour(static_cast<int>(foreground));
         out.push_back(';');
-        append_number(out, ansi < 8 ? 30 + ansi : 90 + ansi - 8);
+        append_number(out, ansi_colour_parameter(console::ansi_of_text_colour(static_cast<int>(foreground)), false));
     }
     if (background != 0) {
-        const unsigned ansi = ansi_of_text_colour(static_cast<int>(background));
         out.push_back(';');
-        append_number(out, ansi < 8 ? 40 + ansi : 100 + ansi - 8);
+        append_number(out, ansi_colour_parameter(console::ansi_of_text_colour(static_cast<int>(background)), true));
     }
     if (bit7 && !bright_background) out += ";5";
     out.push_back('m');
@@ -72,4 +66,4 @@ std::string format_console_text(std::span<const ConsoleByte> text, bool bright_b
     return out;
 }
 
-}  // namespace terminal
+}  // namespace transcript
