@@ -59,12 +59,16 @@ cmp -s "$build_directory/demo/DEMO.DAT" "$root$prefix/share/textdeck/demo/DEMO.D
     { cat "$root.log"; rm -f "$root.log"; fail "the installed demo does not pass inspect"; }
 rm -f "$root.log"
 
-# The version is the project's, as CMake has it: textdeck-make --version and every manual page
-# give it. The pages read without warnings and name one another.
+# The version is the project's, as CMake has it: textdeck-make --version, the page template and
+# every manual page give it. The pages read without warnings and name one another.
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_directory/CMakeCache.txt")
 [[ -n $version ]] || fail "no project version in $build_directory/CMakeCache.txt"
 said=$("$root$prefix/bin/textdeck-make" --version)
 [[ $said == "textdeck-make $version" ]] || fail "textdeck-make --version says [$said], not textdeck-make $version"
+if [[ -f $build_directory/textdeck-page.html ]]; then
+    grep -qF "<meta name=\"generator\" content=\"textdeck $version\">" "$root$prefix/share/textdeck/textdeck-page.html" ||
+        fail "the installed page template does not give the version $version"
+fi
 pages="textdeck.1 textdeck-make.1 textdeck-manifest.5"
 for page in $pages; do
     file=$root$prefix/share/man/man${page##*.}/$page
