@@ -114,9 +114,10 @@ TEST(PaletteFade, EveryStepIsShownAsItIsWritten) {
         const int grey = frame.display.dac[7 * 3];  // entry 7: 42 at full level
         if (levels_seen.empty() || levels_seen.back() != grey) levels_seen.push_back(grey);
     }
-    ASSERT_GE(levels_seen.size(), 40U);
-    EXPECT_EQ(levels_seen.front(), 42);
-    EXPECT_EQ(levels_seen.back(), 0);
+    // Entry 7's grey at level L is 42 * L / 63 rounded down, 2/3 of a step less at each level:
+    // the 64 levels 63..0 show every grey from 42 down to 0 in turn, 43 in all.
+    ASSERT_EQ(levels_seen.size(), 43U);
+    for (std::size_t i = 0; i < levels_seen.size(); ++i) EXPECT_EQ(levels_seen[i], 42 - static_cast<int>(i)) << i;
 }
 
 TEST(PaletteFade, FadesDoNotTouchThePageCursorOrAttribute) {

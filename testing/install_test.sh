@@ -1,7 +1,8 @@
 #!/bin/bash
 # `make install`, as the Makefile runs it after its release build, from the build under test
-# into a temporary DESTDIR: the programs, their manual pages and the bash completion land under
-# PREFIX and nowhere else, and the installed programs work together.
+# into a temporary DESTDIR: the programs, their manual pages, the README, the demo presentation
+# and the bash completion land under PREFIX and nowhere else, and the installed programs work
+# together.
 #
 # install_test.sh SOURCE_DIRECTORY BUILD_DIRECTORY
 set -u
@@ -24,8 +25,11 @@ rm -f "$root.log"
 expected="$prefix/bin/textdeck
 $prefix/bin/textdeck-make
 $prefix/share/bash-completion/completions/textdeck-make
+$prefix/share/doc/textdeck/README.md
 $prefix/share/man/man1/textdeck-make.1
-$prefix/share/man/man1/textdeck.1"
+$prefix/share/man/man1/textdeck.1
+$prefix/share/man/man5/textdeck-manifest.5
+$prefix/share/textdeck/demo/DEMO.DAT"
 # The web page's template, where the build had Emscripten to make it.
 [[ -f $build_directory/textdeck-page.html ]] && expected+="
 $prefix/share/textdeck/textdeck-page.html"
@@ -46,15 +50,49 @@ if [[ -f $build_directory/textdeck-page.html ]]; then
     grep -q 'data-name="KALTO.DAT"' "$root/kalto.html" || fail "the installed page does not name its presentation"
 fi
 
-# The manual pages carry the version and read without warnings; textdeck-make's names every command.
-version=$("$root$prefix/bin/textdeck-make" --version | sed 's/^textdeck-make //')
-for page in textdeck textdeck-make; do
-    file=$root$prefix/share/man/man1/$page.1
-    grep -q "\"textdeck $version\"" "$file" || fail "$page.1 does not give the version $version"
+# The README and the demo as they are in the source and the build; the demo plays as it is.
+cmp -s "$source_directory/README.md" "$root$prefix/share/doc/textdeck/README.md" ||
+    fail "the installed README differs from the source's"
+cmp -s "$build_directory/demo/DEMO.DAT" "$root$prefix/share/textdeck/demo/DEMO.DAT" ||
+    fail "the installed demo differs from the built one"
+"$root$prefix/bin/textdeck-make" inspect "$root$prefix/share/textdeck/demo/DEMO.DAT" >"$root.log" 2>&1 ||
+    { cat "$root.log"; rm -f "$root.log"; fail "the installed demo does not pass inspect"; }
+rm -f "$root.log"
+
+# The version is the project's, as CMake has it: textdeck-make --version, the page template and
+# every manual page give it. The pages read without warnings and name one another.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_directory/CMakeCache.txt")
+[[ -n $version ]] || fail "no project version in $build_directory/CMakeCache.txt"
+said=$("$root$prefix/bin/textdeck-make" --version)
+[[ $said == "textdeck-make $version" ]] || fail "textdeck-make --version says [$said], not textdeck-make $version"
+if [[ -f $build_directory/textdeck-page.html ]]; then
+    grep -qF "<meta name=\"generator\" content=\"textdeck $version\">" "$root$prefix/share/textdeck/textdeck-page.html" ||
+        fail "the installed page template does not give the version $version"
+fi
+pages="textdeck.1 textdeck-make.1 textdeck-manifest.5"
+for page in $pages; do
+    file=$root$prefix/share/man/man${page##*.}/$page
+    grep -q "\"textdeck $version\"" "$file" || fail "$page does not give the version $version"
     if command -v groff >/dev/null; then
         warnings=$(groff -man -ww -z "$file" 2>&1)
-        [[ -z $warnings ]] || fail "$page.1: $warnings"
+        [[ -z $warnings ]] || fail "$page: $warnings"
     fi
+    see_also=$(sed -n '/^\.SH SEE ALSO/,/^\.SH/p' "$file")
+    for other in $pages; do
+        [[ $other == "$page" ]] && continue
+        name=${other%.*}
+        grep -qF ".BR ${name//-/\\-} (${other##*.})" <<<"$see_also" || fail "$page does not refer to $other"
+    done
+done
+# The manifest's page names every key, action and art format that the manifest reader takes.
+manifest_page=$root$prefix/share/man/man5/textdeck-manifest.5
+words=$(sed -n '/^const std::set<std::string> [a-z_]*_keys = {/,/};/p; /^const std::map<std::string, ItemAction> action_names/,/};/p' \
+    "$source_directory/authoring/manifest.cpp" | grep -o '"[a-z_]*"' | tr -d '"')
+words+=" $(grep -o '{ArtFormat::[a-z]*, "[a-z]*"}' "$source_directory/authoring/art_formats.cpp" | grep -o '"[a-z]*"' | tr -d '"')"
+(($(wc -w <<<"$words") > 40)) || fail "the manifest reader's keys were not found in its source"
+for word in $words; do
+    grep -qE "^\.[A-Z]+ (.*[^a-z_])?${word}([^a-z_]|\$)" "$manifest_page" ||
+        fail "textdeck-manifest.5 does not name $word"
 done
 for command in $("$root$prefix/bin/textdeck-make" --help | sed -n 's/^  textdeck-make \([a-z][a-z-]*\).*/\1/p'); do
     grep -q "^\.B textdeck\\\\-make $command\$" "$root$prefix/share/man/man1/textdeck-make.1" ||

@@ -79,7 +79,7 @@ wait_until "status 0 after the fade" shows "status=0"
 # --- Scrolling: a line on in a framed window, the whole page up and down --------------------
 # The probe's checker compares tmux's picture of the pane with each step's page, cell by cell.
 scroll_step_shown() {
-    local step=$1 deadline=$((SECONDS + 10))
+    local step=$1 deadline=$((SECONDS + wait_seconds))
     until coloured | "$probe" check-scroll "$step" >"$dir/check" 2>&1; do
         ((SECONDS < deadline)) || fail "scroll step $step: $(cat "$dir/check")"
         sleep 0.01
@@ -96,7 +96,8 @@ wait_until "status 0 after the scroll steps" shows "status=0"
 
 # --- A fade in the terminal's palette, forced (tmux sets its palette but answers no query) ---
 # The probe runs under script, which records every byte it writes; a small script asks tmux
-# itself, in raw mode, and keeps the answers up to its device attributes.
+# itself, in raw mode, and keeps the answers up to its device attributes, which tmux always
+# sends (ask.sh WHAT REPLY-FILE SECONDS: SECONDS bounds the wait for each character).
 cat >"$dir/ask.sh" <<'ASK'
 case $1 in
 sync) query='\033[?2026$p' ;;
@@ -106,7 +107,7 @@ saved=$(stty -g)
 stty raw -echo
 printf "$query\033[c"
 reply=
-while IFS= read -r -s -N 1 -t 2 char; do
+while IFS= read -r -s -N 1 -t "$3" char; do
     reply+=$char
     [[ $reply == *$'\e[?'*c ]] && break
 done
@@ -114,7 +115,7 @@ stty "$saved"
 printf '%s' "$reply" >"$2"
 ASK
 ask_tmux() {
-    run "clear; bash $dir/ask.sh $1 $dir/reply; echo asked-$1"
+    run "clear; bash $dir/ask.sh $1 $dir/reply $wait_seconds; echo asked-$1"
     wait_until "tmux's answer ($1)" shows "asked-$1"
 }
 log=$dir/palette-log
@@ -181,8 +182,8 @@ wait_until "status 255 after Ctrl-C" shows "status=255"
 shows "^C" || fail "^C line not on the normal screen"
 expect_restored "the break key"
 
-# In the middle of a fade of 32 s, which reads no key, the break key still ends the program at
-# once: the end comes well within the wait's bound, long before the fade would have ended.
+# In the middle of a fade of 128 s, which reads no key, the break key still ends the program at
+# once: the end comes within the wait's bound, long before the fade would have ended.
 start_probe slow-fade
 tm send-keys -t pane x
 dimmed() { shows "textdeck terminal probe" && ! shows_coloured $'\e[38;2;255;255;85m\e[48;2;0;0;170mtextdeck'; }

@@ -4,7 +4,8 @@
 //   terminal_probe error  [pid-file]  draws, waits for a key, then stops with file error 2
 //   terminal_probe wait   [pid-file]  draws, then takes keys forever (for signals)
 //   terminal_probe fade   [pid-file]  draws; each key: fade out, fade in, quit
-//   terminal_probe slow-fade [pid-file]  the same with steps of half a second: a fade of 32 s
+//   terminal_probe slow-fade [pid-file]  the same with steps of 2 s: a fade of 128 s, longer than
+//                                     any wait of a test
 //   terminal_probe stream [pid-file]  writes coloured console text without drawing the page
 //   terminal_probe scroll [pid-file]  draws scroll step 0; each key the next step, after 3 quits
 //   terminal_probe check-scroll STEP  reads tmux's capture-pane -e of the pane from standard
@@ -115,7 +116,7 @@ void fade_with_steps_of(Machine& machine, std::uint16_t delay_ms) {
 }
 
 void fade(Machine& machine) { fade_with_steps_of(machine, 1); }
-void slow_fade(Machine& machine) { fade_with_steps_of(machine, 500); }
+void slow_fade(Machine& machine) { fade_with_steps_of(machine, 2000); }
 
 // A row of a scroll page, different for each number: text, glyphs and stretches of blanks
 // in colours that change from row to row.

@@ -15,8 +15,10 @@ const fs = require("fs");
 const path = require("path");
 
 const [make, presentation, demo, work] = process.argv.slice(2);
-// Long enough for the demo's auto-scroll to play out in real time.
-const waitMs = 30000;
+// Every wait's bound, and the driver's own for each of its steps: a minute, far longer than
+// anything waited for takes on a busy machine (the demo's auto-scroll plays out in real time
+// within it), so that only a fault lets it run out.
+const waitMs = 60000;
 
 function fail(message) {
   console.log("FAIL: " + message);
@@ -105,6 +107,8 @@ async function waitForPicture(page, expected, what, randomCells = []) {
 
 async function openPage(browser, url) {
   const page = await browser.newPage({ acceptDownloads: true, viewport: { width: 1600, height: 1000 } });
+  page.setDefaultTimeout(waitMs);
+  page.setDefaultNavigationTimeout(waitMs);
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
   // Nothing from the network but the local server.
@@ -187,7 +191,7 @@ function startServer(directory) {
   const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  const browser = await chromium.launch({ executablePath: process.env.TEXTDECK_CHROMIUM, args });
+  const browser = await chromium.launch({ executablePath: process.env.TEXTDECK_CHROMIUM, args, timeout: waitMs });
   let server = null;
   try {
     // --- The small presentation from a file URL: screens, an export, the end --------------

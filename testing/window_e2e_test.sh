@@ -88,11 +88,14 @@ window_shown() {
     window=$(xdotool search --onlyvisible --name '^textdeck$' 2>/dev/null | head -n 1)
     [[ -n $window ]]
 }
-focused() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$window" ]]; }
+# Asked again until it holds: a focus asked for while the window is still being mapped is lost.
+focus_taken() {
+    xdotool windowfocus "$window" 2>/dev/null
+    [[ $(xdotool getwindowfocus 2>/dev/null) == "$window" ]]
+}
 take_window() {
     wait_until "the window ($1)" window_shown
-    xdotool windowfocus "$window"
-    wait_until "the window's focus ($1)" focused
+    wait_until "the window's focus ($1)" focus_taken
 }
 
 # expect NAME KEY...: the picture the window shows after these keys, as the snapshot of the same

@@ -466,13 +466,29 @@ TEST_F(TextdeckMakeTest, AFailedWriteLeavesNothingBehind) {
     EXPECT_EQ(read_file(path("OLD.DAT")), text_bytes("old"));
 }
 
-TEST_F(TextdeckMakeTest, HelpShowsEveryCommand) {
+// The list of commands: each command of the table in its order, nothing else, each with its
+// usage ("  textdeck-make NAME ...", wrapped lines indented by 8) and then its summary (indented
+// by 6).
+TEST_F(TextdeckMakeTest, HelpListsEveryCommandOfTheTableInItsOrder) {
     const Outcome result = run({"--help"});
     EXPECT_EQ(result.status, 0);
-    for (const char* command : {"play FILE", "build MANIFEST -o FILE", "inspect FILE", "unpack FILE -o DIRECTORY",
-                                "bind NAME -o OUTPUT", "unbind PLAYER -o OUTPUT", "snapshot FILE -o IMAGE.png"}) {
-        EXPECT_NE(result.out.find(command), std::string::npos) << command;
+    const std::string usage_start = "  textdeck-make ";
+    std::vector<std::string> listed;
+    std::vector<std::string> summarised;
+    std::istringstream lines(result.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with(usage_start)) {
+            const std::string rest = line.substr(usage_start.size());
+            listed.push_back(rest.substr(0, rest.find(' ')));
+        } else if (line.starts_with("      ") && !line.starts_with("       ") && !listed.empty() &&
+                   (summarised.empty() || summarised.back() != listed.back())) {
+            summarised.push_back(listed.back());
+        }
     }
+    const std::vector<std::string> table = command_names();
+    ASSERT_FALSE(table.empty());
+    EXPECT_EQ(listed, table) << result.out;
+    EXPECT_EQ(summarised, table) << result.out;
     for (const int status : {exit_status::success, exit_status::warnings, exit_status::usage, exit_status::failed}) {
         EXPECT_NE(result.out.find("\n  " + std::to_string(status) + "  "), std::string::npos) << status;
     }
@@ -593,12 +609,11 @@ TEST_F(TextdeckMakeTest, EveryCommandShowsItsHelpHoweverItIsAsked) {
     }
 }
 
-TEST_F(TextdeckMakeTest, VersionIsTheBuildsVersion) {
+TEST_F(TextdeckMakeTest, VersionIsTheProjectsVersion) {
     const Outcome result = run({"--version"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_TRUE(result.out.starts_with("textdeck-make ")) << result.out;
-    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '.'), 2) << result.out;
-    EXPECT_TRUE(result.out.ends_with("\n")) << result.out;
+    EXPECT_EQ(result.out, "textdeck-make " PROJECT_VERSION "\n");
+    EXPECT_EQ(result.err, "");
 }
 
 // A terminal of 80 columns shows every line of help as it is written.
