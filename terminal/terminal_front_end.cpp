@@ -175,11 +175,7 @@ void TerminalFrontEnd::wait_until(Machine& machine, std::uint64_t deadline_us, b
     }
 }
 
-std::uint64_t TerminalFrontEnd::now_us() {
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000;
-}
+std::uint64_t TerminalFrontEnd::now_us() { return posix::monotonic_us(); }
 
 TimeOfDay TerminalFrontEnd::time_of_day() {
     const posix::LocalTime now = posix::local_time_of_day();
