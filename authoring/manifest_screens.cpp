@@ -192,14 +192,14 @@ std::optional<ScreenImage> ManifestScreens::load_screen_file(const toml::node& n
     }
     // A screen placed at its offset is an unpacked file's, its bytes as the file held them.
     if (raw && options.offset) return bytes;
-    ArtImport imported = import_art(*format, bytes, options.ice_colours);
-    if (imported.error) {
+    posix::Result<ArtImport> imported = import_art(*format, bytes, options.ice_colours);
+    if (!imported) {
         error(node, field,
-              file + " cannot be read as " + std::string(art_format_name(*format)) + ": " + *imported.error);
+              file + " cannot be read as " + std::string(art_format_name(*format)) + ": " + imported.problem());
         return std::nullopt;
     }
-    for (const std::string& note : imported.warnings) warning(node, field, file + ": " + note);
-    return std::move(imported.image);
+    for (const std::string& note : imported.value().warnings) warning(node, field, file + ": " + note);
+    return std::move(imported.value().image);
 }
 
 // A text screen, from a file (`shown`, where notes name their line and column) or inline.
