@@ -5,9 +5,11 @@
 
 #include "authoring/manifest.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include <toml++/toml.h>
 
