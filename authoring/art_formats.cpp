@@ -56,7 +56,8 @@ bool takes_ice_colours(ArtFormat format) {
     return format == ArtFormat::ans || format == ArtFormat::pcb || format == ArtFormat::avt || format == ArtFormat::tnd;
 }
 
-ArtImport import_art(ArtFormat format, std::span<const std::uint8_t> file, std::optional<bool> ice_colours_override) {
+posix::Result<ArtImport> import_art(ArtFormat format, std::span<const std::uint8_t> file,
+                                    std::optional<bool> ice_colours_override) {
     switch (format) {
     case ArtFormat::bin:
         return import_binary(file);
@@ -80,7 +81,7 @@ ArtImport import_art(ArtFormat format, std::span<const std::uint8_t> file, std::
     case ArtFormat::idf:
         return import_icedraw(file);
     }
-    return {};
+    return ArtImport{};
 }
 
 }  // namespace authoring

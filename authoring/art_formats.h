@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "authoring/art_import.h"
+#include "posix/result.h"
 
 namespace authoring {
 
@@ -30,7 +31,10 @@ std::string art_format_names();
 // The formats whose erases and colours depend on iCE colours, which a manifest may switch.
 bool takes_ice_colours(ArtFormat format);
 
-ArtImport import_art(ArtFormat format, std::span<const std::uint8_t> file,
-                     std::optional<bool> ice_colours_override = std::nullopt);
+// The file read as its format; a file that cannot be read as that format at all is a problem
+// saying why ("it does not start as XBin files do ..."), and what the reader had to guess or
+// drop in one it reads is among the import's warnings.
+posix::Result<ArtImport> import_art(ArtFormat format, std::span<const std::uint8_t> file,
+                                    std::optional<bool> ice_colours_override = std::nullopt);
 
 }  // namespace authoring

@@ -241,8 +241,11 @@ Bytes with_sauce(Bytes file, std::uint8_t data_type, std::uint16_t width, std::u
     return file;
 }
 
+// The file read as its format, which takes it.
 ArtImport read(ArtFormat format, const Bytes& file, std::optional<bool> ice_colours = std::nullopt) {
-    return import_art(format, file, ice_colours);
+    posix::Result<ArtImport> art = import_art(format, file, ice_colours);
+    EXPECT_TRUE(art.ok()) << art_format_name(format) << ": " << art.problem();
+    return art ? std::move(art).value() : ArtImport{};
 }
 
 TEST(ArtFormats, TheSamePictureInEveryFormatGivesTheSameCells) {
@@ -279,7 +282,6 @@ TEST(ArtFormats, TheSamePictureInEveryFormatGivesTheSameCells) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ArtImport art = read(c.format, c.file, c.ice_colours);
-        EXPECT_EQ(art.error, std::nullopt);
         EXPECT_EQ(art.lines, 3U);
         EXPECT_EQ(first_difference(expected, art.image), "");
         EXPECT_EQ(art.warnings, c.warnings);
@@ -381,7 +383,7 @@ TEST(ArtFormats, FilesThatAreNotOfTheirFormatAreRefused) {
         {ArtFormat::idf, bad_window, "its window ends at column 11, left of where it starts"},
         {ArtFormat::idf, {4, '1', '.', '4', 0, 0, 0, 0, 79, 0, 0, 0}, "it is too short to hold its font and palette"},
     };
-    for (const auto& c : cases) EXPECT_EQ(read(c.format, c.file).error, c.error);
+    for (const auto& c : cases) EXPECT_EQ(import_art(c.format, c.file).problem(), c.error);
 }
 
 TEST(ArtFormats, ImagesCutShortAreDrawnAsFarAsTheyGo) {
@@ -536,9 +538,10 @@ TEST(ArtFormats, EveryReaderSurvivesEveryTruncationAndNoise) {
         for (std::size_t size = 0; size <= file.size(); size += 1 + size / 16) {
             Bytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size));
             if (!cut.empty()) cut[size / 2] ^= 0xA5;
-            const ArtImport art = read(format, cut);
-            ASSERT_EQ(art.image.size(), art.lines * 160) << art_format_name(format) << " " << size;
-            ASSERT_LE(art.lines, 65535U);
+            const posix::Result<ArtImport> art = import_art(format, cut);
+            if (!art) continue;  // refused whole, with nothing drawn
+            ASSERT_EQ(art.value().image.size(), art.value().lines * 160) << art_format_name(format) << " " << size;
+            ASSERT_LE(art.value().lines, 65535U);
         }
     }
 }

@@ -2,6 +2,8 @@
 
 // What reading an art file gives, whatever its format: the cells it draws as a screen image of
 // 80-cell lines, its SAUCE record, and what the reader had to guess, drop or approximate.
+// A reader that can meet a file it cannot read as its format at all gives a problem instead,
+// saying why (posix/result.h).
 
 #include <cstddef>
 #include <optional>
@@ -19,9 +21,6 @@ struct ArtImport {
     std::size_t lines = 0;
     std::optional<Sauce> sauce;
     bool ice_colours = false;  // the override, else what the file says
-    // Set when the file cannot be read as its format at all, saying why ("it does not start as
-    // XBin files do"); nothing else is then.
-    std::optional<std::string> error;
     // Each a sentence about the whole file, said once however often it happened.
     std::vector<std::string> warnings;
 };

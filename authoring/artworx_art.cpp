@@ -19,14 +19,13 @@ constexpr std::size_t image_offset = palette_offset + palette_size + font_size;
 
 }  // namespace
 
-ArtImport import_artworx(std::span<const std::uint8_t> file) {
+posix::Result<ArtImport> import_artworx(std::span<const std::uint8_t> file) {
     std::optional<Sauce> sauce = read_sauce(file);
     const std::span<const std::uint8_t> data = without_sauce(file, sauce);
     if (data.size() < image_offset) {
-        ArtImport refused;
-        refused.error = std::string("it ends inside its ") +
-                        (data.size() < palette_offset + palette_size ? "palette" : "font") + ", before any image";
-        return refused;
+        return posix::Problem{std::string("it ends inside its ") +
+                              (data.size() < palette_offset + palette_size ? "palette" : "font") +
+                              ", before any image"};
     }
     std::array<std::uint8_t, 48> text_colours{};
     for (std::size_t colour = 0; colour < 16; ++colour) {

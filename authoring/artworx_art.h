@@ -13,9 +13,11 @@
 #include <span>
 
 #include "authoring/art_import.h"
+#include "posix/result.h"
 
 namespace authoring {
 
-ArtImport import_artworx(std::span<const std::uint8_t> file);
+// A file that ends before its image is a problem saying where it ends.
+posix::Result<ArtImport> import_artworx(std::span<const std::uint8_t> file);
 
 }  // namespace authoring

@@ -24,23 +24,19 @@ std::uint16_t read_u16(std::span<const std::uint8_t> bytes, std::size_t at) {
 
 }  // namespace
 
-ArtImport import_icedraw(std::span<const std::uint8_t> file) {
+posix::Result<ArtImport> import_icedraw(std::span<const std::uint8_t> file) {
     std::optional<Sauce> sauce = read_sauce(file);
     const std::span<const std::uint8_t> data = without_sauce(file, sauce);
-    ArtImport refused;
     if (data.size() < header_size || !std::equal(id.begin(), id.end(), data.begin())) {
-        refused.error = "it does not start as iCE Draw files do (04h and \"1.4\")";
-        return refused;
+        return posix::Problem{"it does not start as iCE Draw files do (04h and \"1.4\")"};
     }
     const std::size_t left = read_u16(data, 4);
     const std::size_t right = read_u16(data, 8);
     if (right < left) {
-        refused.error = "its window ends at column " + std::to_string(right + 1) + ", left of where it starts";
-        return refused;
+        return posix::Problem{"its window ends at column " + std::to_string(right + 1) + ", left of where it starts"};
     }
     if (data.size() < header_size + font_size + palette_size) {
-        refused.error = "it is too short to hold its font and palette";
-        return refused;
+        return posix::Problem{"it is too short to hold its font and palette"};
     }
     const std::span<const std::uint8_t> image =
         data.subspan(header_size, data.size() - header_size - font_size - palette_size);

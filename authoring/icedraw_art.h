@@ -14,9 +14,11 @@
 #include <span>
 
 #include "authoring/art_import.h"
+#include "posix/result.h"
 
 namespace authoring {
 
-ArtImport import_icedraw(std::span<const std::uint8_t> file);
+// A file that is no iCE Draw file, or whose window or size cannot be, is a problem saying why.
+posix::Result<ArtImport> import_icedraw(std::span<const std::uint8_t> file);
 
 }  // namespace authoring

@@ -35,13 +35,11 @@ std::string colour_text(Rgb colour) {
 
 }  // namespace
 
-ArtImport import_tundra(std::span<const std::uint8_t> file, std::optional<bool> ice_colours_override) {
+posix::Result<ArtImport> import_tundra(std::span<const std::uint8_t> file, std::optional<bool> ice_colours_override) {
     std::optional<Sauce> sauce = read_sauce(file);
     const std::span<const std::uint8_t> data = without_sauce(file, sauce);
     if (data.size() < header.size() || !std::equal(header.begin(), header.end(), data.begin())) {
-        ArtImport refused;
-        refused.error = "it does not start as TundraDraw files do (18h and \"TUNDRA24\")";
-        return refused;
+        return posix::Problem{"it does not start as TundraDraw files do (18h and \"TUNDRA24\")"};
     }
     const std::size_t width =
         sauce && sauce->width > 0 ? sauce->width : static_cast<std::size_t>(console::screen_columns);

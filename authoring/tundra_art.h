@@ -15,9 +15,12 @@
 #include <span>
 
 #include "authoring/art_import.h"
+#include "posix/result.h"
 
 namespace authoring {
 
-ArtImport import_tundra(std::span<const std::uint8_t> file, std::optional<bool> ice_colours_override = std::nullopt);
+// A file that does not start as TundraDraw files do is a problem saying so.
+posix::Result<ArtImport> import_tundra(std::span<const std::uint8_t> file,
+                                       std::optional<bool> ice_colours_override = std::nullopt);
 
 }  // namespace authoring

@@ -21,12 +21,6 @@ std::uint16_t read_u16(std::span<const std::uint8_t> bytes, std::size_t at) {
     return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
 }
 
-ArtImport refused(std::string why) {
-    ArtImport result;
-    result.error = std::move(why);
-    return result;
-}
-
 // Undoes the compression into `rows` until `count` cells or the data end; returns false when the
 // data end first.
 bool decompress(std::span<const std::uint8_t> data, std::size_t count, CellRows& rows) {
@@ -59,11 +53,11 @@ bool copy_cells(std::span<const std::uint8_t> data, std::size_t count, CellRows&
 
 }  // namespace
 
-ArtImport import_xbin(std::span<const std::uint8_t> file) {
+posix::Result<ArtImport> import_xbin(std::span<const std::uint8_t> file) {
     std::optional<Sauce> sauce = read_sauce(file);
     const std::span<const std::uint8_t> data = without_sauce(file, sauce);
     if (data.size() < header_size || !std::equal(id.begin(), id.end(), data.begin()))
-        return refused("it does not start as XBin files do (\"XBIN\" and 1Ah)");
+        return posix::Problem{"it does not start as XBin files do (\"XBIN\" and 1Ah)"};
     const std::size_t width = read_u16(data, 5);
     const std::size_t height = read_u16(data, 7);
     const std::size_t font_height = data[9];
@@ -71,13 +65,13 @@ ArtImport import_xbin(std::span<const std::uint8_t> file) {
     std::vector<std::string> notes;
     std::size_t at = header_size;
     if (flags & has_palette) {
-        if (data.size() - at < palette_size) return refused("it ends inside its palette");
+        if (data.size() - at < palette_size) return posix::Problem{"it ends inside its palette"};
         if (auto warning = palette_warning(data.subspan(at, palette_size), "the XBin's")) notes.push_back(*warning);
         at += palette_size;
     }
     if (flags & has_font) {
         const std::size_t characters = flags & has_512_characters ? 512 : 256;
-        if (data.size() - at < characters * font_height) return refused("it ends inside its font");
+        if (data.size() - at < characters * font_height) return posix::Problem{"it ends inside its font"};
         notes.push_back("the XBin has a font of its own (" + std::to_string(characters) + " characters, " +
                         std::to_string(font_height) + " scanlines high); the player draws the standard VGA font");
         at += characters * font_height;

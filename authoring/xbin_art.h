@@ -20,9 +20,12 @@
 #include <span>
 
 #include "authoring/art_import.h"
+#include "posix/result.h"
 
 namespace authoring {
 
-ArtImport import_xbin(std::span<const std::uint8_t> file);
+// A file that is no XBin, or ends before its image, is a problem saying why ("it ends inside its
+// palette").
+posix::Result<ArtImport> import_xbin(std::span<const std::uint8_t> file);
 
 }  // namespace authoring

@@ -73,10 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using authoring::ArtFormat;
     for (const ArtFormat format : {ArtFormat::asc, ArtFormat::pcb, ArtFormat::avt, ArtFormat::tnd, ArtFormat::xb,
                                    ArtFormat::adf, ArtFormat::idf}) {
-        const authoring::ArtImport other = authoring::import_art(format, file);
+        const posix::Result<authoring::ArtImport> imported = authoring::import_art(format, file);
+        if (!imported) {
+            check(!imported.problem().empty(), "an art reader refuses a file without saying why");
+            continue;
+        }
+        const authoring::ArtImport& other = imported.value();
         check(other.image.size() == other.lines * line_bytes, "an art reader's image is not whole lines");
         check(other.lines <= max_lines, "an art reader's image runs past line 65535");
-        check(!other.error || other.image.empty(), "a refused file has an image");
     }
     return 0;
 }

@@ -87,7 +87,7 @@ done
 # The manifest's page names every key, action and art format that the manifest reader takes.
 manifest_page=$root$prefix/share/man/man5/textdeck-manifest.5
 words=$(sed -n '/^const std::set<std::string> [a-z_]*_keys = {/,/};/p; /^const std::map<std::string, ItemAction> action_names/,/};/p' \
-    "$source_directory/authoring/manifest.cpp" | grep -o '"[a-z_]*"' | tr -d '"')
+    "$source_directory"/authoring/manifest*.cpp | grep -o '"[a-z_]*"' | tr -d '"')
 words+=" $(grep -o '{ArtFormat::[a-z]*, "[a-z]*"}' "$source_directory/authoring/art_formats.cpp" | grep -o '"[a-z]*"' | tr -d '"')"
 (($(wc -w <<<"$words") > 40)) || fail "the manifest reader's keys were not found in its source"
 for word in $words; do

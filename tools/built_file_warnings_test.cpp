@@ -7,6 +7,7 @@
 #include "authoring/presentation_builder.h"
 #include "testing/presentation_fixture.h"
 #include "tools/inspect.h"
+#include "tools/inspect_findings.h"
 #include "tools/textdeck_make.h"
 #include "tools/unpack.h"
 
@@ -38,8 +39,8 @@ struct BuiltFileWarningsTest : ::testing::Test {
         const std::vector<std::string> warnings = built_file_warnings(read, file);
         std::ostringstream inspected;
         EXPECT_EQ(inspect_presentation(file, inspected), static_cast<int>(warnings.size())) << inspected.str();
-        for (const PresentationWarning& warning : presentation_warnings(file))
-            EXPECT_NE(inspected.str().find(warning.text), std::string::npos) << warning.text;
+        for (const Finding& finding : presentation_findings(file))
+            EXPECT_NE(inspected.str().find(finding.text), std::string::npos) << finding.text;
         return warnings;
     }
 };

@@ -14,29 +14,13 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tools {
 
-// A warning of inspect's, with the manifest's name for the value it is about, as unpack writes
-// manifests and build reads them ("menus[2].items[1].screen"; empty where there is none).
-struct PresentationWarning {
-    std::string field;
-    std::string subject;  // the record as inspect names it ("menu 2 item 1"); may be empty
-    std::string text;     // what is amiss
-};
-
-// Prints the file's records and returns the number of warnings. Reads nothing outside `file`,
-// whatever it holds; a file that ends inside a record is shown as far as it goes.
+// Prints the file's records, each with the findings about it (inspect_findings.h), and
+// returns the number of warnings. Reads nothing outside `file`, whatever it holds; a file that
+// ends inside a record is shown as far as it goes.
 int inspect_presentation(std::span<const std::uint8_t> file, std::ostream& out);
-
-// The warnings inspect_presentation prints, in its order.
-std::vector<PresentationWarning> presentation_warnings(std::span<const std::uint8_t> file);
-
-// The warnings of inspect_presentation that the player cannot get past, which make play refuse
-// the file: the file ends inside or before a record (the loader stops with a short read), there
-// is no menu, or a range the player reads lies outside the file (it stops when it reads it).
-std::vector<std::string> unplayable_problems(std::span<const std::uint8_t> file);
 
 // A string with its pipe codes as stored.
 std::string text_as_stored(std::string_view text);

@@ -11,6 +11,7 @@
 #include "player/byte_order.h"
 #include "testing/presentation_fixture.h"
 #include "tools/exit_status.h"
+#include "tools/inspect_findings.h"
 #include "tools/textdeck_make.h"
 
 namespace tools {

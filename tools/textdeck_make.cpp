@@ -16,6 +16,7 @@
 #include "tools/export_text.h"
 #include "tools/file_check.h"
 #include "tools/inspect.h"
+#include "tools/inspect_findings.h"
 #include "tools/name_tail.h"
 #include "tools/new_deck.h"
 #include "tools/play.h"

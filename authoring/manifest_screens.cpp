@@ -1,0 +1,230 @@
+#include "authoring/manifest_screens.h"
+
+#include <set>
+#include <sstream>
+#include <utility>
+
+#include "authoring/art_formats.h"
+#include "authoring/text_import.h"
+#include "console/ascii.h"
+#include "console/screen_geometry.h"
+#include "posix/read_file.h"
+
+namespace authoring {
+
+namespace {
+
+// The most bytes read from an art or text screen file, and from a screen file of raw lines.
+constexpr std::size_t most_art_bytes = std::size_t{16} << 20;
+constexpr std::size_t most_screen_bytes = console::max_screen_lines * console::line_bytes + console::line_bytes - 1;
+
+const std::set<std::string> screen_keys = {"file",        "text",   "format", "attribute",
+                                           "ice_colours", "offset", "start",  "end"};
+
+}  // namespace
+
+ManifestScreens::ManifestScreens(const std::filesystem::path& manifest, ManifestFields& fields,
+                                 PresentationBuilder& out)
+    : manifest_(manifest),
+      base_(manifest.has_parent_path() ? manifest.parent_path() : "."),
+      fields_(fields),
+      out_(out) {}
+
+std::optional<ManifestScreens::Screen> ManifestScreens::read_screen(const toml::table& table, const char* key,
+                                                                    const std::string& prefix, bool one_page) {
+    const toml::node* node = table.get(key);
+    if (node == nullptr) return std::nullopt;
+    const std::string field = prefix + key;
+    std::string file;
+    std::optional<std::string> text;
+    ScreenOptions options;
+    std::optional<player::ScreenRange> stored;
+    if (const auto* name = node->as_string()) {
+        file = name->get();
+    } else if (const auto* screen_table = node->as_table()) {
+        fields_.check_keys(*screen_table, screen_keys, field + ".");
+        const toml::node* start = screen_table->get("start");
+        const toml::node* end = screen_table->get("end");
+        if (start || end) {
+            const bool with_bytes = screen_table->get("file") && screen_table->get("offset");
+            if (!start || !end || screen_table->size() != (with_bytes ? 4U : 2U) || !start->is_integer() ||
+                !end->is_integer()) {
+                error(*node, field,
+                      "a stored range is { start = N, end = M }, alone or with the file and offset of its bytes");
+                return std::nullopt;
+            }
+            const auto number = [](const toml::node* n) { return n->as_integer()->get(); };
+            if (number(start) < INT32_MIN || number(start) > INT32_MAX || number(end) < INT32_MIN ||
+                number(end) > INT32_MAX) {
+                error(*node, field, "start and end are 32-bit offsets");
+                return std::nullopt;
+            }
+            stored =
+                player::ScreenRange{static_cast<std::int32_t>(number(start)), static_cast<std::int32_t>(number(end))};
+            if (!with_bytes) return Screen{std::nullopt, stored};
+        }
+        if (const toml::node* f = screen_table->get("file")) file = f->is_string() ? f->as_string()->get() : "";
+        if (const toml::node* t = screen_table->get("text")) {
+            if (t->is_string()) text = t->as_string()->get();
+        }
+        if ((file.empty() == !text.has_value())) {
+            error(*node, field, "give the screen as a file or as text, one of the two");
+            return std::nullopt;
+        }
+        options.attribute = fields_.byte_value(*screen_table, "attribute", field + ".attribute", false);
+        if (const toml::node* format = screen_table->get("format")) {
+            const std::string name = format->is_string() ? format->as_string()->get() : "";
+            if (console::ascii_lower(name) != "txt" && !art_format_named(name)) {
+                error(*format, field + ".format", "must be one of txt, " + art_format_names());
+            } else if (text) {
+                error(*format, field + ".format", "is for screen files; inline text is text");
+            } else {
+                options.format = console::ascii_lower(name);
+            }
+        }
+        if (const toml::node* ice = screen_table->get("ice_colours")) {
+            if (ice->is_boolean()) {
+                options.ice_colours = ice->as_boolean()->get();
+            } else {
+                error(*ice, field + ".ice_colours", "must be true or false");
+            }
+        }
+        if (const toml::node* at = screen_table->get("offset")) {
+            const auto* integer = at->as_integer();
+            if (!integer || integer->get() < 0 || integer->get() > INT32_MAX) {
+                error(*at, field + ".offset", "must be a file offset 0..2147483647");
+            } else {
+                options.offset = static_cast<std::uint32_t>(integer->get());
+            }
+        }
+    } else {
+        error(*node, field, "must be a file name or a table");
+        return std::nullopt;
+    }
+
+    const std::optional<ScreenId> id = screen_of(*node, field, file, text, options);
+    if (!id) return std::nullopt;
+    if (stored) return Screen{std::nullopt, stored};
+    // Only an unpacked file, whose screens keep their places, holds a longer page; the built
+    // file's check tells of one, and of screens longer than the viewer scrolls, as inspect would.
+    const std::size_t size = out_.screen(*id).size();
+    if (one_page && size > console::text_page_bytes && !options.offset) {
+        error(*node, field,
+              "is " + std::to_string(size / console::line_bytes) + " lines (" + std::to_string(size) +
+                  " bytes) long; it covers one page at most (" + std::to_string(console::screen_rows) + " lines, " +
+                  std::to_string(console::text_page_bytes) + " bytes)");
+        return std::nullopt;
+    }
+    return Screen{id, std::nullopt};
+}
+
+// The screen a file or text makes, read once however often it is named.
+std::optional<ScreenId> ManifestScreens::screen_of(const toml::node& node, const std::string& field,
+                                                   const std::string& file, const std::optional<std::string>& text,
+                                                   const ScreenOptions& options) {
+    const auto& [format, attribute, ice_colours, offset] = options;
+    std::ostringstream key_text;
+    key_text << (text ? "text:" + *text : "file:" + file) << '|' << format.value_or("") << '|'
+             << (attribute ? int{*attribute} : -1) << '|' << (ice_colours ? int{*ice_colours} : -1) << '|'
+             << (offset ? std::to_string(*offset) : "");
+    const auto known = screens_by_key_.find(key_text.str());
+    if (known != screens_by_key_.end()) return known->second;
+
+    const auto image = text ? text_screen_of(node, field, *text, attribute.value_or(0x07))
+                            : load_screen_file(node, field, file, options);
+    if (!image) return std::nullopt;
+    if (offset) fixed_screens_.push_back({*offset, *offset + image->size(), &node, field});
+    const ScreenId id = out_.add_screen(*image, offset);
+    screen_uses_.push_back({&node, offset ? field + ".offset" : field});
+    screens_by_key_.emplace(key_text.str(), id);
+    return id;
+}
+
+// A screen file is read only when it is a regular file no larger than its kind may be: a
+// screen of raw lines holds what the viewer can scroll, or in an unpacked file what fits
+// after its offset; art and text the most they are ever likely to need. Its kind is the
+// format named for it, else its extension's.
+std::optional<ScreenImage> ManifestScreens::load_screen_file(const toml::node& node, const std::string& field,
+                                                             const std::string& file, const ScreenOptions& options) {
+    const std::filesystem::path path = base_ / file;
+    screen_files_.push_back(path);
+    std::string extension = console::ascii_lower(path.extension().string());
+    if (!extension.empty()) extension.erase(0, 1);
+    const std::string kind = options.format.value_or(extension);
+    const bool text = kind == "txt";
+    const std::optional<ArtFormat> format = art_format_named(kind);
+    if (!text && !format) {
+        error(node, field,
+              "\"" + file + "\" is no screen file: use .txt or an art format's extension (" + art_format_names() +
+                  "), or name its format (format = \"ans\")");
+        return std::nullopt;
+    }
+    const bool raw = format == ArtFormat::bin;
+    std::uint64_t most = most_art_bytes;
+    std::string what = "an art or text screen file";
+    std::string why = std::to_string(most_art_bytes >> 20) + " MiB, more than art or text is ever likely to need";
+    if (raw && options.offset) {
+        most = max_file_size - *options.offset;
+        what = "a screen at offset " + std::to_string(*options.offset);
+        why = "all that fits in a presentation file after it";
+    } else if (raw) {
+        most = most_screen_bytes;
+        what = "a screen";
+        why = std::to_string(console::max_screen_lines) + " lines and a part of one";
+    }
+    const posix::Result<std::vector<std::uint8_t>> contents =
+        posix::read_file(path, {.limit = posix::SizeLimit{most, what, why},
+                                .regular_only = true,
+                                .named = "the screen file " + path.string()});
+    if (!contents) {
+        error(node, field, contents.problem());
+        return std::nullopt;
+    }
+    const std::vector<std::uint8_t>& bytes = contents.value();
+    if (options.attribute && !text) error(node, field, "attribute is for .txt screens and inline text");
+    if (options.ice_colours && !(format && takes_ice_colours(*format)))
+        error(node, field, "ice_colours is for ANSI-like art: ans, pcb, avt and tnd screens");
+    const std::filesystem::path shown = manifest_.parent_path() / file;
+    if (text) {
+        return text_screen_of(node, field, std::string(bytes.begin(), bytes.end()), options.attribute.value_or(0x07),
+                              shown.string());
+    }
+    // A screen placed at its offset is an unpacked file's, its bytes as the file held them.
+    if (raw && options.offset) return bytes;
+    posix::Result<ArtImport> imported = import_art(*format, bytes, options.ice_colours);
+    if (!imported) {
+        error(node, field,
+              file + " cannot be read as " + std::string(art_format_name(*format)) + ": " + imported.problem());
+        return std::nullopt;
+    }
+    for (const std::string& note : imported.value().warnings) warning(node, field, file + ": " + note);
+    return std::move(imported.value().image);
+}
+
+// A text screen, from a file (`shown`, where notes name their line and column) or inline.
+std::optional<ScreenImage> ManifestScreens::text_screen_of(const toml::node& node, const std::string& field,
+                                                           std::string_view text, std::uint8_t attribute,
+                                                           const std::string& shown) {
+    TextImport imported = import_text(text, attribute);
+    const auto report = [&](const TextNotes& notes, const char* one_more,
+                            const char* more) -> std::optional<std::string> {
+        if (notes.count == 0) return std::nullopt;
+        const TextNote& note = notes.first.front();
+        const std::string others = notes.count == 2  ? std::string("; 1 more ") + one_more
+                                   : notes.count > 2 ? "; " + std::to_string(notes.count - 1) + " more " + more
+                                                     : std::string();
+        if (shown.empty()) return note.located() + others;
+        return shown + ":" + std::to_string(note.line) + (note.column > 0 ? ":" + std::to_string(note.column) : "") +
+               ": " + note.text + others;
+    };
+    const auto problem =
+        report(imported.problems, "character in the text cannot be stored", "characters in the text cannot be stored");
+    const auto cut = report(imported.cut_lines, "line of the text is cut", "lines of the text are cut");
+    // A file's notes name the file's own line and column: that is where the mistake is.
+    if (problem) shown.empty() ? error(node, field, *problem) : fields_.add_error(*problem);
+    if (cut) shown.empty() ? warning(node, field, *cut) : fields_.add_warning(*cut);
+    if (problem) return std::nullopt;
+    return std::move(imported.image);
+}
+
+}  // namespace authoring

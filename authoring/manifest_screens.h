@@ -1,0 +1,90 @@
+#pragma once
+
+// The screens a manifest names: a screen file (.bin raw lines, art in one of the art formats,
+// .txt text), text given inline, or the stored range itself, alone or with the bytes placed at
+// an offset. Each file or text is read once however often it is named, and becomes a screen of
+// the presentation; what is amiss in one is told at the field that names it.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <toml++/toml.h>
+
+#include "authoring/manifest_fields.h"
+#include "authoring/presentation_builder.h"
+
+namespace authoring {
+
+// Where a screen is first named, for a mistake in where it lies.
+struct ScreenUse {
+    const toml::node* node;
+    std::string field;  // its offset, when it is placed
+};
+
+// A screen placed at an offset of its own, as an unpacked file's screens are.
+struct FixedScreen {
+    std::size_t start;
+    std::size_t end;
+    const toml::node* node;
+    std::string field;
+};
+
+class ManifestScreens {
+public:
+    // Screen files are found beside `manifest`; the screens go into `out`, mistakes into `fields`.
+    ManifestScreens(const std::filesystem::path& manifest, ManifestFields& fields, PresentationBuilder& out);
+
+    // A screen: a file name, or a table with file or text (and attribute, ice_colours,
+    // offset), or the stored range itself as { start, end }, alone or with the file and offset
+    // of the bytes it reads, which are placed there.
+    struct Screen {
+        std::optional<ScreenId> id;
+        std::optional<player::ScreenRange> range;
+    };
+    std::optional<Screen> read_screen(const toml::table& table, const char* key, const std::string& prefix,
+                                      bool one_page);
+
+    const std::vector<std::filesystem::path>& screen_files() const { return screen_files_; }
+    const std::vector<FixedScreen>& fixed_screens() const { return fixed_screens_; }
+    const std::vector<ScreenUse>& screen_uses() const { return screen_uses_; }  // by ScreenId
+
+private:
+    // How a screen's file or text is to be read, and where it goes.
+    struct ScreenOptions {
+        std::optional<std::string> format;
+        std::optional<std::uint8_t> attribute;
+        std::optional<bool> ice_colours;
+        std::optional<std::uint32_t> offset;
+    };
+
+    void error(const toml::node& node, const std::string& field, const std::string& message) {
+        fields_.error(node, field, message);
+    }
+    void warning(const toml::node& node, const std::string& field, const std::string& message) {
+        fields_.warning(node, field, message);
+    }
+
+    std::optional<ScreenImage> load_screen_file(const toml::node& node, const std::string& field,
+                                                const std::string& file, const ScreenOptions& options);
+    std::optional<ScreenImage> text_screen_of(const toml::node& node, const std::string& field, std::string_view text,
+                                              std::uint8_t attribute, const std::string& shown = {});
+    std::optional<ScreenId> screen_of(const toml::node& node, const std::string& field, const std::string& file,
+                                      const std::optional<std::string>& text, const ScreenOptions& options);
+
+    std::filesystem::path manifest_;
+    std::filesystem::path base_;
+    ManifestFields& fields_;
+    PresentationBuilder& out_;
+    std::vector<std::filesystem::path> screen_files_;
+    std::map<std::string, ScreenId> screens_by_key_;
+    std::vector<FixedScreen> fixed_screens_;
+    std::vector<ScreenUse> screen_uses_;
+};
+
+}  // namespace authoring
