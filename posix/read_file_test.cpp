@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "posix/transfer.h"
-#include "testing/test_machine.h"
+#include "testing/temporary_directory.h"
 
 namespace posix {
 namespace {

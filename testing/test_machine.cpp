@@ -1,8 +1,5 @@
 #include "testing/test_machine.h"
 
-#include <unistd.h>
-#include <atomic>
-
 namespace testing_support {
 
 namespace {
@@ -31,19 +28,6 @@ std::string row_text(const console::Machine& machine, int row) {
     std::string text = text_at(machine, 1, row, console::screen_columns);
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
-}
-
-TemporaryDirectory::TemporaryDirectory() {
-    static std::atomic<unsigned> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("textdeck-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-}
-
-TemporaryDirectory::~TemporaryDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
 }
 
 }  // namespace testing_support

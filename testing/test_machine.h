@@ -3,11 +3,11 @@
 // A machine on the headless front end, and readers for what its screen shows.
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
 #include "console/machine.h"
 #include "headless/headless_front_end.h"
+#include "testing/temporary_directory.h"
 
 namespace testing_support {
 
@@ -22,18 +22,4 @@ std::uint8_t attribute_at(const console::Machine& machine, int column, int row);
 std::string text_at(const console::Machine& machine, int column, int row, int length);
 // The whole row with trailing blanks removed.
 std::string row_text(const console::Machine& machine, int row);
-
-// A fresh directory for the test, removed again with everything in it.
-class TemporaryDirectory {
-public:
-    TemporaryDirectory();
-    ~TemporaryDirectory();
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 }  // namespace testing_support
