@@ -31,9 +31,9 @@ constexpr std::uint8_t bel = 0x07;
 constexpr std::uint8_t ctrl_c = 0x03;
 constexpr std::uint8_t delete_byte = 0x7F;
 
-constexpr KeyStroke escape_key{27, 1};
-constexpr KeyStroke backspace_key{8, 14};
-constexpr KeyStroke break_stroke{3, 46};
+constexpr KeyStroke escape_key = console::control_character_key(console::ControlCharacterKey::escape, {});
+constexpr KeyStroke backspace_key = console::control_character_key(console::ControlCharacterKey::backspace, {});
+constexpr KeyStroke break_stroke = console::control_keys[ctrl_c];
 
 // ---------------------------------------------------------------------------------------------
 // BIOS keystrokes (US keyboard): console/bios_keys.h
@@ -161,7 +161,7 @@ struct KeypadKey {
     KeyStroke key;
 };
 constexpr std::array<KeypadKey, 18> ss3_keypad_keys = {{
-    {'M', {13, 28}},
+    {'M', console::control_character_key(console::ControlCharacterKey::enter, {})},
     {'X', {'=', 13}},
     {'j', {'*', 55}},
     {'k', {'+', 78}},

@@ -26,6 +26,7 @@
 #include <iostream>
 #include <string>
 
+#include "console/bios_keys.h"
 #include "console/console_writer.h"
 #include "console/machine.h"
 #include "console/palette_fade.h"
@@ -80,7 +81,7 @@ console::KeyStroke next_keystroke(Machine& machine) {
 }
 
 void echo_keys(Machine& machine) {
-    constexpr console::KeyStroke escape{27, 1};
+    constexpr console::KeyStroke escape = console::control_character_key(console::ControlCharacterKey::escape, {});
     draw_page(machine);
     for (int count = 1;; ++count) {
         const console::KeyStroke key = next_keystroke(machine);
