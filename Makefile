@@ -112,7 +112,7 @@ test-clang: test-packages
 release: release-packages
 	@echo "Building textdeck into $(RELEASE_DIR)"
 	@cmake -S . -B $(RELEASE_DIR) --log-level=WARNING -DCMAKE_BUILD_TYPE=Release -DTEXTDECK_SANITIZE=OFF \
-	  -DTEXTDECK_TESTS=OFF -DTEXTDECK_BENCH=OFF -DTEXTDECK_WEB_PAGE=$(WEB_PAGE) -DCMAKE_RULE_MESSAGES=OFF
+	  -DTEXTDECK_TESTS=OFF -DTEXTDECK_BENCH=OFF -DTEXTDECK_WEB_PAGE=$(WEB_PAGE) -DCMAKE_RULE_MESSAGES=OFF >/dev/null
 	@cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 demo: release
