@@ -11,6 +11,7 @@
 # make test-clang  the clang build alone (build/test-clang)
 # make bench       build optimised with the benchmarks (build/bench) and run them
 # WEB_PAGE=ON      with demo, release or install: build the web page template too (Emscripten)
+# make print-packages LIST=PLAY_PACKAGES   one package list (testing/package_cost.sh counts it)
 # Missing Debian packages are installed with apt-get when run as root; otherwise the exact
 # apt-get line is printed and make stops. Playing needs only PLAY_PACKAGES; the tests, the
 # benchmarks and the web page bring the rest.
