@@ -22,12 +22,31 @@ constexpr std::string_view take_bytes = "\x1b[?1049h\x1b[?7l\x1b[?25l";
 // The reverse of take_bytes, preceded by the end of any colour a signal cut short.
 constexpr std::string_view restore_bytes = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
 
-// Ending signals: the terminal goes back, then the signal does what it would have done.
-constexpr std::array<int, 9> ending_signals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
-                                               SIGBUS,  SIGFPE, SIGILL, SIGABRT};
-// Left unblocked while a frame is written: a fault raised while blocked kills without the
-// handler, and a job-control stop only pauses the write.
-constexpr std::array<int, 6> unblocked_signals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTTOU, SIGTTIN};
+// Signals whose default action ends the process (or dumps core), besides the real-time ones,
+// which do too: the terminal goes back, then the signal does what it would have done.
+// SIGKILL cannot be caught; SIGTSTP, SIGCONT and SIGWINCH are the owner's.
+constexpr int fixed_ending_signals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
+    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+
+sigset_t ending_signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int ending : fixed_ending_signals) sigaddset(&set, ending);
+    for (int real_time = SIGRTMIN; real_time <= SIGRTMAX; ++real_time) sigaddset(&set, real_time);
+    return set;
+}
+
+// Left unblocked while a frame is written: a fault (or a trap) raised while blocked kills
+// without the handler, and a job-control stop only pauses the write.
+constexpr std::array<int, 8> unblocked_signals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGTTOU, SIGTTIN};
 constexpr std::array<int, 3> owner_signals = {SIGTSTP, SIGCONT, SIGWINCH};
 
 // What the signal handlers must reach, and nothing else.
@@ -42,7 +61,10 @@ struct SignalShared {
     std::size_t owner_restore_size = 0;
     int wake_read_fd = -1;
     int wake_write_fd = -1;
-    std::array<struct sigaction, ending_signals.size()> ending_previous{};
+    // By signal number: what each ending signal did before the session's handler went in, for
+    // the signals in ending_installed.
+    std::array<struct sigaction, NSIG> ending_previous{};
+    sigset_t ending_installed{};
     std::array<struct sigaction, owner_signals.size()> owner_previous{};
     bool held = false;  // a session holds the terminal (touched outside handlers only)
     // Where the crash handlers run when the stack itself has overflowed.
@@ -68,10 +90,8 @@ void wake_owner() {
 void on_ending_signal(int signal_number) {
     const int saved_errno = errno;
     restore_terminal();
-    for (std::size_t index = 0; index < ending_signals.size(); ++index) {
-        if (ending_signals[index] == signal_number) {
-            ::sigaction(signal_number, &shared.ending_previous[index], nullptr);
-        }
+    if (signal_number > 0 && signal_number < NSIG) {
+        ::sigaction(signal_number, &shared.ending_previous[static_cast<std::size_t>(signal_number)], nullptr);
     }
     // Still blocked while the handler runs: it arrives, with the old disposition, on return; a
     // fault returns to the faulting instruction and happens again.
@@ -126,9 +146,7 @@ sigset_t catchable_signals() {
 // would find it under way and end the process half restored), nor may the owner's signals
 // cut in.
 sigset_t restore_signals() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int ending : ending_signals) sigaddset(&set, ending);
+    sigset_t set = ending_signals();
     for (const int owner : owner_signals) sigaddset(&set, owner);
     return set;
 }
@@ -137,7 +155,10 @@ sigset_t restore_signals() {
 // terminal is back.
 sigset_t release_signals() {
     sigset_t set = catchable_signals();
-    for (const int ending : ending_signals) sigaddset(&set, ending);
+    const sigset_t endings = ending_signals();
+    for (int ending = 1; ending < NSIG; ++ending) {
+        if (sigismember(&endings, ending) == 1) sigaddset(&set, ending);
+    }
     return set;
 }
 
@@ -212,12 +233,15 @@ bool TerminalSession::take(bool ask) {
     shared.resized = 0;
     shared.continued = 0;
     ensure_alternate_stack();
-    for (std::size_t index = 0; index < ending_signals.size(); ++index) {
-        install(ending_signals[index], on_ending_signal, &shared.ending_previous[index]);
+    const sigset_t endings = ending_signals();
+    sigemptyset(&shared.ending_installed);
+    for (int ending = 1; ending < NSIG; ++ending) {
+        if (sigismember(&endings, ending) != 1) continue;
+        struct sigaction& previous = shared.ending_previous[static_cast<std::size_t>(ending)];
         // One who started us with a signal ignored (nohup) keeps it ignored.
-        if (shared.ending_previous[index].sa_handler == SIG_IGN) {
-            ::sigaction(ending_signals[index], &shared.ending_previous[index], nullptr);
-        }
+        if (::sigaction(ending, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) continue;
+        install(ending, on_ending_signal, nullptr);
+        sigaddset(&shared.ending_installed, ending);
     }
     install(SIGTSTP, on_stop_signal, &shared.owner_previous[0]);
     install(SIGCONT, on_continue_signal, &shared.owner_previous[1]);
@@ -262,9 +286,12 @@ void TerminalSession::release() {
         ::sigaction(owner_signals[owner_signals.size() - 1 - index],
                     &shared.owner_previous[owner_signals.size() - 1 - index], nullptr);
     }
-    for (std::size_t index = ending_signals.size(); index-- > 0;) {
-        ::sigaction(ending_signals[index], &shared.ending_previous[index], nullptr);
+    for (int ending = NSIG - 1; ending > 0; --ending) {
+        if (sigismember(&shared.ending_installed, ending) == 1) {
+            ::sigaction(ending, &shared.ending_previous[static_cast<std::size_t>(ending)], nullptr);
+        }
     }
+    sigemptyset(&shared.ending_installed);
     ::close(shared.wake_read_fd);
     ::close(shared.wake_write_fd);
     shared.wake_read_fd = -1;

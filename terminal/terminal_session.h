@@ -13,9 +13,11 @@
 // to have written then (also_restore), then undoes the same steps in the reverse order.
 //
 // Every ending gives it back: release() on a normal end, end_as_hung_up() when the terminal's
-// input has ended, and the handlers on SIGTERM, SIGHUP, SIGINT, SIGQUIT and the crash signals,
-// which restore the terminal with async-signal-safe calls only and then end the process by the
-// same signal as if no handler had been there. SIGTSTP
+// input has ended, and the handlers on every signal whose default action ends the process or
+// dumps core (SIGTERM, SIGHUP, SIGINT, SIGQUIT, the crash signals, SIGUSR1, SIGALRM, SIGPIPE,
+// the real-time signals and the rest), which restore the terminal with async-signal-safe calls
+// only and then end the process by the same signal as if no handler had been there. A signal
+// ignored when the terminal is taken (as under nohup) gets no handler and stays ignored. SIGTSTP
 // gives the terminal back and stops; SIGCONT and SIGWINCH are reported to the owner (through
 // events() and the wake descriptor), which takes the terminal again or redraws.
 //
