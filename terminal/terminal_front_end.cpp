@@ -145,7 +145,8 @@ void TerminalFrontEnd::wait_until(Machine& machine, std::uint64_t deadline_us, b
     for (;;) {
         if (session_.taken()) handle_events(machine.display);
         std::uint64_t now = now_us();
-        input_.deliver(machine, now);
+        // Keys typed while the notice hides the page would act on what nobody sees.
+        input_.deliver(machine, now, notice_for_ ? TerminalInput::Keys::dropped : TerminalInput::Keys::delivered);
         if (key_arrived() || last_look) return;
         if (session_.taken() && blinking_shown() && shown_->blink_visible != console::blink_visible_at(now)) {
             draw(machine.display);

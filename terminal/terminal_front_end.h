@@ -22,6 +22,10 @@
 // finish gives the terminal back, then writes the line of an error stop again on the normal
 // screen (when it was written to the page), then standard output.
 //
+// While the terminal is too small for the page, a notice (render_size_notice) shows instead, and
+// keys typed meanwhile are dropped, since they would act on a page nobody sees; the break key
+// still ends the program.
+//
 // When the input ends (end of file, or a read error such as a hung-up terminal's), no key can
 // ever come, so the program ends instead of waiting: with the terminal taken, as a hang-up ends
 // it (TerminalSession::end_as_hung_up); before, with a ProgramEnd of hang_up_status.

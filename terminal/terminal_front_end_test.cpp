@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <string>
+#include <vector>
 
 #include "console/console_writer.h"
 #include "console/palette_fade.h"
@@ -162,6 +163,28 @@ TEST_F(TerminalFrontEndOnATerminal, EachPresentStartsFromWhatTheLastLeftOnTheTer
     machine.display.text_page[0] = 'y';
     front_end.present(machine.display);
     EXPECT_EQ(terminal.written(), "\x1b[?2026h\x1b[?25ly\r\x1b[?25h\x1b[?2026l");
+    front_end.finish(machine.display, 0);
+}
+
+TEST_F(TerminalFrontEndOnATerminal, KeysTypedWhileTheSizeNoticeShowsAreDroppedButTheBreakKeyIsNot) {
+    terminal.resize(80, 24);
+    console::clear_screen(machine);
+    front_end.present(machine.display);
+    EXPECT_NE(terminal.written().find("1 row taller"), std::string::npos);
+    // Enter, Down, B and a lone Esc, as typed to get past the notice, then the break key: the
+    // wait ends on the break alone.
+    terminal.send("\r\x1b[Bb\x1b\x03");
+    front_end.wait_until(machine, console::forever_us, true);
+    EXPECT_TRUE(machine.keyboard.break_pressed);
+    EXPECT_TRUE(machine.keyboard.buffer.empty());
+    // With the page back, keys count again, and nothing typed before arrives now.
+    machine.keyboard.break_pressed = false;
+    terminal.resize(80, 25);
+    front_end.present(machine.display);
+    terminal.send("x");
+    front_end.wait_until(machine, console::forever_us, true);
+    const std::vector<console::KeyStroke> expected = {{'x', 45}};
+    EXPECT_EQ(std::vector(machine.keyboard.buffer.begin(), machine.keyboard.buffer.end()), expected);
     front_end.finish(machine.display, 0);
 }
 

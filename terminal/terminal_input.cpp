@@ -19,13 +19,14 @@ void TerminalInput::add(std::span<const std::uint8_t> bytes, std::uint64_t now_u
     last_arrival_us_ = now_us;
 }
 
-void TerminalInput::deliver(Machine& machine, std::uint64_t now_us) {
-    const bool waited_out = now_us >= last_arrival_us_ + lone_escape_wait_us || pending_.size() > longest_prefix;
+void TerminalInput::deliver(Machine& machine, std::uint64_t now_us, Keys keys) {
+    const bool waited_out =
+        keys == Keys::dropped || now_us >= last_arrival_us_ + lone_escape_wait_us || pending_.size() > longest_prefix;
     std::size_t start = 0;
     while (start < pending_.size()) {
         const DecodedInput decoded = decode_key(std::span<const std::uint8_t>(pending_).subspan(start), waited_out);
         if (decoded.kind == DecodedInput::Kind::incomplete) break;
-        if (decoded.kind == DecodedInput::Kind::key) console::push_key(machine, decoded.key);
+        if (decoded.kind == DecodedInput::Kind::key && keys == Keys::delivered) console::push_key(machine, decoded.key);
         if (decoded.kind == DecodedInput::Kind::break_key) console::press_break(machine);
         // Always move on, so that no input can hold the loop.
         start += std::max<std::size_t>(1, std::min(decoded.consumed, pending_.size() - start));

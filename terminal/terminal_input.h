@@ -20,9 +20,12 @@ class TerminalInput {
 public:
     void add(std::span<const std::uint8_t> bytes, std::uint64_t now_us);
 
+    enum class Keys { delivered, dropped };
     // Decodes the keys that are complete into the machine's keyboard (Ctrl-C as the break key);
     // a prefix left waiting since lone_escape_wait_us before now_us counts as what it stands for.
-    void deliver(Machine& machine, std::uint64_t now_us);
+    // With the keys dropped, only the break key arrives, and nothing is left waiting to arrive
+    // later: a prefix counts at once.
+    void deliver(Machine& machine, std::uint64_t now_us, Keys keys = Keys::delivered);
 
     // When a waiting prefix will count on its own; forever_us when none waits.
     std::uint64_t prefix_deadline_us() const;

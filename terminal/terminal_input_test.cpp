@@ -60,5 +60,13 @@ TEST_F(TerminalInputTest, ControlCIsTheBreakKey) {
     EXPECT_TRUE(keys().empty());
 }
 
+TEST_F(TerminalInputTest, DroppedKeysLeaveOnlyTheBreakKeyAndNothingWaiting) {
+    arrive("a\x1b[B\x03\x1b", 1000);
+    input.deliver(machine, 1000, TerminalInput::Keys::dropped);
+    EXPECT_TRUE(keys().empty());
+    EXPECT_TRUE(machine.keyboard.break_pressed);
+    EXPECT_EQ(input.prefix_deadline_us(), console::forever_us) << "the Esc would arrive later";
+}
+
 }  // namespace
 }  // namespace terminal

@@ -1,6 +1,8 @@
 #include "terminal/terminal_renderer.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/ascii.h"
@@ -265,37 +267,91 @@ std::size_t changed_cell_count(const DisplayState* previous, const DisplayState&
     return changed;
 }
 
-std::string render_size_notice(int columns, int rows, const RenderOptions& options) {
-    std::string message = "textdeck needs a terminal of at least ";
-    append_number(message, console::screen_columns);
-    message += " x ";
-    append_number(message, console::screen_rows);
-    message += " characters; this one is ";
-    append_number(message, static_cast<unsigned>(std::max(columns, 0)));
-    message += " x ";
-    append_number(message, static_cast<unsigned>(std::max(rows, 0)));
-    message += ".";
+namespace {
 
-    // Word-wrapped to the width there is; auto-wrap is off, so nothing may run past the edge.
-    const std::size_t width = static_cast<std::size_t>(std::max(columns, 1));
+// "1 row", "5 rows".
+std::string count_of(int count, std::string_view unit) {
+    std::string out;
+    append_number(out, static_cast<unsigned>(count));
+    out += ' ';
+    out += unit;
+    if (count != 1) out += 's';
+    return out;
+}
+
+// Word-wrapped to the width; a word longer than the width is cut where the width ends.
+std::vector<std::string> wrapped(std::string_view text, std::size_t width) {
     std::vector<std::string> lines;
     std::size_t start = 0;
-    while (start < message.size()) {
-        std::size_t end = std::min(message.size(), start + width);
-        if (end < message.size()) {
-            const std::size_t space = message.rfind(' ', end);
-            if (space != std::string::npos && space > start) end = space;
+    while (start < text.size()) {
+        std::size_t end = std::min(text.size(), start + width);
+        if (end < text.size()) {
+            const std::size_t space = text.rfind(' ', end);
+            if (space != std::string_view::npos && space > start) end = space;
         }
-        lines.push_back(message.substr(start, end - start));
+        lines.emplace_back(text.substr(start, end - start));
         start = end;
-        while (start < message.size() && message[start] == ' ') ++start;
+        while (start < text.size() && text[start] == ' ') ++start;
     }
+    return lines;
+}
 
+// The notice's lines for the terminal's size, the longest telling that fits: what is needed and
+// what there is, then how to go on. An empty line is a gap.
+std::vector<std::string> size_notice_lines(int columns, int rows) {
+    const auto size_text = [](int width, int height) {
+        std::string out;
+        append_number(out, static_cast<unsigned>(std::max(width, 0)));
+        out += " x ";
+        append_number(out, static_cast<unsigned>(std::max(height, 0)));
+        return out;
+    };
+    const std::string needed = size_text(console::screen_columns, console::screen_rows);
+    const std::string there = size_text(columns, rows);
+    std::string growth;
+    if (columns < console::screen_columns) growth = count_of(console::screen_columns - columns, "column") + " wider";
+    if (rows < console::screen_rows) {
+        if (!growth.empty()) growth += " and ";
+        growth += count_of(console::screen_rows - rows, "row") + " taller";
+    }
+    const std::string problem =
+        "textdeck needs a terminal of at least " + needed + " characters; this one is " + there + ".";
+    const std::string way_on = "Make the window " + growth + " to go on, or press Ctrl-C to leave.";
+    const std::string short_problem = "Needs " + needed + "; this is " + there + ".";
+    const std::string short_way_on = "Make it " + growth + ", or Ctrl-C to leave.";
+    const std::string shortest_way_on = "Enlarge it, or Ctrl-C to leave.";
+    const std::vector<std::vector<std::string_view>> tellings = {
+        {problem, "", way_on},
+        {problem, way_on},
+        {short_problem, short_way_on},
+        {short_problem, shortest_way_on},
+    };
+    const std::size_t width = static_cast<std::size_t>(std::max(columns, 1));
+    const std::size_t height = static_cast<std::size_t>(std::max(rows, 1));
+    std::vector<std::string> lines;
+    for (const std::vector<std::string_view>& telling : tellings) {
+        lines.clear();
+        for (const std::string_view paragraph : telling) {
+            if (paragraph.empty()) lines.emplace_back();
+            for (std::string& line : wrapped(paragraph, width)) lines.push_back(std::move(line));
+        }
+        if (lines.size() <= height) return lines;
+    }
+    lines.resize(height);  // the shortest telling, as much of it as there is room for
+    return lines;
+}
+
+}  // namespace
+
+std::string render_size_notice(int columns, int rows, const RenderOptions& options) {
+    const std::vector<std::string> lines = size_notice_lines(columns, rows);
     std::string out(options.synchronized_output ? begin_sync : std::string_view());
     out += hide_cursor_bytes;
     out += "\x1b[0m\x1b[2J";
+    // Auto-wrap is off, and nothing is written past the edges: the lines fit both ways.
     const int first_row = std::max(1, (rows - static_cast<int>(lines.size())) / 2 + 1);
     for (std::size_t line = 0; line < lines.size(); ++line) {
+        if (lines[line].empty()) continue;
         const int column = std::max(1, (columns - static_cast<int>(lines[line].size())) / 2 + 1);
         append_cursor_position(out, column, first_row + static_cast<int>(line));
         out += lines[line];

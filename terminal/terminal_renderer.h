@@ -146,7 +146,9 @@ std::string render_frame(const DisplayState* previous, const DisplayState& curre
 // How many cells look different (all of them without a previous state).
 std::size_t changed_cell_count(const DisplayState* previous, const DisplayState& current, ColourMode mode);
 
-// Shown instead of the page while the terminal is smaller than the page.
+// Shown instead of the page while the terminal is smaller than the page: the size needed and the
+// size there is, and how to go on (so many columns wider and rows taller) or leave (Ctrl-C),
+// shortened for a terminal too small for all of it; never past its edges.
 std::string render_size_notice(int columns, int rows, const RenderOptions& options = {});
 
 }  // namespace terminal

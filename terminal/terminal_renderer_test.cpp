@@ -590,30 +590,53 @@ TEST(ColourMode, GreysAndDarkColoursFindTheRampAndTheCube) {
     EXPECT_EQ(nearest_xterm_256({255, 0, 0}), 196);
 }
 
-// The notice's text, with the cursor moves taken out.
-std::string notice_text(std::string_view bytes, int columns) {
+// The notice's lines, each checked to lie within the terminal, joined by spaces.
+std::string notice_text(std::string_view bytes, int columns, int rows) {
     std::string text;
     std::size_t at = 0;
-    while ((at = bytes.find("H", bytes.find("\x1b[", at))) != std::string_view::npos) {
-        ++at;
+    while ((at = bytes.find("\x1b[", at)) != std::string_view::npos) {
+        at += 2;
+        const std::size_t final_byte = bytes.find_first_not_of("0123456789;", at);
+        if (final_byte == std::string_view::npos) break;
+        if (bytes[final_byte] != 'H') continue;  // not a cursor move
+        const std::string_view parameters = bytes.substr(at, final_byte - at);
+        const std::size_t separator = parameters.find(';');
+        const int row = parameters.empty() ? 1 : std::stoi(std::string(parameters.substr(0, separator)));
+        const int column =
+            separator == std::string_view::npos ? 1 : std::stoi(std::string(parameters.substr(separator + 1)));
+        at = final_byte + 1;
         const std::size_t end = std::min(bytes.find('\x1b', at), bytes.size());
         const std::string_view line = bytes.substr(at, end - at);
-        EXPECT_LE(line.size(), static_cast<std::size_t>(columns));
+        EXPECT_GE(column, 1);
+        EXPECT_LE(column - 1 + static_cast<int>(line.size()), columns) << line;
+        EXPECT_LE(row, rows) << line;
         if (!text.empty()) text += ' ';
         text += line;
-        at = end;
-        if (end == bytes.size()) break;
     }
     return text;
 }
 
-TEST(TerminalRenderer, SizeNoticeNamesBothSizesWithinTheWidth) {
-    const std::string message = "textdeck needs a terminal of at least 80 x 25 characters; this one is ";
-    for (const int columns : {79, 30, 12}) {
-        const std::string notice = render_size_notice(columns, 20);
+TEST(TerminalRenderer, SizeNoticeTellsBothSizesAndHowToGoOnWithinTheTerminal) {
+    const std::string needs = "textdeck needs a terminal of at least 80 x 25 characters; this one is ";
+    const struct {
+        int columns;
+        int rows;
+        std::string text;
+    } cases[] = {
+        {80, 24, needs + "80 x 24. Make the window 1 row taller to go on, or press Ctrl-C to leave."},
+        {79, 20,
+         needs + "79 x 20. Make the window 1 column wider and 5 rows taller to go on, or press Ctrl-C to leave."},
+        {12, 20,
+         needs + "12 x 20. Make the window 68 columns wider and 5 rows taller to go on, or press Ctrl-C to leave."},
+        {40, 3, "Needs 80 x 25; this is 40 x 3. Make it 40 columns wider and 22 rows taller, or Ctrl-C to leave."},
+        {20, 5, "Needs 80 x 25; this is 20 x 5. Enlarge it, or Ctrl-C to leave."},
+        {6, 1, "Needs"},
+    };
+    for (const auto& test : cases) {
+        const std::string notice = render_size_notice(test.columns, test.rows);
         EXPECT_TRUE(notice.starts_with(std::string(sync_on) + "\x1b[?25l\x1b[0m\x1b[2J"));
         EXPECT_TRUE(notice.ends_with(sync_off));
-        EXPECT_EQ(notice_text(notice, columns), message + std::to_string(columns) + " x 20.") << columns;
+        EXPECT_EQ(notice_text(notice, test.columns, test.rows), test.text) << test.columns << " x " << test.rows;
     }
 }
 

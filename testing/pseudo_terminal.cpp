@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -45,6 +46,13 @@ void PseudoTerminal::send(std::string_view bytes) {
     }
     // A pseudo-terminal takes far more than a test sends before the other side reads.
     [[maybe_unused]] const ssize_t sent = ::write(emulator_fd_, bytes.data(), bytes.size());
+}
+
+void PseudoTerminal::resize(int columns, int rows) {
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    ::ioctl(terminal_fd_, TIOCSWINSZ, &size);
 }
 
 void PseudoTerminal::hang_up() {

@@ -24,6 +24,9 @@ public:
     // What the emulator sends, keys or answers, as they are: the terminal side is put in raw mode
     // first, so that its line discipline neither echoes them nor holds them back for a line end.
     void send(std::string_view bytes);
+    // Like a terminal emulator whose window was made this size (no one is signalled: the
+    // pseudo-terminal is no one's controlling terminal).
+    void resize(int columns, int rows);
     // Like a terminal emulator that went away: the terminal side reads an error from then on.
     void hang_up();
 

@@ -55,15 +55,39 @@ wait_until "status 0 after Esc" shows "status=0"
 expect_restored "a normal exit"
 
 # --- Too small a window: a notice, then the page again ---------------------------------------
+# Keys typed while the notice shows are dropped: the first key after it is key 1.
 start_probe page
 tm resize-window -t pane -x 60 -y 20
 wait_until "the size notice" shows "this one is 60 x 20."
 shows "textdeck needs a terminal of at least 80 x 25" || fail "notice text"
+shows "Make the window 20 columns wider and 5 rows taller to go on," || fail "notice says how to go on"
+shows "or press Ctrl-C to leave." || fail "notice says how to leave"
+tm send-keys -t pane Enter Down Escape b
+tm resize-window -t pane -x 80 -y 24
+wait_until "the size notice at 80 x 24" shows "Make the window 1 row taller to go on, or press Ctrl-C to leave."
+tm resize-window -t pane -x 20 -y 8
+# Shortened to fit, and nothing of it cut off at the edge.
+notice_read() { plain | sed -e 's/^ *//' -e '/^$/d' | paste -sd' '; }
+short_notice="Needs 80 x 25; this is 20 x 8. Make it 60 columns wider and 17 rows taller, or Ctrl-C to leave."
+wait_until "the size notice at 20 x 8" shows "Ctrl-C"
+[[ $(notice_read) == "$short_notice" ]] || fail "the notice at 20 x 8: '$(notice_read)'"
 tm resize-window -t pane -x 100 -y 30
 wait_until "the page after growing" shows "textdeck terminal probe"
 shows "needs a terminal" && fail "notice left behind"
+shows "key 1:" && fail "a key typed under the notice reached the page"
+number=0
+key a 97 30
 tm send-keys -t pane Escape
 wait_until "status 0 after the resize" shows "status=0"
+
+# The break key still ends the program under the notice.
+start_probe page
+tm resize-window -t pane -x 80 -y 24
+wait_until "the size notice before the break" shows "1 row taller"
+tm send-keys -t pane C-c
+wait_until "status 255 after Ctrl-C under the notice" shows "status=255"
+tm resize-window -t pane -x 100 -y 30
+expect_restored "the break key under the notice"
 
 # --- A fade reaches the screen through the DAC -----------------------------------------------
 start_probe fade
@@ -194,7 +218,7 @@ shows "^C" || fail "^C line not on the normal screen after the fade"
 expect_restored "the break key in a fade"
 
 # --- Signals: terminate, hang up, crash, stop and continue -----------------------------------
-for signal in TERM:143 HUP:129; do
+for signal in TERM:143 HUP:129 USR1:138 ALRM:142 RTMIN:$((128 + $(kill -l RTMIN))); do
     start_probe wait
     kill -s "${signal%%:*}" "$(probe_pid)"
     wait_until "status ${signal##*:} after SIG${signal%%:*}" shows "status=${signal##*:}"
