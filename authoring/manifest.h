@@ -20,6 +20,9 @@ struct ManifestBuild {
     std::optional<PresentationBuilder> presentation;  // only when there are no errors
     std::vector<std::string> errors;                  // "FILE:LINE: FIELD: what is wrong"
     std::vector<std::string> warnings;                // values the player copes with, but oddly
+    // Past the first most_listed_messages (manifest_fields.h) of each, only how many more there were.
+    std::size_t errors_left_out = 0;
+    std::size_t warnings_left_out = 0;
     std::vector<std::filesystem::path> screen_files;  // every screen file it names: no build writes over one
     // Where the manifest sets a field of the records it builds, named as the manifest names it
     // ("menus[2].items[1].target"): "FILE:LINE: FIELD: " at the line of the field, else of the

@@ -31,6 +31,9 @@ std::optional<std::vector<std::uint8_t>> from_hex(std::string_view hex);
 // that holds it; nullopt when the manifest has none of it.
 std::optional<std::size_t> line_of(const toml::table& root, std::string_view field);
 
+// A manifest of a million mistakes is told by its first ones: no more are kept of each kind.
+inline constexpr std::size_t most_listed_messages = 100;
+
 class ManifestFields {
 public:
     explicit ManifestFields(const std::filesystem::path& manifest) : manifest_(manifest) {}
@@ -38,17 +41,20 @@ public:
     // "FILE:LINE: "
     std::string where(std::size_t line) const { return manifest_.string() + ":" + std::to_string(line) + ": "; }
     void error(const toml::node& node, const std::string& field, const std::string& message) {
-        errors_.push_back(where(node.source().begin.line) + field + ": " + message);
+        add_error(where(node.source().begin.line) + field + ": " + message);
     }
     void warning(const toml::node& node, const std::string& field, const std::string& message) {
-        warnings_.push_back(where(node.source().begin.line) + field + ": " + message);
+        add_warning(where(node.source().begin.line) + field + ": " + message);
     }
     // A mistake whose message names its place itself.
-    void add_error(std::string message) { errors_.push_back(std::move(message)); }
-    void add_warning(std::string message) { warnings_.push_back(std::move(message)); }
+    void add_error(std::string message) { keep(errors_, errors_left_out_, std::move(message)); }
+    void add_warning(std::string message) { keep(warnings_, warnings_left_out_, std::move(message)); }
 
+    // The first most_listed_messages of each, in order, and how many more there were.
     const std::vector<std::string>& errors() const { return errors_; }
     const std::vector<std::string>& warnings() const { return warnings_; }
+    std::size_t errors_left_out() const { return errors_left_out_; }
+    std::size_t warnings_left_out() const { return warnings_left_out_; }
 
     void check_keys(const toml::table& table, const std::set<std::string>& known, const std::string& prefix);
 
@@ -102,9 +108,19 @@ public:
     }
 
 private:
+    static void keep(std::vector<std::string>& messages, std::size_t& left_out, std::string message) {
+        if (messages.size() < most_listed_messages) {
+            messages.push_back(std::move(message));
+        } else {
+            ++left_out;
+        }
+    }
+
     std::filesystem::path manifest_;
     std::vector<std::string> errors_;
     std::vector<std::string> warnings_;
+    std::size_t errors_left_out_ = 0;
+    std::size_t warnings_left_out_ = 0;
 };
 
 }  // namespace authoring
