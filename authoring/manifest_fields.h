@@ -18,6 +18,7 @@
 
 #include <toml++/toml.h>
 
+#include "authoring/manifest.h"
 #include "authoring/record_encoder.h"
 #include "authoring/text_import.h"
 #include "player/records.h"
@@ -30,9 +31,6 @@ std::optional<std::vector<std::uint8_t>> from_hex(std::string_view hex);
 // The line of a field ("menus[2].items[1].column") in the manifest, or of the nearest table
 // that holds it; nullopt when the manifest has none of it.
 std::optional<std::size_t> line_of(const toml::table& root, std::string_view field);
-
-// A manifest of a million mistakes is told by its first ones: no more are kept of each kind.
-inline constexpr std::size_t most_listed_messages = 100;
 
 class ManifestFields {
 public:
