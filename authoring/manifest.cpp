@@ -15,6 +15,7 @@
 
 #include "authoring/manifest_checks.h"
 #include "authoring/manifest_fields.h"
+#include "authoring/manifest_nesting.h"
 #include "authoring/manifest_screens.h"
 #include "posix/read_file.h"
 
@@ -51,6 +52,12 @@ public:
 
     ManifestBuild read(std::string_view text) {
         ManifestBuild result;
+        if (const std::optional<std::size_t> line = line_nested_too_deep(text)) {
+            fields_.add_error(fields_.where(*line) + "TOML nesting: the keys, tables and arrays here nest more than " +
+                              std::to_string(most_manifest_nesting) + " deep; a manifest needs 4 at most");
+            result.errors = fields_.errors();
+            return result;
+        }
         auto root = std::make_shared<toml::table>();
         try {
             *root = toml::parse(text, manifest_.string());
@@ -67,6 +74,8 @@ public:
         };
         result.errors = fields_.errors();
         result.warnings = fields_.warnings();
+        result.errors_left_out = fields_.errors_left_out();
+        result.warnings_left_out = fields_.warnings_left_out();
         result.screen_files = screens_.screen_files();
         if (result.errors.empty()) result.presentation = std::move(out_);
         return result;

@@ -4,6 +4,7 @@
 // settings, the frame, the intro and exit screens, the menus and their items) with its screens
 // in files beside it (.bin raw screen images, .ans ANSI art, .txt plain text) or inline.
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -16,10 +17,16 @@
 
 namespace authoring {
 
+// A manifest of a million mistakes is told by its first ones: no more are kept of each kind.
+inline constexpr std::size_t most_listed_messages = 100;
+
 struct ManifestBuild {
     std::optional<PresentationBuilder> presentation;  // only when there are no errors
     std::vector<std::string> errors;                  // "FILE:LINE: FIELD: what is wrong"
     std::vector<std::string> warnings;                // values the player copes with, but oddly
+    // Past the first most_listed_messages of each, only how many more there were.
+    std::size_t errors_left_out = 0;
+    std::size_t warnings_left_out = 0;
     std::vector<std::filesystem::path> screen_files;  // every screen file it names: no build writes over one
     // Where the manifest sets a field of the records it builds, named as the manifest names it
     // ("menus[2].items[1].target"): "FILE:LINE: FIELD: " at the line of the field, else of the

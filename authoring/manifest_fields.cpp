@@ -52,7 +52,7 @@ void ManifestFields::check_keys(const toml::table& table, const std::set<std::st
                                 const std::string& prefix) {
     for (auto&& [key, node] : table) {
         if (known.count(std::string(key.str())) == 0) {
-            errors_.push_back(where(key.source().begin.line) + prefix + std::string(key.str()) + ": unknown key");
+            add_error(where(key.source().begin.line) + prefix + std::string(key.str()) + ": unknown key");
         }
     }
 }

@@ -18,6 +18,7 @@
 
 #include <toml++/toml.h>
 
+#include "authoring/manifest.h"
 #include "authoring/record_encoder.h"
 #include "authoring/text_import.h"
 #include "player/records.h"
@@ -38,17 +39,20 @@ public:
     // "FILE:LINE: "
     std::string where(std::size_t line) const { return manifest_.string() + ":" + std::to_string(line) + ": "; }
     void error(const toml::node& node, const std::string& field, const std::string& message) {
-        errors_.push_back(where(node.source().begin.line) + field + ": " + message);
+        add_error(where(node.source().begin.line) + field + ": " + message);
     }
     void warning(const toml::node& node, const std::string& field, const std::string& message) {
-        warnings_.push_back(where(node.source().begin.line) + field + ": " + message);
+        add_warning(where(node.source().begin.line) + field + ": " + message);
     }
     // A mistake whose message names its place itself.
-    void add_error(std::string message) { errors_.push_back(std::move(message)); }
-    void add_warning(std::string message) { warnings_.push_back(std::move(message)); }
+    void add_error(std::string message) { keep(errors_, errors_left_out_, std::move(message)); }
+    void add_warning(std::string message) { keep(warnings_, warnings_left_out_, std::move(message)); }
 
+    // The first most_listed_messages of each, in order, and how many more there were.
     const std::vector<std::string>& errors() const { return errors_; }
     const std::vector<std::string>& warnings() const { return warnings_; }
+    std::size_t errors_left_out() const { return errors_left_out_; }
+    std::size_t warnings_left_out() const { return warnings_left_out_; }
 
     void check_keys(const toml::table& table, const std::set<std::string>& known, const std::string& prefix);
 
@@ -102,9 +106,19 @@ public:
     }
 
 private:
+    static void keep(std::vector<std::string>& messages, std::size_t& left_out, std::string message) {
+        if (messages.size() < most_listed_messages) {
+            messages.push_back(std::move(message));
+        } else {
+            ++left_out;
+        }
+    }
+
     std::filesystem::path manifest_;
     std::vector<std::string> errors_;
     std::vector<std::string> warnings_;
+    std::size_t errors_left_out_ = 0;
+    std::size_t warnings_left_out_ = 0;
 };
 
 }  // namespace authoring

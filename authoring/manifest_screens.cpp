@@ -1,5 +1,8 @@
 #include "authoring/manifest_screens.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -21,7 +24,61 @@ constexpr std::size_t most_screen_bytes = console::max_screen_lines * console::l
 const std::set<std::string> screen_keys = {"file",        "text",   "format", "attribute",
                                            "ice_colours", "offset", "start",  "end"};
 
+// A file's name as messages show it: control characters, which would act on the terminal that
+// shows the message, are written as \xNN.
+std::string shown_name(std::string_view name) {
+    std::string shown;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            constexpr char digits[] = "0123456789abcdef";
+            shown += {'\\', 'x', digits[byte >> 4], digits[byte & 0xF]};
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+// The kind of screen a file's extension names ("ans"), in lower case.
+std::string kind_of_name(const std::string& file) {
+    std::string extension = console::ascii_lower(std::filesystem::path(file).extension().string());
+    if (!extension.empty()) extension.erase(0, 1);
+    return extension;
+}
+
+// Whether `path` (made absolute and without links) is `directory` or lies below it.
+bool lies_in(const std::filesystem::path& path, const std::filesystem::path& directory) {
+    const auto [in_directory, in_path] = std::mismatch(directory.begin(), directory.end(), path.begin(), path.end());
+    return in_directory == directory.end();
+}
+
 }  // namespace
+
+// A manifest names the files of its own presentation, which lie beside it: one that leads
+// elsewhere is read, as a shared screen may well be, but told, so that whoever builds a
+// manifest they did not write sees what it takes into the file; the system's own files under
+// /proc and /sys are no screens and are not read at all.
+bool ManifestScreens::placed_where_it_may(const toml::node& node, const std::string& field, const std::string& file,
+                                          const std::filesystem::path& path) {
+    std::error_code failed;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(path, failed);
+    if (failed) return true;  // reading it tells why not
+    for (const char* system : {"/proc", "/sys"}) {
+        if (!lies_in(real, system)) continue;
+        error(node, field,
+              "\"" + shown_name(file) + "\" is " + shown_name(real.string()) + ", a file of the system under " +
+                  system + ", not a screen");
+        return false;
+    }
+    const std::filesystem::path home = std::filesystem::weakly_canonical(base_, failed);
+    if (!failed && !lies_in(real, home)) {
+        warning(node, field,
+                "\"" + shown_name(file) + "\" is " + shown_name(real.string()) + ", outside the manifest's directory " +
+                    shown_name(home.string()));
+    }
+    return true;
+}
 
 ManifestScreens::ManifestScreens(const std::filesystem::path& manifest, ManifestFields& fields,
                                  PresentationBuilder& out)
@@ -118,22 +175,52 @@ std::optional<ManifestScreens::Screen> ManifestScreens::read_screen(const toml::
     return Screen{id, std::nullopt};
 }
 
-// The screen a file or text makes, read once however often it is named.
+// The screen a file or text makes, read once however often it is named: a file is known by
+// its device and inode, whatever path or link names it.
 std::optional<ScreenId> ManifestScreens::screen_of(const toml::node& node, const std::string& field,
                                                    const std::string& file, const std::optional<std::string>& text,
                                                    const ScreenOptions& options) {
     const auto& [format, attribute, ice_colours, offset] = options;
     std::ostringstream key_text;
-    key_text << (text ? "text:" + *text : "file:" + file) << '|' << format.value_or("") << '|'
-             << (attribute ? int{*attribute} : -1) << '|' << (ice_colours ? int{*ice_colours} : -1) << '|'
+    if (text) {
+        key_text << "text:" << *text;
+    } else {
+        struct stat status {};
+        if (::stat((base_ / file).c_str(), &status) == 0) {
+            key_text << "inode:" << status.st_dev << ':' << status.st_ino;
+        } else {
+            key_text << "file:" << file;
+        }
+        key_text << '|' << format.value_or(kind_of_name(file));
+    }
+    key_text << '|' << (attribute ? int{*attribute} : -1) << '|' << (ice_colours ? int{*ice_colours} : -1) << '|'
              << (offset ? std::to_string(*offset) : "");
     const auto known = screens_by_key_.find(key_text.str());
     if (known != screens_by_key_.end()) return known->second;
+    if (full_) return std::nullopt;
 
     const auto image = text ? text_screen_of(node, field, *text, attribute.value_or(0x07))
                             : load_screen_file(node, field, file, options);
     if (!image) return std::nullopt;
-    if (offset) fixed_screens_.push_back({*offset, *offset + image->size(), &node, field});
+    if (offset) {
+        fixed_screens_.push_back({*offset, *offset + image->size(), &node, field});
+        fixed_end_ = std::max<std::uint64_t>(fixed_end_, *offset + image->size());
+    } else {
+        // Laid out as it is read, so that reading stops at the first screen past the largest
+        // file, not after all of them are held. The records and screens still to come only
+        // push it further.
+        const std::uint64_t start = std::max<std::uint64_t>(out_.records_size(), fixed_end_) + laid_out_bytes_;
+        const std::uint64_t end = start + image->size();
+        if (end > max_file_size) {
+            error(node, field,
+                  "the screen would take bytes " + std::to_string(start) + ".." + std::to_string(end - 1) +
+                      " at the earliest, and its range would end past " + std::to_string(max_file_size) +
+                      ", the largest offset a presentation file can hold; no screen named after it is read");
+            full_ = true;
+            return std::nullopt;
+        }
+        laid_out_bytes_ += image->size();
+    }
     const ScreenId id = out_.add_screen(*image, offset);
     screen_uses_.push_back({&node, offset ? field + ".offset" : field});
     screens_by_key_.emplace(key_text.str(), id);
@@ -148,15 +235,14 @@ std::optional<ScreenImage> ManifestScreens::load_screen_file(const toml::node& n
                                                              const std::string& file, const ScreenOptions& options) {
     const std::filesystem::path path = base_ / file;
     screen_files_.push_back(path);
-    std::string extension = console::ascii_lower(path.extension().string());
-    if (!extension.empty()) extension.erase(0, 1);
-    const std::string kind = options.format.value_or(extension);
+    if (!placed_where_it_may(node, field, file, path)) return std::nullopt;
+    const std::string kind = options.format.value_or(kind_of_name(file));
     const bool text = kind == "txt";
     const std::optional<ArtFormat> format = art_format_named(kind);
     if (!text && !format) {
         error(node, field,
-              "\"" + file + "\" is no screen file: use .txt or an art format's extension (" + art_format_names() +
-                  "), or name its format (format = \"ans\")");
+              "\"" + shown_name(file) + "\" is no screen file: use .txt or an art format's extension (" +
+                  art_format_names() + "), or name its format (format = \"ans\")");
         return std::nullopt;
     }
     const bool raw = format == ArtFormat::bin;
@@ -175,7 +261,7 @@ std::optional<ScreenImage> ManifestScreens::load_screen_file(const toml::node& n
     const posix::Result<std::vector<std::uint8_t>> contents =
         posix::read_file(path, {.limit = posix::SizeLimit{most, what, why},
                                 .regular_only = true,
-                                .named = "the screen file " + path.string()});
+                                .named = "the screen file " + shown_name(path.string())});
     if (!contents) {
         error(node, field, contents.problem());
         return std::nullopt;
@@ -187,17 +273,18 @@ std::optional<ScreenImage> ManifestScreens::load_screen_file(const toml::node& n
     const std::filesystem::path shown = manifest_.parent_path() / file;
     if (text) {
         return text_screen_of(node, field, std::string(bytes.begin(), bytes.end()), options.attribute.value_or(0x07),
-                              shown.string());
+                              shown_name(shown.string()));
     }
     // A screen placed at its offset is an unpacked file's, its bytes as the file held them.
     if (raw && options.offset) return bytes;
     posix::Result<ArtImport> imported = import_art(*format, bytes, options.ice_colours);
     if (!imported) {
         error(node, field,
-              file + " cannot be read as " + std::string(art_format_name(*format)) + ": " + imported.problem());
+              shown_name(file) + " cannot be read as " + std::string(art_format_name(*format)) + ": " +
+                  imported.problem());
         return std::nullopt;
     }
-    for (const std::string& note : imported.value().warnings) warning(node, field, file + ": " + note);
+    for (const std::string& note : imported.value().warnings) warning(node, field, shown_name(file) + ": " + note);
     return std::move(imported.value().image);
 }
 

@@ -2,8 +2,9 @@
 
 // The screens a manifest names: a screen file (.bin raw lines, art in one of the art formats,
 // .txt text), text given inline, or the stored range itself, alone or with the bytes placed at
-// an offset. Each file or text is read once however often it is named, and becomes a screen of
-// the presentation; what is amiss in one is told at the field that names it.
+// an offset. Each file or text is read once however often and by whatever path it is named,
+// and becomes a screen of the presentation, laid out as it is read; what is amiss in one is
+// told at the field that names it.
 
 #include <cstddef>
 #include <cstdint>
@@ -70,6 +71,8 @@ private:
         fields_.warning(node, field, message);
     }
 
+    bool placed_where_it_may(const toml::node& node, const std::string& field, const std::string& file,
+                             const std::filesystem::path& path);
     std::optional<ScreenImage> load_screen_file(const toml::node& node, const std::string& field,
                                                 const std::string& file, const ScreenOptions& options);
     std::optional<ScreenImage> text_screen_of(const toml::node& node, const std::string& field, std::string_view text,
@@ -83,6 +86,9 @@ private:
     PresentationBuilder& out_;
     std::vector<std::filesystem::path> screen_files_;
     std::map<std::string, ScreenId> screens_by_key_;
+    std::uint64_t fixed_end_ = 0;       // where the last screen placed at an offset ends
+    std::uint64_t laid_out_bytes_ = 0;  // the screens laid out after the records and those placed
+    bool full_ = false;                 // a screen did not fit: no more are read
     std::vector<FixedScreen> fixed_screens_;
     std::vector<ScreenUse> screen_uses_;
 };

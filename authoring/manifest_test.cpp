@@ -221,6 +221,113 @@ TEST_F(ManifestTest, ScreensMustEndWithinTheLargestFile) {
     EXPECT_EQ(last.presentation->range_of(0), (player::ScreenRange{2147483327, 2147483647}));
 }
 
+// The parser descends once a level: nesting tens of thousands deep is told, not a crash.
+TEST_F(ManifestTest, NestingFarDeeperThanAManifestNeedsIsAMistake) {
+    const auto repeated = [](const std::string& part, std::size_t times) {
+        std::string text;
+        for (std::size_t n = 0; n < times; ++n) text += part;
+        return text;
+    };
+    const std::size_t deep = 40000;
+    const std::string key = "a" + repeated(".a", deep - 1);
+    const std::string texts[] = {
+        "fade_delay = 1\n" + key + " = 1\n",
+        "fade_delay = 1\n[" + key + "]\n",
+        "fade_delay = 1\nx = " + repeated("{ a = ", deep) + "1" + repeated(" }", deep) + "\n",
+        "fade_delay = 1\nx = " + repeated("[", deep) + repeated("]", deep) + "\n",
+    };
+    for (const std::string& text : texts) {
+        const ManifestBuild result = read(text);
+        EXPECT_EQ(result.errors, std::vector<std::string>{manifest.string() +
+                                                          ":2: TOML nesting: the keys, tables and arrays here nest "
+                                                          "more than 100 deep; a manifest needs 4 at most"})
+            << text.substr(0, 40);
+    }
+    EXPECT_TRUE(read("fade_delay = 1\n" + repeated("[[menus]]\n", 255)).errors.empty());
+}
+
+// However a file is named, by other spellings of its path or through links, it is imported
+// once and stored once.
+TEST_F(ManifestTest, AFileIsImportedOnceWhateverNamesIt) {
+    std::filesystem::create_symlink("art.ans", directory.path() / "link.ans");
+    std::filesystem::create_hard_link(directory.path() / "art.ans", directory.path() / "other.ans");
+    std::string text = "[[menus]]\n";
+    const std::string names[] = {"art.ans",  "./art.ans", "././art.ans",
+                                 "link.ans", "other.ans", (directory.path() / "art.ans").string()};
+    for (const std::string& name : names) text += "[[menus.items]]\nscreen = \"" + name + "\"\n";
+    text += "[[menus.items]]\nscreen = { file = \"art.ans\", ice_colours = true }\n";  // read otherwise
+    const ManifestBuild result = read(text);
+    ASSERT_TRUE(result.errors.empty()) << result.errors.front();
+    const PresentationBuilder& deck = *result.presentation;
+    EXPECT_EQ(deck.screen_count(), 2U);
+    const std::vector<ItemSpec>& items = deck.menus[0].items;
+    for (std::size_t k = 0; k < std::size(names); ++k) EXPECT_EQ(items[k].screen, 0U) << names[k];
+    EXPECT_EQ(items.back().screen, 1U);
+}
+
+// Screens are laid out as they are read: past the first that cannot fit, no file is read.
+TEST_F(ManifestTest, ReadingStopsAtTheFirstScreenPastTheLargestFile) {
+    const ManifestBuild result = read(
+        "[frame]\nscreen = { file = \"notes.txt\", offset = 2147483327 }\n"
+        "[[menus]]\nbackground = \"page.bin\"\n[[menus.items]]\nscreen = \"missing.bin\"\n"
+        "[[menus.items]]\nscreen = \"page.bin\"\n");
+    EXPECT_EQ(result.errors,
+              std::vector<std::string>{manifest.string() +
+                                       ":4: menus[1].background: the screen would take bytes 2147483647..2147487646 "
+                                       "at the earliest, and its range would end past 2147483647, the largest "
+                                       "offset a presentation file can hold; no screen named after it is read"});
+}
+
+TEST_F(ManifestTest, OnlyTheFirstHundredMistakesAreKept) {
+    std::string text;
+    for (int n = 0; n < 250; ++n) text += "key" + std::to_string(n) + " = 1\n";
+    const ManifestBuild result = read(text);
+    ASSERT_EQ(result.errors.size(), 100U);
+    EXPECT_EQ(result.errors_left_out, 150U);
+}
+
+// A screen file beyond the manifest's directory is read with a warning naming it; the
+// system's files are refused. Names are shown with their control characters escaped.
+TEST_F(ManifestTest, ScreenFilesOutsideTheManifestsDirectoryAreToldOf) {
+    const std::filesystem::path home = directory.path() / "deck";
+    std::filesystem::create_directory(home);
+    write_file(home / "inside.txt", std::vector<std::uint8_t>{'x'});
+    write_file(directory.path() / "\x1b[2J.txt", std::vector<std::uint8_t>{'x'});
+    std::filesystem::create_symlink("../notes.txt", home / "link.txt");
+    const std::string real = std::filesystem::canonical(directory.path()).string();
+    const std::string outside = ", outside the manifest's directory " + real + "/deck";
+    struct Case {
+        std::string file;
+        std::string warning;  // empty when there is none
+        std::string error;    // empty when there is none
+    };
+    const Case cases[] = {
+        {"inside.txt", "", ""},
+        {"./../deck/inside.txt", "", ""},
+        {"../notes.txt", "\"../notes.txt\" is " + real + "/notes.txt" + outside, ""},
+        {"link.txt", "\"link.txt\" is " + real + "/notes.txt" + outside, ""},
+        {real + "/notes.txt", "\"" + real + "/notes.txt\" is " + real + "/notes.txt" + outside, ""},
+        {"../\\u001b[2J.txt", "\"../\\x1b[2J.txt\" is " + real + "/\\x1b[2J.txt" + outside, ""},
+        {"/proc/self/environ", "", ", a file of the system under /proc, not a screen"},
+        {"/sys/kernel/notes.txt", "", ", a file of the system under /sys, not a screen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const ManifestBuild result =
+            read_manifest_text("[[menus]]\n[[menus.items]]\nscreen = \"" + c.file + "\"\n", home / "deck.toml");
+        const std::string at = (home / "deck.toml").string() + ":3: menus[1].items[1].screen: ";
+        EXPECT_EQ(result.warnings,
+                  c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{at + c.warning});
+        if (c.error.empty()) {
+            EXPECT_TRUE(result.errors.empty()) << result.errors.front();
+        } else {
+            ASSERT_EQ(result.errors.size(), 1U);
+            EXPECT_EQ(result.errors[0].rfind(at + "\"" + c.file + "\" is /", 0), 0U) << result.errors[0];
+            EXPECT_NE(result.errors[0].find(c.error), std::string::npos) << result.errors[0];
+        }
+    }
+}
+
 // A file may hold a label off the page; in its stored form it is kept (build warns of it, as
 // inspect does of the file: tools/built_file_warnings_test.cpp).
 TEST_F(ManifestTest, StoredPositionsOffThePageAreKept) {

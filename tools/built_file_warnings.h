@@ -5,6 +5,8 @@
 // checked by inspect's own code, whatever part of the manifest made it so.
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,5 +17,9 @@ namespace tools {
 
 std::vector<std::string> built_file_warnings(const authoring::ManifestBuild& manifest,
                                              std::span<const std::uint8_t> file);
+
+// A file whose name no player can be bound to (tools/name_tail.h) is written, but play,
+// snapshot and web refuse it: build tells so, and why.
+std::optional<std::string> unbindable_name_warning(const std::filesystem::path& output);
 
 }  // namespace tools

@@ -138,5 +138,21 @@ TEST_F(BuiltFileWarningsTest, TheBuildCommandPrintsThemAndStillWrites) {
     EXPECT_TRUE(std::filesystem::exists(directory.path() / "DECK.DAT"));
 }
 
+// play, snapshot and web refuse a file whose name cannot be bound: build writes it, but says so.
+TEST_F(BuiltFileWarningsTest, BuildWarnsOfAnOutputNameNoPlayerCanBeBoundTo) {
+    const std::string text = "[[menus]]\n[[menus.items]]\naction = \"quit\"\ncolumn = 1\nrow = 1\n";
+    write_file(manifest, std::vector<std::uint8_t>(text.begin(), text.end()));
+    const std::filesystem::path output = directory.path() / "a-rather-long-presentation.dat";
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(textdeck_make({"build", manifest.string(), "-o", output.string()}, out, err), 0);
+    EXPECT_EQ(err.str(), "warning: " + output.string() +
+                             ": no player can be bound to this name, so play, snapshot and web refuse the file: "
+                             "the presentation's name \"a-rather-long-presentation.dat\" is 30 characters long; a "
+                             "player holds at most 20 (rename the file, or copy it to a shorter name)\n");
+    EXPECT_TRUE(std::filesystem::exists(output));
+    EXPECT_EQ(unbindable_name_warning(directory.path() / "DECK.DAT"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace tools

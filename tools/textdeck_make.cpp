@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "authoring/manifest.h"
 #include "posix/result.h"
@@ -52,21 +55,33 @@ int unbind(const Invocation& call) {
     return call.finish(write_copy(call.line.operands[0], call.line.value("--output"), ""));
 }
 
+// The first of many messages, and how many more there were.
+void list_messages(std::ostream& err, const std::string& prefix, const std::vector<std::string>& messages,
+                   std::size_t left_out, const char* what) {
+    const std::size_t listed = std::min(messages.size(), authoring::most_listed_messages);
+    for (std::size_t n = 0; n < listed; ++n) err << prefix << messages[n] << "\n";
+    left_out += messages.size() - listed;
+    if (left_out > 0) err << prefix << "and " << left_out << " more " << what << ", not listed\n";
+}
+
 int build(const Invocation& call) {
     const std::filesystem::path manifest = call.line.operands[0];
     const posix::Result<std::vector<std::uint8_t>> text = read_file_whole(manifest, authoring::manifest_limit);
     if (!text) return call.fail(text.problem());
     const authoring::ManifestBuild result =
         authoring::read_manifest_text(std::string(text.value().begin(), text.value().end()), manifest);
-    for (const std::string& warning : result.warnings) call.err << "warning: " << warning << "\n";
-    for (const std::string& error : result.errors) call.err << error << "\n";
+    list_messages(call.err, "warning: ", result.warnings, result.warnings_left_out, "warnings");
+    list_messages(call.err, "", result.errors, result.errors_left_out, "mistakes");
     if (!result.presentation) {
-        return call.fail(manifest.string() + " has " + std::to_string(result.errors.size()) +
-                         (result.errors.size() == 1 ? " mistake" : " mistakes") + "; nothing was written");
+        const std::size_t mistakes = result.errors.size() + result.errors_left_out;
+        return call.fail(manifest.string() + " has " + std::to_string(mistakes) +
+                         (mistakes == 1 ? " mistake" : " mistakes") + "; nothing was written");
     }
     const std::optional<std::vector<std::uint8_t>> file = result.presentation->build();
     if (!file) return call.fail(manifest.string() + " does not fit in a presentation file");
-    for (const std::string& warning : built_file_warnings(result, *file)) call.err << "warning: " << warning << "\n";
+    list_messages(call.err, "warning: ", built_file_warnings(result, *file), 0, "warnings");
+    if (const auto unbindable = unbindable_name_warning(call.line.value("--output")))
+        call.err << "warning: " << *unbindable << "\n";
     std::vector<std::filesystem::path> inputs = result.screen_files;
     inputs.push_back(manifest);
     return call.finish(write_file_whole(call.line.value("--output"), *file, 0644, inputs));

@@ -548,6 +548,18 @@ TEST_F(TextdeckMakeTest, BuildWritesThePresentationOnlyFromAFlawlessManifest) {
     EXPECT_EQ(entries, 3U);  // the player, the manifest and the file: no temporary left behind
 }
 
+// A manifest of thousands of mistakes is told by its first hundred and the count of the rest.
+TEST_F(TextdeckMakeTest, BuildListsTheFirstHundredMistakes) {
+    std::string text;
+    for (int n = 0; n < 5000; ++n) text += "key" + std::to_string(n) + " = 1\n";
+    write_file(path("deck.toml"), text_bytes(text));
+    const Outcome refused = run({"build", path("deck.toml"), "-o", path("DECK.DAT")});
+    EXPECT_EQ(refused.status, exit_status::failed);
+    EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 102) << refused.err;
+    EXPECT_NE(refused.err.find("\nand 4900 more mistakes, not listed\n"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("deck.toml has 5000 mistakes; nothing was written"), std::string::npos);
+}
+
 TEST_F(TextdeckMakeTest, SnapshotWritesThePictureAsAPngOrNothing) {
     build_deck();
     std::vector<std::uint8_t> font = {0x36, 0x04, 0x00, 0x10};
