@@ -49,8 +49,9 @@ struct TextFile {
 // first.
 void dos_open_read(console::DosState& dos, RecordFile& file, std::string_view name, std::uint16_t record_size);
 // Creates the file or empties it, for reading and writing. Where the name leads to the file that
-// `spared` has open (also through a link or in another letter case), that file is left as it is
-// and the result is 5, as for a create that is refused.
+// `spared` has open (also through a hard link or in another letter case), that file is left as
+// it is and the result is 5, as for a create that is refused. A name that is a symbolic link is
+// refused with 5 too: nothing is written through one.
 void dos_open_write(console::DosState& dos, RecordFile& file, std::string_view name, std::uint16_t record_size,
                     const RecordFile* spared = nullptr);
 // Creates the file or empties it, for writing; `spared` as for dos_open_write.

@@ -18,9 +18,9 @@ int open_flags(OpenMode mode) {
     case OpenMode::read:
         return O_RDONLY;
     case OpenMode::create_read_write:
-        return O_RDWR | O_CREAT;
+        return O_RDWR | O_CREAT | O_NOFOLLOW;
     case OpenMode::create_write:
-        return O_WRONLY | O_CREAT;
+        return O_WRONLY | O_CREAT | O_NOFOLLOW;
     }
     return O_RDONLY;
 }
@@ -32,6 +32,13 @@ Descriptor open_retrying(const std::string& name, int flags) {
         descriptor = ::open(name.c_str(), flags | O_CLOEXEC | O_NONBLOCK, new_file_mode);
     } while (descriptor < 0 && errno == EINTR);
     return Descriptor(descriptor);
+}
+
+// O_NOFOLLOW fails with ELOOP both at a link in the name's last place and at a path whose links
+// go round; only the first is a refusal.
+bool is_symbolic_link(const std::string& name) {
+    struct stat status {};
+    return ::lstat(name.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
 bool kind_is_taken(const struct stat& status, OpenMode mode) {
@@ -68,7 +75,10 @@ OpenedFile open_file(const std::string& name, OpenMode mode, const Descriptor* s
     OpenedFile opened;
     opened.descriptor = open_retrying(name, open_flags(mode));
     if (!opened.descriptor.is_open()) {
-        opened.code = dos_open_error_code(errno, operation, name);
+        const int error = errno;
+        opened.code = error == ELOOP && mode != OpenMode::read && is_symbolic_link(name)
+                          ? access_denied
+                          : dos_open_error_code(error, operation, name);
         return opened;
     }
     struct stat status {};

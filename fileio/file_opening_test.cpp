@@ -26,7 +26,7 @@ TEST(OpenFile, TakesRegularFilesEverywhereAndDevicesOnlyForWriting) {
         std::string name;
         int read, create_read_write, create_write;
     } cases[] = {
-        {path("regular"), 0, 0, 0},   {path("link"), 0, 0, 0},
+        {path("regular"), 0, 0, 0},   {path("link"), 0, 5, 5},    // a create never writes through a link
         {path("directory"), 5, 5, 5}, {path("fifo"), 5, 5, 152},  // no one reads the FIFO (ENXIO)
         {"/dev/null", 5, 0, 0},
     };
@@ -42,6 +42,36 @@ TEST(OpenFile, TakesRegularFilesEverywhereAndDevicesOnlyForWriting) {
             EXPECT_EQ(std::filesystem::file_size(path("regular")), emptied ? 0U : 8U) << c.name;
         }
     }
+}
+
+// A link planted at an export's name could lead to any file the user may write, or make one
+// where it points. The create is refused as an unwritable file is; the links stay links.
+TEST(OpenFile, NeverCreatesThroughASymbolicLink) {
+    const testing_support::TemporaryDirectory here;
+    const testing_support::TemporaryDirectory elsewhere;
+    const auto victim = elsewhere.path() / "victim";
+    const auto dangling = elsewhere.path() / "not-there";
+    std::ofstream(victim) << "contents";
+    std::filesystem::create_symlink(victim, here.path() / "to-file");
+    std::filesystem::create_symlink(dangling, here.path() / "to-nothing");
+    std::filesystem::create_symlink(here.path() / "to-link", here.path() / "to-link");  // goes round
+    std::filesystem::create_symlink(here.path() / "to-file", here.path() / "to-link-to-file");
+    for (const OpenMode mode : {OpenMode::create_read_write, OpenMode::create_write}) {
+        for (const char* name : {"to-file", "to-nothing", "to-link", "to-link-to-file"}) {
+            const OpenedFile refused = open_file((here.path() / name).string(), mode);
+            EXPECT_EQ(refused.code, 5) << name;
+            EXPECT_FALSE(refused.descriptor.is_open()) << name;
+            EXPECT_TRUE(std::filesystem::is_symlink(here.path() / name)) << name;
+        }
+        EXPECT_EQ(std::filesystem::file_size(victim), 8U);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dangling)));
+    }
+    // Links in the directories on the way are followed as ever: only the name itself is refused.
+    std::filesystem::create_directory_symlink(elsewhere.path(), here.path() / "linked-directory");
+    EXPECT_EQ(open_file((here.path() / "linked-directory" / "new").string(), OpenMode::create_write).code, 0);
+    EXPECT_TRUE(std::filesystem::exists(elsewhere.path() / "new"));
+    // A path whose links go round on the way is still a missing path.
+    EXPECT_EQ(open_file((here.path() / "to-link" / "new").string(), OpenMode::create_write).code, 3);
 }
 
 TEST(OpenFile, NeverCreatesOverTheSparedFile) {

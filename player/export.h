@@ -19,9 +19,10 @@ std::string export_file_name(const Player& player, const char* extension);
 // A range whose end lies before its start exports nothing, but the file is still made and
 // the counter still advances. Ranges longer than 65,535 lines or cells are exported whole.
 // An export whose name leads to the presentation file itself (the naming rule gives its own
-// name to a 12-character name whose 8th character is the counter's digit; a link or another
+// name to a 12-character name whose 8th character is the counter's digit; a hard link or another
 // letter case may lead there too) is refused as a create is, with the numbered line for 5, and
-// the presentation is left whole.
+// the presentation is left whole. So is an export whose name is a symbolic link, wherever it
+// leads: the export never writes through one.
 void export_bin(console::Machine& machine, Player& player, std::int32_t start, std::int32_t end);
 void export_txt(console::Machine& machine, Player& player, std::int32_t start, std::int32_t end);
 

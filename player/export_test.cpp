@@ -183,6 +183,33 @@ TEST(ExportOntoThePresentation, IsRefusedWithFiveAndLeavesItWhole) {
     }
 }
 
+// A link planted at the export's name, to a file of the user's elsewhere: the export stops as
+// for a file it may not write, and the file keeps its bytes.
+TEST_F(ExportTest, ThroughASymbolicLinkIsRefusedWithFiveAndLeavesItsTargetWhole) {
+    const ScreenRange range = range_of(4000);
+    const testing_support::TemporaryDirectory elsewhere;
+    const auto victim = elsewhere.path() / "victim";
+    const std::vector<std::uint8_t> kept(100, 'k');
+    testing_support::write_file(victim, kept);
+    std::filesystem::create_symlink(victim, "KALTO1.bin");
+    std::filesystem::create_symlink(victim, "KALTO1.txt");
+    for (const bool raw : {true, false}) {
+        try {
+            if (raw) {
+                export_bin(f.t.machine, f.player, range.start, range.end);
+            } else {
+                export_txt(f.t.machine, f.player, range.start, range.end);
+            }
+            FAIL() << "an export through a link must stop";
+        } catch (const console::ProgramEnd& end) {
+            EXPECT_EQ(end.status, 5);
+        }
+        EXPECT_EQ(testing_support::row_text(f.t.machine, 1), "(5) - File access denied!");
+        EXPECT_EQ(read_file(victim), kept);
+        EXPECT_EQ(f.player.export_counter, 1);
+    }
+}
+
 TEST_F(ExportTest, ExportsWriteNothingOnTheScreen) {
     const ScreenRange range = range_of(480);
     const auto writes = f.t.front_end.page_writes();

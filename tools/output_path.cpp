@@ -1,6 +1,7 @@
 #include "tools/output_path.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -9,6 +10,19 @@
 #include "tools/file_check.h"
 
 namespace tools {
+
+namespace {
+
+std::filesystem::path directory_of(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+}  // namespace
+
+bool may_follow_link(const struct stat& link, const struct stat& directory, uid_t follower) {
+    const bool shared = (directory.st_mode & S_ISVTX) != 0 && (directory.st_mode & S_IWOTH) != 0;
+    return !shared || link.st_uid == follower || link.st_uid == directory.st_uid;
+}
 
 posix::Result<std::filesystem::path> follow_links(const std::filesystem::path& path) {
     // As many links as the kernel follows in one path before it gives ELOOP.
@@ -21,6 +35,15 @@ posix::Result<std::filesystem::path> follow_links(const std::filesystem::path& p
             return cannot("write", path, errno);
         }
         if (!S_ISLNK(status.st_mode)) return current;
+        const std::filesystem::path directory = directory_of(current);
+        struct stat directory_status {};
+        if (::stat(directory.c_str(), &directory_status) != 0) return cannot("write", path, errno);
+        if (!may_follow_link(status, directory_status, ::geteuid())) {
+            return posix::Problem{"cannot write " + path.string() + ": " + current.string() +
+                                  " is a symbolic link in the shared directory " + directory.string() +
+                                  " (sticky and writable by all) that neither you nor the directory's owner owns;"
+                                  " it is not followed"};
+        }
         std::error_code error;
         const std::filesystem::path target = std::filesystem::read_symlink(current, error);
         if (error) return cannot("write", path, error.value());

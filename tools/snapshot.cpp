@@ -1,7 +1,13 @@
 #include "tools/snapshot.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <optional>
+#include <span>
+#include <system_error>
 
 #include "console/cp437.h"
 #include "console/keyboard.h"
@@ -10,9 +16,12 @@
 #include "headless/headless_front_end.h"
 #include "player/driver.h"
 #include "player/screen_copy.h"
+#include "posix/transfer.h"
 #include "raster/image_scale.h"
+#include "tools/export_text.h"
 #include "tools/file_check.h"
 #include "tools/name_tail.h"
+#include "tools/whole_file.h"
 
 namespace tools {
 
@@ -36,6 +45,68 @@ public:
 private:
     std::error_code error_;
     std::filesystem::path previous_;
+};
+
+// A name shortened to fit is no file beside the presentation: it plays from a directory of its
+// own, where that name is a link to it, and what it writes there (its exports) is copied beside
+// it afterwards, never through a link planted there.
+class ShortNamePlace {
+public:
+    ShortNamePlace(const std::filesystem::path& presentation, const std::string& name) {
+        std::string pattern = (std::filesystem::temp_directory_path(error_) / "textdeck-snapshot.XXXXXX").string();
+        if (error_) return;
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            error_.assign(errno, std::generic_category());
+            return;
+        }
+        path_ = pattern;
+        const std::filesystem::path target = std::filesystem::absolute(presentation, error_);
+        if (!error_) std::filesystem::create_symlink(target, path_ / name, error_);
+        link_name_ = name;
+    }
+    ~ShortNamePlace() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    ShortNamePlace(const ShortNamePlace&) = delete;
+    ShortNamePlace& operator=(const ShortNamePlace&) = delete;
+    const std::error_code& error() const { return error_; }
+    const std::filesystem::path& path() const { return path_; }
+
+    posix::Result<void> copy_exports_to(const std::filesystem::path& directory) const {
+        std::error_code error;
+        for (std::filesystem::directory_iterator entry(path_, error), end; !error && entry != end;
+             entry.increment(error)) {
+            if (entry->path().filename() == link_name_ || entry->is_symlink(error) || !entry->is_regular_file(error))
+                continue;
+            const posix::Result<std::vector<std::uint8_t>> bytes = read_file_whole(entry->path(), export_limit);
+            if (!bytes) return posix::Problem{bytes.problem()};
+            const std::filesystem::path copy = directory / entry->path().filename();
+            if (const int failed = write_export(copy, bytes.value()); failed != 0) return cannot("write", copy, failed);
+        }
+        if (error) return cannot("read", path_, error.value());
+        return {};
+    }
+
+private:
+    // As the player writes an export: created or emptied, never through a link.
+    static int write_export(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+        const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (descriptor < 0) return errno;
+        if (::ftruncate(descriptor, 0) != 0) {
+            const int error = errno;
+            ::close(descriptor);
+            return error;
+        }
+        const posix::Transfer transfer = posix::write_all(descriptor, bytes);
+        int error = transfer.bytes == bytes.size() ? 0 : transfer.error != 0 ? transfer.error : ENOSPC;
+        if (::close(descriptor) != 0 && error == 0) error = errno;
+        return error;
+    }
+
+    std::error_code error_;
+    std::filesystem::path path_;
+    std::string link_name_;
 };
 
 std::string visible_text(const std::vector<console::ConsoleByte>& line) {
@@ -79,16 +150,16 @@ posix::Result<std::vector<std::uint8_t>> screen_lines(console::Machine& machine,
     return cells;
 }
 
-posix::Result<Shown> play_to_end_of_keys(const SnapshotRequest& request) {
+posix::Result<Shown> play_in(const std::filesystem::path& directory_played_in, const SnapshotRequest& request,
+                             const std::string& name) {
     headless::HeadlessFrontEnd front_end;
     for (const console::KeyStroke& key : request.keys) front_end.type(key);
     console::Machine machine{front_end};
     player::Player player;
-    const std::string name = request.presentation.filename().string();
     player.data_file_name.length = static_cast<std::uint8_t>(name.size());
     std::copy(name.begin(), name.end(), player.data_file_name.characters.begin());
 
-    const InDirectory directory(request.presentation.has_parent_path() ? request.presentation.parent_path() : ".");
+    const InDirectory directory(directory_played_in);
     if (directory.error()) return cannot("enter the directory of", request.presentation, directory.error().value());
     try {
         player::run_presentation(machine, player);
@@ -109,6 +180,20 @@ posix::Result<Shown> play_to_end_of_keys(const SnapshotRequest& request) {
     posix::Result<std::vector<std::uint8_t>> lines = screen_lines(machine, player, player.viewed_screen);
     if (!lines) return posix::Problem{lines.problem()};
     shown.whole_screen = std::move(lines).value();
+    return shown;
+}
+
+posix::Result<Shown> play_to_end_of_keys(const SnapshotRequest& request) {
+    const std::filesystem::path home =
+        request.presentation.has_parent_path() ? request.presentation.parent_path() : std::filesystem::path(".");
+    const PresentationName name = presentation_name(request.presentation.filename().string());
+    if (!name.shortened) return play_in(home, request, name.name);
+    const ShortNamePlace place(request.presentation, name.name);
+    if (place.error()) return cannot("make a directory to play", request.presentation, place.error().value());
+    posix::Result<Shown> shown = play_in(place.path(), request, name.name);
+    if (const posix::Result<void> copied = place.copy_exports_to(home); !copied) {
+        return posix::Problem{copied.problem()};
+    }
     return shown;
 }
 
@@ -141,7 +226,9 @@ posix::Result<std::vector<console::KeyStroke>> parse_key_names(std::string_view 
 }
 
 posix::Result<raster::Image> snapshot_image(const SnapshotRequest& request) {
-    if (const posix::Result<void> named = check_tail_name(request.presentation.filename().string()); !named) {
+    if (const posix::Result<void> named =
+            check_tail_name(presentation_name(request.presentation.filename().string()).name);
+        !named) {
         return posix::Problem{named.problem()};
     }
     if (const posix::Result<struct stat> file = regular_file_status(request.presentation, "read"); !file) {

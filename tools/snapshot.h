@@ -37,7 +37,9 @@ posix::Result<std::vector<console::KeyStroke>> parse_key_names(std::string_view 
 
 // The picture at frame 0 of the display's clock: blinking characters and the cursor in the
 // half of their period in which they show. The presentation plays in its own directory, so an
-// export that a key asks for is written there, as play writes it.
+// export that a key asks for is written there, as play writes it. A file name too long for a
+// presentation's name plays under presentation_name's shorter one (tools/name_tail.h), and its
+// exports, named after that, still end up beside the file.
 posix::Result<raster::Image> snapshot_image(const SnapshotRequest& request);
 
 }  // namespace tools

@@ -119,6 +119,27 @@ TEST_F(SnapshotTest, PlaysInThePresentationsDirectory) {
     EXPECT_EQ(std::filesystem::current_path(), before);
 }
 
+// A name too long for the presentation plays under its shortened form, and the export named
+// after that still lands beside the file, with the pictures the same as under a short name.
+TEST_F(SnapshotTest, ALongNamePlaysShortenedAndItsExportsLandBesideTheFile) {
+    const auto decks = f.directory.path() / "decks";
+    std::filesystem::copy_file(decks / "DECK.DAT", decks / "a-rather-long-presentation-name.DAT");
+    SnapshotRequest long_named = request({keys::enter, {'b', 48}});
+    long_named.presentation = decks / "a-rather-long-presentation-name.DAT";
+    const posix::Result<raster::Image> image = snapshot_image(long_named);
+    ASSERT_TRUE(image) << image.problem();
+    EXPECT_EQ(image.value().rgba, snapshot_image(request({keys::enter, {'b', 48}})).value().rgba);
+    EXPECT_EQ(testing_support::read_file(decks / "a-rather-long-pr1.bin"),
+              testing_support::read_file(decks / "DECK1.bin"));
+    // A link planted at the export's name is not written through.
+    const testing_support::TemporaryDirectory elsewhere;
+    testing_support::write_file(elsewhere.path() / "victim", std::vector<std::uint8_t>(3, 'v'));
+    std::filesystem::remove(decks / "a-rather-long-pr1.bin");
+    std::filesystem::create_symlink(elsewhere.path() / "victim", decks / "a-rather-long-pr1.bin");
+    EXPECT_FALSE(snapshot_image(long_named));
+    EXPECT_EQ(testing_support::read_file(elsewhere.path() / "victim"), std::vector<std::uint8_t>(3, 'v'));
+}
+
 TEST_F(SnapshotTest, AStopIsAProblemWithItsLine) {
     testing_support::write_file(f.directory.path() / "decks" / "DECK.DAT", std::vector<std::uint8_t>(100, 1));
     const posix::Result<raster::Image> image = snapshot_image(request({}));

@@ -46,7 +46,9 @@ posix::Result<void> write_copy(const std::filesystem::path& player, const std::s
 }
 
 int bind(const Invocation& call) {
-    const std::string& name = call.line.operands[0];
+    // The player looks the name up in the directory it is started from: a directory in NAME
+    // has no place in the tail.
+    const std::string name = std::filesystem::path(call.line.operands[0]).filename().string();
     if (const posix::Result<void> named = check_tail_name(name); !named) return call.misuse(named.problem());
     return call.finish(write_copy(player_of(call.line), call.line.value("--output"), name));
 }
@@ -145,11 +147,21 @@ int text(const Invocation& call) {
     return exit_status::success;
 }
 
+// snapshot and web play the file under a name of their own choosing, which says so when it is
+// not the file's.
+void warn_of_shortened_name(const Invocation& call, const std::filesystem::path& file) {
+    const std::string file_name = file.filename().string();
+    const PresentationName name = presentation_name(file_name);
+    if (name.shortened) call.err << "warning: " << shortened_name_warning(file_name, name.name) << "\n";
+}
+
 // The request of a snapshot command line, or a mistake in it.
 posix::Result<SnapshotRequest> snapshot_request(const CommandLine& line) {
     SnapshotRequest request;
     request.presentation = line.operands[0];
-    if (const posix::Result<void> named = check_tail_name(request.presentation.filename().string()); !named) {
+    if (const posix::Result<void> named =
+            check_tail_name(presentation_name(request.presentation.filename().string()).name);
+        !named) {
         return posix::Problem{named.problem()};
     }
     request.whole = line.has("--whole");
@@ -178,6 +190,7 @@ int new_command(const Invocation& call) { return new_deck(call.line.operands[0],
 int snapshot(const Invocation& call) {
     const posix::Result<SnapshotRequest> request = snapshot_request(call.line);
     if (!request) return call.misuse(request.problem());
+    warn_of_shortened_name(call, request.value().presentation);
     const posix::Result<raster::Image> image = snapshot_image(request.value());
     if (!image) return call.fail(image.problem());
     const posix::Result<std::vector<std::uint8_t>> png = raster::encode_png(image.value());
@@ -188,8 +201,12 @@ int snapshot(const Invocation& call) {
 
 int web(const Invocation& call) {
     const std::filesystem::path file = call.line.operands[0];
-    const std::string name = file.filename().string();
+    if (const posix::Result<void> named = check_page_name(file.filename().string()); !named) {
+        return call.misuse(named.problem());
+    }
+    const std::string name = presentation_name(file.filename().string()).name;
     if (const posix::Result<void> named = check_tail_name(name); !named) return call.misuse(named.problem());
+    warn_of_shortened_name(call, file);
     const std::filesystem::path template_path = page_template_path();
     std::error_code missing;
     if (!std::filesystem::exists(template_path, missing)) return call.fail(missing_template_problem(template_path));
@@ -248,7 +265,8 @@ const std::vector<CommandSpec>& commands() {
          .options = {output_option("OUTPUT", "The program to write."), player_option},
          .summary = "Write a player that plays the presentation file NAME.",
          .description = "Write OUTPUT, a copy of the player that plays the presentation file NAME (1 to 20 "
-                        "characters), looked up in the directory it is started from.",
+                        "characters), looked up in the directory it is started from. Only NAME's file name is "
+                        "bound, never a directory before it.",
          .run = bind},
         {.name = "build",
          .operands = {"MANIFEST"},
@@ -317,7 +335,9 @@ const std::vector<CommandSpec>& commands() {
          .summary = "Write what the VGA shows of a presentation as a PNG image.",
          .description = "Play the presentation FILE without a screen, in its directory, press KEYS, and write what "
                         "the VGA shows then as a 720 x 400 PNG image, blinking text and the cursor in their shown "
-                        "half. A key that asks for an export writes it beside FILE, as play would.",
+                        "half. A key that asks for an export writes it beside FILE, as play would. A file name longer "
+                        "than the 20 characters a presentation's name holds is shortened, keeping its extension, "
+                        "and a warning says what the presentation sees.",
          .run = snapshot},
         {.name = "web",
          .operands = {"FILE"},
@@ -331,8 +351,8 @@ const std::vector<CommandSpec>& commands() {
          .description = "Write PAGE.html, one file that plays the presentation FILE in a web browser as the window "
                         "does: the player compiled to WebAssembly, its font and FILE are all inside it, so that it "
                         "plays opened from a disk or from any web server, with nothing run on the server. The "
-                        "presentation keeps FILE's name (1 to 20 characters), as for bind; its exports are offered "
-                        "as downloads by their names.\n\n"
+                        "presentation keeps FILE's name, which must be UTF-8, shortened as for snapshot when it is "
+                        "longer than 20 characters; its exports are offered as downloads by their names.\n\n"
                         "The page template comes with textdeck when it is built with Emscripten (Debian: "
                         "emscripten).",
          .run = web},

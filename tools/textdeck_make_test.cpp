@@ -105,6 +105,10 @@ TEST_F(TextdeckMakeTest, BindWritesARunnableCopyWithTheNameTail) {
     ASSERT_EQ(::stat(path("kalto").c_str(), &status), 0);
     EXPECT_NE(status.st_mode & S_IXUSR, 0U);
 
+    // Only the file's own name is bound: the player looks it up where it is started.
+    EXPECT_EQ(run({"bind", "decks/KALTO.DAT", "-o", path("in-directory"), "--player", player.string()}).status, 0);
+    EXPECT_EQ(tail_of(read_file(path("in-directory"))), "KALTO.DAT");
+
     // Binding the copy again replaces its tail.
     EXPECT_EQ(run({"bind", "12345678901234567890", "-o", path("again"), "--player", path("kalto")}).status, 0);
     const auto again = read_file(path("again"));
@@ -169,7 +173,8 @@ TEST_F(TextdeckMakeTest, MisuseGetsAClearMessage) {
          usage},
         {{"snapshot", path("A.DAT"), "-o", path("x"), "--scale", "9"}, "not \"9\"", usage},
         {{"snapshot", path("A.DAT"), "-o", path("x"), "--scale", "2x"}, "not \"2x\"", usage},
-        {{"snapshot", path("a-rather-long-presentation.dat"), "-o", path("x")}, "at most 20", usage},
+        // A long name is shortened (see SnapshotAndWebShortenALongNameWithAWarning); no name at all is not.
+        {{"snapshot", path("decks") + "/", "-o", path("x")}, "the presentation's name is empty", usage},
         {{"snapshot", path("missing.dat"), "-o", path("x")}, "cannot read", failed},
     };
     const std::vector<std::string> commands = command_names();
@@ -585,7 +590,35 @@ TEST_F(TextdeckMakeTest, PlayRefusesANameTooLongForTheTail) {
     write_file(directory.path() / "a-rather-long-presentation.dat", std::vector<std::uint8_t>{1});
     const Outcome result = run({"play", path("a-rather-long-presentation.dat"), "--player", player.string()});
     EXPECT_EQ(result.status, 2);
-    EXPECT_NE(result.err.find("at most 20"), std::string::npos);
+    EXPECT_NE(result.err.find("\"a-rather-long-presentation.dat\" is 30 characters long; a player holds at most 20 "
+                              "(rename the file"),
+              std::string::npos)
+        << result.err;
+}
+
+// snapshot and web bind nothing on disk: they take a long name shortened, saying so, and web
+// refuses a name that is not UTF-8 before anything is read.
+TEST_F(TextdeckMakeTest, SnapshotAndWebShortenALongNameWithAWarning) {
+    build_deck();
+    std::filesystem::copy_file(path("DECK.DAT"), path("a-rather-long-presentation-name.DAT"));
+    const Outcome shot = run({"snapshot", path("a-rather-long-presentation-name.DAT"), "-o", path("shot.png")});
+    ASSERT_EQ(shot.status, 0) << shot.err;
+    const std::string warning =
+        "warning: the file's name \"a-rather-long-presentation-name.DAT\" is 35 characters long, more than the 20 a "
+        "presentation's name holds; the presentation sees it as \"a-rather-long-pr.DAT\", and its exports are "
+        "named after that\n";
+    EXPECT_EQ(shot.err, warning);
+    EXPECT_EQ(run({"snapshot", path("DECK.DAT"), "-o", path("short.png")}).err, "");
+
+    const Outcome page = run({"web", path("a-rather-long-presentation-name.DAT"), "-o", path("page.html")});
+    EXPECT_EQ(page.err.rfind(warning, 0), 0U) << page.err;
+
+    std::filesystem::copy_file(path("DECK.DAT"), path("bad\xFF.DAT"));
+    const Outcome refused = run({"web", path("bad\xFF.DAT"), "-o", path("bad.html")});
+    EXPECT_EQ(refused.status, exit_status::usage);
+    EXPECT_NE(refused.err.find("the presentation's name \"bad\\xFF.DAT\" is not UTF-8"), std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(path("bad.html")));
 }
 
 // The words of a text, one blank between each, with a blank before the first and after the last.

@@ -1,9 +1,11 @@
 #include "tools/web_page.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
 
+#include "console/utf8.h"
 #include "raster/psf_font.h"
 #include "tools/base64.h"
 #include "tools/name_tail.h"
@@ -37,7 +39,41 @@ std::string escaped_html(std::string_view text) {
     return escaped;
 }
 
+void append_escaped_byte(std::string& out, unsigned char byte) {
+    constexpr std::string_view digits = "0123456789ABCDEF";
+    out += "\\x";
+    out += digits[byte >> 4];
+    out += digits[byte & 0x0F];
+}
+
 }  // namespace
+
+posix::Result<void> check_page_name(std::string_view name) {
+    std::string shown;
+    bool is_utf8 = true;
+    for (std::size_t at = 0; at < name.size();) {
+        const console::Utf8Character character = console::decode_utf8(name.substr(at));
+        const auto lead = static_cast<unsigned char>(name[at]);
+        if (character.status != console::Utf8Character::Status::valid) {
+            is_utf8 = false;
+            const std::size_t length = std::clamp<std::size_t>(character.length, 1, name.size() - at);
+            for (std::size_t n = 0; n < length; ++n)
+                append_escaped_byte(shown, static_cast<unsigned char>(name[at + n]));
+            at += length;
+            continue;
+        }
+        if (lead < 0x20 || lead == 0x7F) {
+            append_escaped_byte(shown, lead);
+        } else {
+            shown.append(name.substr(at, character.length));
+        }
+        at += character.length;
+    }
+    if (is_utf8) return {};
+    return posix::Problem{
+        "the presentation's name \"" + shown +
+        "\" is not UTF-8, which a web page needs its names in; rename the file (DOS names are ASCII)"};
+}
 
 std::filesystem::path page_template_path() {
     std::error_code error;

@@ -23,6 +23,12 @@ std::filesystem::path page_template_path();
 // Why there is no page template at `path`, with what to do about it.
 std::string missing_template_problem(const std::filesystem::path& path);
 
+// The page carries the presentation's name as text, and the browser makes the file that the
+// player opens from that text: a name that is not UTF-8 would come out as other bytes than the
+// player's name tail holds, so it is refused, naming it with each byte that is not UTF-8 (and
+// each control character) as \xNN.
+posix::Result<void> check_page_name(std::string_view name);
+
 struct PageContents {
     std::string_view title;
     std::string_view name;  // the presentation's file name, checked as bind checks it

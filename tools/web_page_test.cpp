@@ -32,6 +32,29 @@ TEST(WebPageTest, FillsEachMarkOnceWithItsContents) {
     EXPECT_EQ(page.value(), expected);
 }
 
+// UTF-8 names, however far from ASCII, pass; any other bytes are named as \xNN, as are control
+// characters.
+TEST(WebPageTest, RefusesANameThatIsNotUtf8NamingItsBytes) {
+    for (const char* name : {"KALTO.DAT", "caf\xC3\xA9.dat", "\xE2\x95\x94.DAT"})
+        EXPECT_TRUE(check_page_name(name)) << name;
+    const struct {
+        std::string_view name;
+        const char* shown;
+    } refused[] = {
+        {"bad\xFF.DAT", "bad\\xFF.DAT"},
+        {"caf\xE9\t.dat", "caf\\xE9\\x09.dat"},
+        {"cut\xC3", "cut\\xC3"},
+        {"\xC0\xAF", "\\xC0\\xAF"},  // an overlong slash
+    };
+    for (const auto& c : refused) {
+        const posix::Result<void> checked = check_page_name(c.name);
+        ASSERT_FALSE(checked) << c.shown;
+        EXPECT_EQ(checked.problem(), "the presentation's name \"" + std::string(c.shown) +
+                                         "\" is not UTF-8, which a web page needs its names in; rename the file "
+                                         "(DOS names are ASCII)");
+    }
+}
+
 TEST(WebPageTest, RefusesATemplateWithoutItsMarks) {
     const raster::Font font;
     const posix::Result<std::string> page = fill_page("<title>@@TEXTDECK_TITLE@@</title>",

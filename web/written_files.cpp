@@ -12,7 +12,8 @@ std::map<std::string, WrittenFiles::Seen> WrittenFiles::now() const {
     for (std::filesystem::directory_iterator entry(directory_, error), end; !error && entry != end;
          entry.increment(error)) {
         std::error_code unreadable;
-        if (!entry->is_regular_file(unreadable)) continue;
+        // The player never writes through a link, so a link is never one of its exports.
+        if (entry->is_symlink(unreadable) || !entry->is_regular_file(unreadable)) continue;
         const Seen seen{entry->file_size(unreadable), entry->last_write_time(unreadable)};
         if (!unreadable) files.emplace(entry->path().filename().string(), seen);
     }

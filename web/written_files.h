@@ -17,7 +17,7 @@ public:
     explicit WrittenFiles(std::filesystem::path directory);
 
     // The names of the regular files made or changed (in size or time) since the last look, in
-    // name order.
+    // name order; never a symbolic link, whatever it leads to.
     std::vector<std::string> look();
 
 private:

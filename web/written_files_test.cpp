@@ -26,6 +26,10 @@ TEST(WrittenFilesTest, NamesWhatIsMadeOrChangedSinceTheLastLook) {
 
     write(directory / "DECK1.TXT", "one again");
     EXPECT_EQ(files.look(), std::vector<std::string>{"DECK1.TXT"});
+
+    write(directory / "sub" / "elsewhere", "not an export");
+    std::filesystem::create_symlink(directory / "sub" / "elsewhere", directory / "DECK3.BIN");
+    EXPECT_EQ(files.look(), std::vector<std::string>{});
     std::filesystem::remove_all(directory);
 }
 
