@@ -179,10 +179,19 @@ close_window
 expect_status 143
 
 # --- No display to open: a clear word, and the terminal --------------------------------------
-start nowhere "$session" env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 TEXTDECK_DISPLAY=window ./kalto
-expect_status 1
-grep -q "^textdeck: no window can be opened (.*): playing in the terminal\.$" "$dir/nowhere.err" ||
-    fail "no word of the window that could not be opened"
-grep -qF "the full screen needs a terminal" "$dir/nowhere.err" || fail "the terminal was not tried"
+# With SDL's driver named, and without: SDL's fallback to a driver that shows nothing is no window.
+# no_window NAME ENV-ARGUMENT...: the bound copy under `env` with these, without a window.
+no_window() {
+    local name=$1
+    shift
+    start "$name" "$session" env -u WAYLAND_DISPLAY "$@" TEXTDECK_DISPLAY=window ./kalto
+    expect_status 1
+    grep -q "^textdeck: no window can be opened (.*): playing in the terminal\.$" "$dir/$name.err" ||
+        fail "no word of the window that could not be opened ($name)"
+    grep -qF "the full screen needs a terminal" "$dir/$name.err" || fail "the terminal was not tried ($name)"
+}
+no_window nowhere_x11 -u DISPLAY SDL_VIDEODRIVER=x11
+no_window nowhere -u DISPLAY -u SDL_VIDEODRIVER
+no_window no_server -u SDL_VIDEODRIVER DISPLAY=:65000
 
 echo "all window end-to-end checks passed"

@@ -12,6 +12,7 @@
 #include "posix/transfer.h"
 #include "raster/picture_clock.h"
 #include "window/key_mapping.h"
+#include "window/video_driver_choice.h"
 
 namespace window {
 
@@ -56,6 +57,13 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(Picture picture, Scaling sc
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         problem = SDL_GetError();
+        SDL_Quit();
+        return nullptr;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* named_drivers = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && !driver_shows_window(driver, named_drivers == nullptr ? "" : named_drivers)) {
+        problem = "no display answers; SDL offers only its \"" + std::string(driver) + "\" driver, which shows nothing";
         SDL_Quit();
         return nullptr;
     }
