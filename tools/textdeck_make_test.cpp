@@ -775,6 +775,24 @@ TEST_F(PlayTest, AFileThePlayerCannotGetPastIsRefusedUnlessForced) {
     }
 }
 
+// The bound copy needs no directory that allows running programs (a TMPDIR mounted noexec):
+// it runs from memory, here with a TMPDIR where no file can be written at all.
+TEST_F(PlayTest, PlayNeedsNoTemporaryDirectory) {
+    const std::string file = deck(playable_file());
+    write_file(directory.path() / "plain", text_bytes("no directory"));
+    ::setenv("TMPDIR", (directory.path() / "plain").c_str(), 1);
+    const Outcome result = run({"play", file, "--player", player.string()});
+    ::unsetenv("TMPDIR");
+    EXPECT_EQ(result.status, 7) << result.err;
+    const auto text_of = [&](const char* name) {
+        const auto bytes = read_file(decks / name);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    EXPECT_EQ(text_of("played_name"), "SHOW.DAT");  // the tail read through /proc/self/exe
+    EXPECT_EQ(text_of("played_in"), decks.string() + "\n");
+    EXPECT_EQ(text_of("copy"), "gone\n");
+}
+
 // The player's numbered line says what failed, not with which file: play adds that, for a
 // player that stopped on a file error and for nothing else.
 TEST_F(PlayTest, APlayerThatStopsOnAFileErrorGetsALineNamingTheFileAndItsDirectory) {
