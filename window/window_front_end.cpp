@@ -18,7 +18,6 @@ namespace window {
 
 namespace {
 
-constexpr const char* window_title = "textdeck";
 // Room left on the screen for the window's frame and title bar.
 constexpr int frame_allowance = 64;
 
@@ -51,7 +50,8 @@ struct WindowFrontEnd::Video {
     }
 };
 
-std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(Picture picture, Scaling scaling, std::string& problem) {
+std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(Picture picture, Scaling scaling, const std::string& title,
+                                                     std::string& problem) {
     // Signals keep their own actions: SDL would turn SIGINT and SIGTERM into a close.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -69,7 +69,7 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(Picture picture, Scaling sc
     }
     auto video = std::make_unique<Video>();
     const Size size = first_window_size({raster::image_width, raster::image_height}, room_on_screen(), scaling);
-    video->window = SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+    video->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                                      size.height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (video->window != nullptr) video->renderer = SDL_CreateRenderer(video->window, -1, 0);
     if (video->renderer == nullptr) {

@@ -49,8 +49,9 @@ inline constexpr int window_closed_status = 128 + SIGTERM;
 class WindowFrontEnd : public console::FrontEnd {
 public:
     // None, with SDL's reason in `problem`, when no window can be opened (there is no display,
-    // for one). The window is made at once, hidden until it is first shown.
-    static std::unique_ptr<WindowFrontEnd> open(Picture picture, Scaling scaling, std::string& problem);
+    // for one). The window is made at once with this title, hidden until it is first shown.
+    static std::unique_ptr<WindowFrontEnd> open(Picture picture, Scaling scaling, const std::string& title,
+                                                std::string& problem);
     ~WindowFrontEnd() override;
     WindowFrontEnd(const WindowFrontEnd&) = delete;
     WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
