@@ -145,6 +145,14 @@ close_window
 expect_status 143
 [[ ! -s $dir/session.err ]] || fail "the player wrote to standard error"
 
+# --- Killed from outside, as a window manager's kill does: the same end as a close --------------
+start killed "$session" env TEXTDECK_DISPLAY=window ./kalto
+take_window "killed" "KALTO\.DAT"
+wait_until "the intro in the window to be killed" shows intro
+xdotool windowkill "$window"
+expect_status 143
+[[ ! -s $dir/killed.err ]] || fail "the player killed from outside wrote to standard error"
+
 # --- textdeck-make play --window --------------------------------------------------------------
 mkdir "$dir/elsewhere"
 start play "$dir/elsewhere" "$make" play --window "$session/KALTO.DAT" --player "$player"

@@ -12,6 +12,7 @@
 #include "posix/transfer.h"
 #include "raster/picture_clock.h"
 #include "window/key_mapping.h"
+#include "window/lost_display.h"
 #include "window/video_driver_choice.h"
 
 namespace window {
@@ -76,6 +77,7 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(Picture picture, Scaling sc
         problem = SDL_GetError();
         return nullptr;
     }
+    end_on_lost_display(video->window, window_closed_status);
     return std::unique_ptr<WindowFrontEnd>(new WindowFrontEnd(std::move(video), std::move(picture), scaling));
 }
 

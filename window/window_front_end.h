@@ -15,7 +15,8 @@
 // The picture is drawn again only when the display or its blink and cursor phases change
 // (raster/picture_clock.h), and waits sleep in SDL's event wait until the deadline or the next such
 // change. Alt-Enter switches full screen on and off; Ctrl-C and Ctrl-Break are the break key.
-// Closing the window ends the program as SIGTERM does on the terminal, with its status.
+// Closing the window ends the program as SIGTERM does on the terminal, with its status; so does
+// the window taken away from outside (lost_display.h), though with nothing more written.
 //
 // finish closes the window, then writes the line of an error stop again (when it was written
 // to the page), then what is left of standard output.
