@@ -84,8 +84,9 @@ expect_status() {
     ((status == $1)) || fail "status $status, not $1"
 }
 
+# window_shown NAME: the window titled after the presentation NAME (a regular expression).
 window_shown() {
-    window=$(xdotool search --onlyvisible --name '^textdeck$' 2>/dev/null | head -n 1)
+    window=$(xdotool search --onlyvisible --name "^$1 .* textdeck\$" 2>/dev/null | head -n 1)
     [[ -n $window ]]
 }
 # Asked again until it holds: a focus asked for while the window is still being mapped is lost.
@@ -93,8 +94,9 @@ focus_taken() {
     xdotool windowfocus "$window" 2>/dev/null
     [[ $(xdotool getwindowfocus 2>/dev/null) == "$window" ]]
 }
+# take_window WHAT NAME: the window of the presentation NAME, focused.
 take_window() {
-    wait_until "the window ($1)" window_shown
+    wait_until "the window ($1), titled after $2" window_shown "$2"
     wait_until "the window's focus ($1)" focus_taken
 }
 
@@ -129,7 +131,7 @@ expect menu Enter
 expect sub_menu_item Enter Down
 
 start session "$session" env TEXTDECK_DISPLAY=window ./kalto
-take_window "session"
+take_window "session" "KALTO\.DAT"
 size_is 1440x800 || fail "the window is not twice the picture: $(xdotool getwindowgeometry "$window")"
 wait_until "the intro in the window" shows intro
 key Return
@@ -143,10 +145,18 @@ close_window
 expect_status 143
 [[ ! -s $dir/session.err ]] || fail "the player wrote to standard error"
 
+# --- Killed from outside, as a window manager's kill does: the same end as a close --------------
+start killed "$session" env TEXTDECK_DISPLAY=window ./kalto
+take_window "killed" "KALTO\.DAT"
+wait_until "the intro in the window to be killed" shows intro
+xdotool windowkill "$window"
+expect_status 143
+[[ ! -s $dir/killed.err ]] || fail "the player killed from outside wrote to standard error"
+
 # --- textdeck-make play --window --------------------------------------------------------------
 mkdir "$dir/elsewhere"
 start play "$dir/elsewhere" "$make" play --window "$session/KALTO.DAT" --player "$player"
-take_window "play"
+take_window "play" "KALTO\.DAT"
 wait_until "the intro in play's window" shows intro
 close_window
 expect_status 143
@@ -162,7 +172,7 @@ expect demo_reference Enter Enter Esc Down Down Down Enter
 expect demo_chart Enter Enter Esc Down Down Down Enter Enter
 unset file
 start demo "$dir/elsewhere" "$make" play --window "$dir/demo/DEMO.DAT" --player "$player"
-take_window "the demo"
+take_window "the demo" "DEMO\.DAT"
 wait_until "the demo's intro in the window" shows demo_intro
 key Return
 key Return
@@ -179,10 +189,19 @@ close_window
 expect_status 143
 
 # --- No display to open: a clear word, and the terminal --------------------------------------
-start nowhere "$session" env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 TEXTDECK_DISPLAY=window ./kalto
-expect_status 1
-grep -q "^textdeck: no window can be opened (.*): playing in the terminal\.$" "$dir/nowhere.err" ||
-    fail "no word of the window that could not be opened"
-grep -qF "the full screen needs a terminal" "$dir/nowhere.err" || fail "the terminal was not tried"
+# With SDL's driver named, and without: SDL's fallback to a driver that shows nothing is no window.
+# no_window NAME ENV-ARGUMENT...: the bound copy under `env` with these, without a window.
+no_window() {
+    local name=$1
+    shift
+    start "$name" "$session" env -u WAYLAND_DISPLAY "$@" TEXTDECK_DISPLAY=window ./kalto
+    expect_status 1
+    grep -q "^textdeck: no window can be opened (.*): playing in the terminal\.$" "$dir/$name.err" ||
+        fail "no word of the window that could not be opened ($name)"
+    grep -qF "the full screen needs a terminal" "$dir/$name.err" || fail "the terminal was not tried ($name)"
+}
+no_window nowhere_x11 -u DISPLAY SDL_VIDEODRIVER=x11
+no_window nowhere -u DISPLAY -u SDL_VIDEODRIVER
+no_window no_server -u SDL_VIDEODRIVER DISPLAY=:65000
 
 echo "all window end-to-end checks passed"

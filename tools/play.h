@@ -22,8 +22,9 @@ struct PlayerEnd {
 std::filesystem::path directory_played_in(const std::filesystem::path& file);
 
 // Binds a temporary copy of the player to the file's name, which check_tail_name accepts, runs
-// it in the file's directory, and tells how it ended. The copy and its temporary directory are
-// removed as soon as the player has started. in_window: the player runs with
+// it in the file's directory, and tells how it ended. The copy is a file in memory; only where
+// the system cannot run one is it written under TMPDIR, and removed with its directory as soon
+// as the player has started. in_window: the player runs with
 // TEXTDECK_DISPLAY=window, whatever this process has.
 posix::Result<PlayerEnd> play_presentation(const std::filesystem::path& file, const std::filesystem::path& player,
                                            bool in_window = false);

@@ -18,6 +18,7 @@
 #include "tools/exit_status.h"
 #include "tools/export_text.h"
 #include "tools/file_check.h"
+#include "tools/file_kind.h"
 #include "tools/inspect.h"
 #include "tools/inspect_findings.h"
 #include "tools/name_tail.h"
@@ -89,7 +90,26 @@ int build(const Invocation& call) {
     return call.finish(write_file_whole(call.line.value("--output"), *file, 0644, inputs));
 }
 
+// A file given as a presentation that plainly is something else (a manifest, art, an image) is
+// named as what it is, with the command that takes it; a file the player can play never is.
+posix::Result<void> check_presentation(const char* doing, const std::filesystem::path& file,
+                                       std::span<const std::uint8_t> bytes) {
+    if (unplayable_problems(bytes).empty()) return {};
+    const std::optional<KnownFile> known = known_file(file.filename().string(), bytes);
+    if (!known) return {};
+    return posix::Problem{"cannot " + std::string(doing) + " " + file.string() + ": " + wrong_file_advice(*known)};
+}
+
+// The same for a command that reads the file itself: one that cannot be read is left to it.
+posix::Result<void> check_presentation_file(const char* doing, const std::filesystem::path& file) {
+    const posix::Result<std::vector<std::uint8_t>> bytes = read_file_whole(file, presentation_limit);
+    return bytes ? check_presentation(doing, file, bytes.value()) : posix::Result<void>{};
+}
+
 int unpack(const Invocation& call) {
+    if (const posix::Result<void> checked = check_presentation_file("unpack", call.line.operands[0]); !checked) {
+        return call.fail(checked.problem());
+    }
     const std::filesystem::path directory = call.line.value("--output");
     const posix::Result<std::size_t> screens = unpack_file(call.line.operands[0], directory);
     if (!screens) return call.fail(screens.problem());
@@ -101,13 +121,22 @@ int unpack(const Invocation& call) {
 int inspect(const Invocation& call) {
     const posix::Result<std::vector<std::uint8_t>> file = read_file_whole(call.line.operands[0], presentation_limit);
     if (!file) return call.fail(file.problem());
+    if (const posix::Result<void> checked = check_presentation("inspect", call.line.operands[0], file.value());
+        !checked) {
+        return call.fail(checked.problem());
+    }
     return inspect_presentation(file.value(), call.out) == 0 ? exit_status::success : exit_status::warnings;
 }
 
 // A file the player cannot get past is refused before the player takes the screen.
-posix::Result<void> check_playable(const std::filesystem::path& file) {
+// other_kind: the file is plainly no presentation at all, and the problem says what it is.
+posix::Result<void> check_playable(const std::filesystem::path& file, bool& other_kind) {
     const posix::Result<std::vector<std::uint8_t>> bytes = read_file_whole(file, presentation_limit);
     if (!bytes) return posix::Problem{bytes.problem()};
+    if (posix::Result<void> checked = check_presentation("play", file, bytes.value()); !checked) {
+        other_kind = true;
+        return checked;
+    }
     const std::vector<std::string> problems = unplayable_problems(bytes.value());
     if (problems.empty()) return {};
     const std::string more = problems.size() == 1 ? "" : " (and " + std::to_string(problems.size() - 1) + " more)";
@@ -123,8 +152,10 @@ int play(const Invocation& call) {
         return call.misuse(named.problem());
     }
     if (!call.line.has("--force")) {
-        if (const posix::Result<void> playable = check_playable(file); !playable) {
+        bool other_kind = false;
+        if (const posix::Result<void> playable = check_playable(file, other_kind); !playable) {
             const int status = call.fail(playable.problem());
+            if (other_kind) return status;
             report(call.err, "\"" + std::string(program_name) + " inspect " + file.string() +
                                  "\" shows what the file holds; --force plays it anyway");
             return status;
@@ -190,6 +221,10 @@ int new_command(const Invocation& call) { return new_deck(call.line.operands[0],
 int snapshot(const Invocation& call) {
     const posix::Result<SnapshotRequest> request = snapshot_request(call.line);
     if (!request) return call.misuse(request.problem());
+    if (const posix::Result<void> checked = check_presentation_file("take a snapshot of", request.value().presentation);
+        !checked) {
+        return call.fail(checked.problem());
+    }
     warn_of_shortened_name(call, request.value().presentation);
     const posix::Result<raster::Image> image = snapshot_image(request.value());
     if (!image) return call.fail(image.problem());
@@ -214,6 +249,10 @@ int web(const Invocation& call) {
     if (!page_template) return call.fail(page_template.problem());
     const posix::Result<std::vector<std::uint8_t>> presentation = read_file_whole(file, presentation_limit);
     if (!presentation) return call.fail(presentation.problem());
+    if (const posix::Result<void> checked = check_presentation("make a page of", file, presentation.value());
+        !checked) {
+        return call.fail(checked.problem());
+    }
     const std::filesystem::path font_path =
         call.line.has("--font") ? std::filesystem::path(call.line.value("--font")) : raster::default_font_path;
     const posix::Result<raster::Font> font = raster::read_font_file(font_path);

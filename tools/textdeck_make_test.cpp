@@ -820,6 +820,68 @@ TEST_F(PlayTest, AFileThePlayerCannotGetPastIsRefusedUnlessForced) {
     }
 }
 
+// The bound copy needs no directory that allows running programs (a TMPDIR mounted noexec):
+// it runs from memory, here with a TMPDIR where no file can be written at all.
+TEST_F(PlayTest, PlayNeedsNoTemporaryDirectory) {
+    const std::string file = deck(playable_file());
+    write_file(directory.path() / "plain", text_bytes("no directory"));
+    ::setenv("TMPDIR", (directory.path() / "plain").c_str(), 1);
+    const Outcome result = run({"play", file, "--player", player.string()});
+    ::unsetenv("TMPDIR");
+    EXPECT_EQ(result.status, 7) << result.err;
+    const auto text_of = [&](const char* name) {
+        const auto bytes = read_file(decks / name);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    EXPECT_EQ(text_of("played_name"), "SHOW.DAT");  // the tail read through /proc/self/exe
+    EXPECT_EQ(text_of("played_in"), decks.string() + "\n");
+    EXPECT_EQ(text_of("copy"), "gone\n");
+}
+
+// A file given as a presentation that plainly is something else is named as what it is by every
+// command that reads a presentation, with the command that takes it; a presentation that plays
+// is taken whatever its name.
+TEST_F(PlayTest, AFileThatIsPlainlyNoPresentationIsNamedAsWhatItIs) {
+    build_deck();
+    const std::string p = player.string();
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::string advice;
+    };
+    const Case cases[] = {
+        {"deck.toml", read_file(path("deck.toml")),
+         "this is a manifest, not a presentation: build it with textdeck-make build"},
+        {"about.txt", text_bytes("About this deck\n"),
+         "this is text, not a presentation: make a presentation of it with textdeck-make new, or name it as a "
+         "screen in a manifest"},
+        {"shot.png", text_bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR"), "this is a PNG image, not a presentation: "},
+    };
+    for (const Case& c : cases) {
+        const std::string file = (decks / c.name).string();
+        write_file(file, c.bytes);
+        const std::vector<std::vector<std::string>> commands = {{"play", file, "--player", p},
+                                                                {"inspect", file},
+                                                                {"unpack", file, "-o", path("out")},
+                                                                {"snapshot", file, "-o", path("out.png")}};
+        for (const std::vector<std::string>& command : commands) {
+            const Outcome result = run(command);
+            EXPECT_EQ(result.status, exit_status::failed) << command[0] << " " << c.name;
+            const std::string doing = command[0] == "snapshot" ? "take a snapshot of" : command[0];
+            EXPECT_TRUE(result.err.starts_with("textdeck-make: cannot " + doing + " " + file + ": " + c.advice))
+                << result.err;
+            EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        }
+        EXPECT_FALSE(played()) << c.name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(path("out")));
+    EXPECT_FALSE(std::filesystem::exists(path("out.png")));
+
+    write_file(decks / "show.toml", playable_file());
+    EXPECT_EQ(run({"play", (decks / "show.toml").string(), "--player", p}).status, 7);
+    EXPECT_EQ(run({"inspect", (decks / "show.toml").string()}).status, exit_status::success);
+}
+
 // The player's numbered line says what failed, not with which file: play adds that, for a
 // player that stopped on a file error and for nothing else.
 TEST_F(PlayTest, APlayerThatStopsOnAFileErrorGetsALineNamingTheFileAndItsDirectory) {

@@ -12,12 +12,13 @@
 #include "posix/transfer.h"
 #include "raster/picture_clock.h"
 #include "window/key_mapping.h"
+#include "window/lost_display.h"
+#include "window/video_driver_choice.h"
 
 namespace window {
 
 namespace {
 
-constexpr const char* window_title = "textdeck";
 // Room left on the screen for the window's frame and title bar.
 constexpr int frame_allowance = 64;
 
@@ -50,7 +51,8 @@ struct WindowFrontEnd::Video {
     }
 };
 
-std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(Picture picture, Scaling scaling, std::string& problem) {
+std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(Picture picture, Scaling scaling, const std::string& title,
+                                                     std::string& problem) {
     // Signals keep their own actions: SDL would turn SIGINT and SIGTERM into a close.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -59,15 +61,23 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(Picture picture, Scaling sc
         SDL_Quit();
         return nullptr;
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* named_drivers = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && !driver_shows_window(driver, named_drivers == nullptr ? "" : named_drivers)) {
+        problem = "no display answers; SDL offers only its \"" + std::string(driver) + "\" driver, which shows nothing";
+        SDL_Quit();
+        return nullptr;
+    }
     auto video = std::make_unique<Video>();
     const Size size = first_window_size({raster::image_width, raster::image_height}, room_on_screen(), scaling);
-    video->window = SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+    video->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                                      size.height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (video->window != nullptr) video->renderer = SDL_CreateRenderer(video->window, -1, 0);
     if (video->renderer == nullptr) {
         problem = SDL_GetError();
         return nullptr;
     }
+    end_on_lost_display(video->window, window_closed_status);
     return std::unique_ptr<WindowFrontEnd>(new WindowFrontEnd(std::move(video), std::move(picture), scaling));
 }
 

@@ -15,7 +15,8 @@
 // The picture is drawn again only when the display or its blink and cursor phases change
 // (raster/picture_clock.h), and waits sleep in SDL's event wait until the deadline or the next such
 // change. Alt-Enter switches full screen on and off; Ctrl-C and Ctrl-Break are the break key.
-// Closing the window ends the program as SIGTERM does on the terminal, with its status.
+// Closing the window ends the program as SIGTERM does on the terminal, with its status; so does
+// the window taken away from outside (lost_display.h), though with nothing more written.
 //
 // finish closes the window, then writes the line of an error stop again (when it was written
 // to the page), then what is left of standard output.
@@ -49,8 +50,9 @@ inline constexpr int window_closed_status = 128 + SIGTERM;
 class WindowFrontEnd : public console::FrontEnd {
 public:
     // None, with SDL's reason in `problem`, when no window can be opened (there is no display,
-    // for one). The window is made at once, hidden until it is first shown.
-    static std::unique_ptr<WindowFrontEnd> open(Picture picture, Scaling scaling, std::string& problem);
+    // for one). The window is made at once with this title, hidden until it is first shown.
+    static std::unique_ptr<WindowFrontEnd> open(Picture picture, Scaling scaling, const std::string& title,
+                                                std::string& problem);
     ~WindowFrontEnd() override;
     WindowFrontEnd(const WindowFrontEnd&) = delete;
     WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
