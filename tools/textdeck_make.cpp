@@ -58,15 +58,16 @@ int build(const Invocation& call) {
     if (!text) return call.fail(text.problem());
     const authoring::ManifestBuild result =
         authoring::read_manifest_text(std::string(text.value().begin(), text.value().end()), manifest);
-    for (const std::string& warning : result.warnings) call.err << "warning: " << warning << "\n";
-    for (const std::string& error : result.errors) call.err << error << "\n";
+    for (const std::string& warning : result.warnings) write_message_line(call.err, "warning: " + warning);
+    for (const std::string& error : result.errors) write_message_line(call.err, error);
     if (!result.presentation) {
         return call.fail(manifest.string() + " has " + std::to_string(result.errors.size()) +
                          (result.errors.size() == 1 ? " mistake" : " mistakes") + "; nothing was written");
     }
     const std::optional<std::vector<std::uint8_t>> file = result.presentation->build();
     if (!file) return call.fail(manifest.string() + " does not fit in a presentation file");
-    for (const std::string& warning : built_file_warnings(result, *file)) call.err << "warning: " << warning << "\n";
+    for (const std::string& warning : built_file_warnings(result, *file))
+        write_message_line(call.err, "warning: " + warning);
     std::vector<std::filesystem::path> inputs = result.screen_files;
     inputs.push_back(manifest);
     return call.finish(write_file_whole(call.line.value("--output"), *file, 0644, inputs));
@@ -76,8 +77,8 @@ int unpack(const Invocation& call) {
     const std::filesystem::path directory = call.line.value("--output");
     const posix::Result<std::size_t> screens = unpack_file(call.line.operands[0], directory);
     if (!screens) return call.fail(screens.problem());
-    call.out << "wrote " << (directory / "presentation.toml").string() << " and " << screens.value()
-             << " screen files\n";
+    write_message_line(call.out, "wrote " + (directory / "presentation.toml").string() + " and " +
+                                     std::to_string(screens.value()) + " screen files");
     return exit_status::success;
 }
 
