@@ -126,6 +126,18 @@ TEST_F(SnapshotTest, AStopIsAProblemWithItsLine) {
     EXPECT_EQ(image.problem(), "the presentation stopped with status 100: (100) - Disk read error!");
 }
 
+// An export to a full disk stops the player with its plain line, after the menu was drawn.
+TEST_F(SnapshotTest, APlainStopIsAProblemWithThePlayersOwnLine) {
+    std::filesystem::create_symlink("/dev/full", f.directory.path() / "decks" / "DECK1.bin");
+    const posix::Result<raster::Image> image = snapshot_image(request({keys::enter, {'b', 48}}));
+    ASSERT_FALSE(image);
+    EXPECT_EQ(image.problem().rfind("the presentation stopped with status 101: Runtime error 101 at ", 0), 0U)
+        << image.problem();
+    // "Runtime error 101 at SSSS:OOOO." and nothing after it
+    EXPECT_EQ(image.problem().size(), std::string_view("the presentation stopped with status 101: ").size() + 31);
+    EXPECT_EQ(image.problem().back(), '.');
+}
+
 TEST(SnapshotKeys, NamesBetweenBlanks) {
     const posix::Result<std::vector<console::KeyStroke>> parsed = parse_key_names("  Down Down\tEnter\nPgDn b B  ");
     ASSERT_TRUE(parsed) << parsed.problem();
