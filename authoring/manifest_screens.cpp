@@ -11,6 +11,7 @@
 #include "authoring/text_import.h"
 #include "console/ascii.h"
 #include "console/screen_geometry.h"
+#include "posix/escaped_text.h"
 #include "posix/read_file.h"
 
 namespace authoring {
@@ -25,20 +26,8 @@ const std::set<std::string> screen_keys = {"file",        "text",   "format", "a
                                            "ice_colours", "offset", "start",  "end"};
 
 // A file's name as messages show it: control characters, which would act on the terminal that
-// shows the message, are written as \xNN.
-std::string shown_name(std::string_view name) {
-    std::string shown;
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            constexpr char digits[] = "0123456789abcdef";
-            shown += {'\\', 'x', digits[byte >> 4], digits[byte & 0xF]};
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
+// shows the message, are written as their codes.
+std::string shown_name(std::string_view name) { return posix::escaped_for_message(name); }
 
 // The kind of screen a file's extension names ("ans"), in lower case.
 std::string kind_of_name(const std::string& file) {

@@ -307,7 +307,7 @@ TEST_F(ManifestTest, ScreenFilesOutsideTheManifestsDirectoryAreToldOf) {
         {"../notes.txt", "\"../notes.txt\" is " + real + "/notes.txt" + outside, ""},
         {"link.txt", "\"link.txt\" is " + real + "/notes.txt" + outside, ""},
         {real + "/notes.txt", "\"" + real + "/notes.txt\" is " + real + "/notes.txt" + outside, ""},
-        {"../\\u001b[2J.txt", "\"../\\x1b[2J.txt\" is " + real + "/\\x1b[2J.txt" + outside, ""},
+        {"../\\u001b[2J.txt", "\"../⟨1B⟩[2J.txt\" is " + real + "/⟨1B⟩[2J.txt" + outside, ""},
         {"/proc/self/environ", "", ", a file of the system under /proc, not a screen"},
         {"/sys/kernel/notes.txt", "", ", a file of the system under /sys, not a screen"},
     };

@@ -1,5 +1,7 @@
 #include "headless/headless_front_end.h"
 
+#include <algorithm>
+
 namespace headless {
 
 void HeadlessFrontEnd::type(KeyStroke key, std::uint64_t at_us) { script_.push_back({at_us, false, key}); }
@@ -17,11 +19,12 @@ void HeadlessFrontEnd::present(const console::Display& display) {
         const Frame& last = frames_.back();
         if (last.page_writes == page_writes_ && last.display == display) return;
     }
+    if (frames_.size() >= std::max<std::size_t>(recording_.most_frames, 1)) frames_.erase(frames_.begin());
     frames_.push_back({now_us_, display, page_writes_});
 }
 
 void HeadlessFrontEnd::console_written(std::span<const ConsoleByte> text) {
-    console_text_.insert(console_text_.end(), text.begin(), text.end());
+    if (recording_.console_text) console_text_.insert(console_text_.end(), text.begin(), text.end());
     if (stop_line_begun_) stop_line_.insert(stop_line_.end(), text.begin(), text.end());
 }
 

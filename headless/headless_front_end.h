@@ -2,10 +2,13 @@
 
 // A front end without a terminal, for tests and benchmarks: keys come from a script of BIOS
 // keystrokes, time is a virtual clock that every wait advances, and each present that shows
-// something new is recorded as a frame.
+// something new is recorded as a frame. A frame holds a whole display (some 4.7 KB), so a run
+// that needs only how it ends keeps the last frame alone and no console text, in memory that
+// does not grow with its length.
 
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,6 +38,16 @@ public:
         std::uint64_t page_writes = 0;
     };
 
+    // What is kept of the run: by default all of it.
+    struct Recording {
+        std::size_t most_frames = std::numeric_limits<std::size_t>::max();  // the latest ones, at least 1
+        bool console_text = true;  // console_text(); the stop line is kept either way
+    };
+    static constexpr Recording last_frame_only{.most_frames = 1, .console_text = false};
+
+    HeadlessFrontEnd() = default;
+    explicit HeadlessFrontEnd(Recording recording) : recording_(recording) {}
+
     // Keys arrive in script order; a key given a time arrives when the clock has reached it and
     // the keyboard buffer has room for it (a full buffer holds back the rest of the script).
     void type(KeyStroke key, std::uint64_t at_us = 0);
@@ -45,7 +58,8 @@ public:
     void advance_clock_us(std::uint64_t us) { now_us_ += us; }
 
     const std::vector<Frame>& frames() const { return frames_; }
-    // Console text of the whole run, as it would have appeared on a stream.
+    // Console text of the whole run, as it would have appeared on a stream; empty when the
+    // recording keeps none.
     const std::vector<ConsoleByte>& console_text() const { return console_text_; }
     std::string console_characters() const;
     // The line of the last error stop, from its start on; empty when none began.
@@ -80,6 +94,7 @@ private:
     bool front_is_due(const Machine& machine) const;
     void deliver_due(Machine& machine);
 
+    Recording recording_;
     std::deque<Event> script_;
     std::uint64_t now_us_ = 0;
     TimeOfDay start_of_day_{12, 0, 0, 0};

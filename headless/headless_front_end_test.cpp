@@ -23,6 +23,25 @@ TEST(HeadlessFrontEnd, RecordsAFrameOnlyWhenSomethingChanged) {
     EXPECT_EQ(t.front_end.frames().size(), 3U);
 }
 
+TEST(HeadlessFrontEnd, ALastFrameOnlyRecordingKeepsTheLatestFrameAndTheStopLineAlone) {
+    HeadlessFrontEnd front_end(HeadlessFrontEnd::last_frame_only);
+    console::Machine machine{front_end};
+    for (std::uint8_t level = 1; level <= 200; ++level) {
+        machine.display.dac[0] = level;
+        console_write(machine, "menu label ");
+        front_end.advance_clock_us(10);
+        front_end.present(machine.display);
+        front_end.present(machine.display);
+    }
+    ASSERT_EQ(front_end.frames().size(), 1U);
+    EXPECT_EQ(front_end.frames().back().display, machine.display);
+    EXPECT_EQ(front_end.frames().back().time_us, 2000U);
+    EXPECT_TRUE(front_end.console_text().empty());
+    console::begin_stop_message(machine);
+    console_write(machine, "stop");
+    EXPECT_EQ(front_end.stop_line().size(), 4U);
+}
+
 TEST(HeadlessFrontEnd, TimedKeysArriveInScriptOrderWhenTheClockReachesThem) {
     TestMachine t;
     t.front_end.type({'a', 30}, 1000);

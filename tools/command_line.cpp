@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "posix/escaped_text.h"
 #include "tools/exit_status.h"
 #include "tools/text_wrap.h"
 
@@ -133,6 +134,10 @@ posix::Result<CommandLine> parse_arguments(const CommandSpec& command, std::span
     return line;
 }
 
-void report(std::ostream& err, std::string_view problem) { err << program_name << ": " << problem << "\n"; }
+void report(std::ostream& err, std::string_view problem) {
+    write_message_line(err, std::string(program_name) + ": " + std::string(problem));
+}
+
+void write_message_line(std::ostream& err, std::string_view line) { err << posix::escaped_for_message(line) << "\n"; }
 
 }  // namespace tools

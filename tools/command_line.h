@@ -84,7 +84,13 @@ bool asks_for_help(std::span<const std::string> arguments);
 // The arguments after the command's name, read as its entry says; a problem is a misuse.
 posix::Result<CommandLine> parse_arguments(const CommandSpec& command, std::span<const std::string> arguments);
 
+// Every line of a message goes through these: the outside text a message quotes (file names,
+// manifest strings, SAUCE fields) is written with its control characters escaped
+// (posix/escaped_text.h), so that nothing read from a file acts on the terminal.
+
 // Writes "textdeck-make: PROBLEM" and a line end.
 void report(std::ostream& err, std::string_view problem);
+// Writes one line of a message (a warning, a manifest's mistake, what was written) and a line end.
+void write_message_line(std::ostream& err, std::string_view line);
 
 }  // namespace tools

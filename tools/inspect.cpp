@@ -8,6 +8,7 @@
 #include "console/screen_geometry.h"
 #include "console/utf8.h"
 #include "player/records.h"
+#include "posix/escaped_text.h"
 #include "tools/inspect_findings.h"
 #include "tools/inspect_wording.h"
 #include "tools/record_walk.h"
@@ -38,11 +39,7 @@ void append_shown_byte(std::string& out, char character) {
         out += console::cp437_utf8(byte);
         return;
     }
-    constexpr const char* digits = "0123456789ABCDEF";
-    console::append_utf8(out, U'\u27E8');
-    out += digits[byte >> 4];
-    out += digits[byte & 0x0F];
-    console::append_utf8(out, U'\u27E9');
+    posix::append_escaped_byte(out, byte);
 }
 
 std::string flag(std::uint8_t value) {

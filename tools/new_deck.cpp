@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "authoring/sauce.h"
+#include "tools/command_line.h"
 #include "tools/exit_status.h"
 
 namespace tools {
@@ -196,15 +197,15 @@ posix::Result<void> write_starter_deck(const std::filesystem::path& directory) {
 
 int new_deck(const std::filesystem::path& directory, std::ostream& out, std::ostream& err) {
     if (const posix::Result<void> written = write_starter_deck(directory); !written) {
-        err << "textdeck-make: " << written.problem() << "\n";
+        report(err, written.problem());
         return exit_status::failed;
     }
     const std::string manifest_path = (directory / "presentation.toml").string();
     const std::string file = (directory / "DECK.DAT").string();
-    out << "wrote " << manifest_path << ", with menu.ans, about.txt and formats.txt beside it\n"
-        << "build and play it with\n"
-        << "  textdeck-make build " << manifest_path << " -o " << file << "\n"
-        << "  textdeck-make play " << file << "\n";
+    write_message_line(out, "wrote " + manifest_path + ", with menu.ans, about.txt and formats.txt beside it");
+    write_message_line(out, "build and play it with");
+    write_message_line(out, "  textdeck-make build " + manifest_path + " -o " + file);
+    write_message_line(out, "  textdeck-make play " + file);
     return exit_status::success;
 }
 

@@ -109,11 +109,23 @@ private:
     std::string link_name_;
 };
 
-std::string visible_text(const std::vector<console::ConsoleByte>& line) {
+// A byte of a line as the display shows it; the line end is left out.
+void append_visible(std::string& text, std::uint8_t byte) {
+    if (byte != '\r' && byte != '\n') text += console::cp437_utf8(byte);
+}
+
+// The line the player stopped with: the numbered line of a file error, written on the console,
+// or the plain "Runtime error" line, the last on standard output.
+std::string stop_line_of(headless::HeadlessFrontEnd& front_end) {
     std::string text;
-    for (const console::ConsoleByte& written : line) {
-        if (written.byte != '\r' && written.byte != '\n') text += console::cp437_utf8(written.byte);
+    if (front_end.stop_line_begun()) {
+        for (const console::ConsoleByte& written : front_end.stop_line()) append_visible(text, written.byte);
+        return text;
     }
+    std::string_view output = front_end.standard_output();
+    while (!output.empty() && (output.back() == '\n' || output.back() == '\r')) output.remove_suffix(1);
+    if (const std::size_t end = output.find_last_of('\n'); end != std::string_view::npos) output.remove_prefix(end + 1);
+    for (const char byte : output) append_visible(text, static_cast<std::uint8_t>(byte));
     return text;
 }
 
@@ -152,7 +164,8 @@ posix::Result<std::vector<std::uint8_t>> screen_lines(console::Machine& machine,
 
 posix::Result<Shown> play_in(const std::filesystem::path& directory_played_in, const SnapshotRequest& request,
                              const std::string& name) {
-    headless::HeadlessFrontEnd front_end;
+    // Only the display at the end is pictured: the frames before it are not kept.
+    headless::HeadlessFrontEnd front_end(headless::HeadlessFrontEnd::last_frame_only);
     for (const console::KeyStroke& key : request.keys) front_end.type(key);
     console::Machine machine{front_end};
     player::Player player;
@@ -167,9 +180,9 @@ posix::Result<Shown> play_in(const std::filesystem::path& directory_played_in, c
         // The player waits for a key that will not come: the display is what it shows.
     } catch (const console::ProgramEnd& end) {
         if (end.status != 0) {
-            return posix::Problem{
-                "the presentation stopped with status " + std::to_string(end.status) + ": " +
-                visible_text(front_end.stop_line_begun() ? front_end.stop_line() : front_end.console_text())};
+            const std::string line = stop_line_of(front_end);
+            return posix::Problem{"the presentation stopped with status " + std::to_string(end.status) +
+                                  (line.empty() ? "" : ": " + line)};
         }
     }
     Shown shown{machine.display, std::nullopt};

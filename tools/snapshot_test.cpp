@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "console/keyboard.h"
 #include "player/driver.h"
 #include "raster/image_scale.h"
@@ -145,6 +149,27 @@ TEST_F(SnapshotTest, AStopIsAProblemWithItsLine) {
     const posix::Result<raster::Image> image = snapshot_image(request({}));
     ASSERT_FALSE(image);
     EXPECT_EQ(image.problem(), "the presentation stopped with status 100: (100) - Disk read error!");
+}
+
+// An export that outgrows what the disk takes stops the player with its plain line, after the
+// menu was drawn. The file size limit stands in for a full disk (SIGXFSZ ignored, a write past it
+// fails with EFBIG).
+TEST_F(SnapshotTest, APlainStopIsAProblemWithThePlayersOwnLine) {
+    rlimit previous{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 100;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const posix::Result<raster::Image> image = snapshot_image(request({keys::enter, {'b', 48}}));
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previous_handler);
+    ASSERT_FALSE(image);
+    EXPECT_EQ(image.problem().rfind("the presentation stopped with status 101: Runtime error 101 at ", 0), 0U)
+        << image.problem();
+    // "Runtime error 101 at SSSS:OOOO." and nothing after it
+    EXPECT_EQ(image.problem().size(), std::string_view("the presentation stopped with status 101: ").size() + 31);
+    EXPECT_EQ(image.problem().back(), '.');
 }
 
 TEST(SnapshotKeys, NamesBetweenBlanks) {

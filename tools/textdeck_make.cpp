@@ -62,7 +62,7 @@ int unbind(const Invocation& call) {
 void list_messages(std::ostream& err, const std::string& prefix, const std::vector<std::string>& messages,
                    std::size_t left_out, const char* what) {
     const std::size_t listed = std::min(messages.size(), authoring::most_listed_messages);
-    for (std::size_t n = 0; n < listed; ++n) err << prefix << messages[n] << "\n";
+    for (std::size_t n = 0; n < listed; ++n) write_message_line(err, prefix + messages[n]);
     left_out += messages.size() - listed;
     if (left_out > 0) err << prefix << "and " << left_out << " more " << what << ", not listed\n";
 }
@@ -84,7 +84,7 @@ int build(const Invocation& call) {
     if (!file) return call.fail(manifest.string() + " does not fit in a presentation file");
     list_messages(call.err, "warning: ", built_file_warnings(result, *file), 0, "warnings");
     if (const auto unbindable = unbindable_name_warning(call.line.value("--output")))
-        call.err << "warning: " << *unbindable << "\n";
+        write_message_line(call.err, "warning: " + *unbindable);
     std::vector<std::filesystem::path> inputs = result.screen_files;
     inputs.push_back(manifest);
     return call.finish(write_file_whole(call.line.value("--output"), *file, 0644, inputs));
@@ -113,8 +113,8 @@ int unpack(const Invocation& call) {
     const std::filesystem::path directory = call.line.value("--output");
     const posix::Result<std::size_t> screens = unpack_file(call.line.operands[0], directory);
     if (!screens) return call.fail(screens.problem());
-    call.out << "wrote " << (directory / "presentation.toml").string() << " and " << screens.value()
-             << " screen files\n";
+    write_message_line(call.out, "wrote " + (directory / "presentation.toml").string() + " and " +
+                                     std::to_string(screens.value()) + " screen files");
     return exit_status::success;
 }
 

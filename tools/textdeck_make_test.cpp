@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "authoring/manifest.h"
+#include "authoring/sauce.h"
 #include "console/keyboard.h"
 #include "player/byte_order.h"
 #include "player/loader.h"
@@ -565,6 +566,51 @@ TEST_F(TextdeckMakeTest, BuildListsTheFirstHundredMistakes) {
     EXPECT_NE(refused.err.find("deck.toml has 5000 mistakes; nothing was written"), std::string::npos);
 }
 
+// Outside text in a message cannot act on the terminal: a target, a file name and a SAUCE font
+// name that hold escape sequences are quoted with their control characters as codes.
+TEST_F(TextdeckMakeTest, MessagesQuoteOutsideTextWithItsControlsEscaped) {
+    authoring::Sauce sauce;
+    sauce.data_type = authoring::Sauce::character_art;
+    sauce.file_type = 1;
+    sauce.font_name =
+        "IBM\x1B[2J\x9B"
+        "31m";
+    std::vector<std::uint8_t> art = text_bytes("HI");
+    const std::vector<std::uint8_t> suffix = authoring::sauce_suffix(sauce);
+    art.insert(art.end(), suffix.begin(), suffix.end());
+    write_file(path("art.ans"), art);
+    const std::string osc_name = path("\x1B]0;TITLE\x07.DAT");
+    const std::string shown_name = path("⟨1B⟩]0;TITLE⟨07⟩.DAT");
+    struct Case {
+        std::string manifest;  // built, unless empty
+        std::vector<std::string> arguments;
+        std::string quoted;
+    };
+    const Case cases[] = {
+        {"[[menus]]\n[[menus.items]]\nlabel = \"Go\"\naction = \"open_menu\"\ntarget = \"zz\\u001b[5m\"\n",
+         {},
+         "\"zz⟨1B⟩[5m\" names no menu"},
+        {"[[menus]]\nbackground = \"\\u001b]0;TITLE\\u0007\\u009b.ans\"\n", {}, "⟨1B⟩]0;TITLE⟨07⟩⟨C2⟩⟨9B⟩.ans"},
+        {"[[menus]]\nbackground = \"art.ans\"\n[[menus.items]]\nlabel = \"Quit\"\naction = \"quit\"\n",
+         {},
+         "art.ans: the SAUCE record names the font \"IBM⟨1B⟩[2J⟨9B⟩31m\""},
+        {"", {"inspect", osc_name}, "cannot read " + shown_name + ": No such file"},
+        {"", {"play", osc_name}, shown_name},
+        {"", {"new", osc_name}, "wrote " + shown_name + "/presentation.toml"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        if (!c.manifest.empty()) {
+            write_file(path("deck.toml"), text_bytes(c.manifest));
+            arguments = {"build", path("deck.toml"), "-o", path("DECK.DAT")};
+        }
+        const Outcome result = run(arguments);
+        const std::string said = result.err + result.out;
+        EXPECT_NE(said.find(c.quoted), std::string::npos) << said;
+        EXPECT_EQ(said.find_first_of("\x1B\x07\x9B"), std::string::npos) << said;
+    }
+}
+
 TEST_F(TextdeckMakeTest, SnapshotWritesThePictureAsAPngOrNothing) {
     build_deck();
     std::vector<std::uint8_t> font = {0x36, 0x04, 0x00, 0x10};
@@ -616,7 +662,7 @@ TEST_F(TextdeckMakeTest, SnapshotAndWebShortenALongNameWithAWarning) {
     std::filesystem::copy_file(path("DECK.DAT"), path("bad\xFF.DAT"));
     const Outcome refused = run({"web", path("bad\xFF.DAT"), "-o", path("bad.html")});
     EXPECT_EQ(refused.status, exit_status::usage);
-    EXPECT_NE(refused.err.find("the presentation's name \"bad\\xFF.DAT\" is not UTF-8"), std::string::npos)
+    EXPECT_NE(refused.err.find("the presentation's name \"bad⟨FF⟩.DAT\" is not UTF-8"), std::string::npos)
         << refused.err;
     EXPECT_FALSE(std::filesystem::exists(path("bad.html")));
 }

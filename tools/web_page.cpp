@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/utf8.h"
+#include "posix/escaped_text.h"
 #include "raster/psf_font.h"
 #include "tools/base64.h"
 #include "tools/name_tail.h"
@@ -39,13 +40,6 @@ std::string escaped_html(std::string_view text) {
     return escaped;
 }
 
-void append_escaped_byte(std::string& out, unsigned char byte) {
-    constexpr std::string_view digits = "0123456789ABCDEF";
-    out += "\\x";
-    out += digits[byte >> 4];
-    out += digits[byte & 0x0F];
-}
-
 }  // namespace
 
 posix::Result<void> check_page_name(std::string_view name) {
@@ -58,12 +52,12 @@ posix::Result<void> check_page_name(std::string_view name) {
             is_utf8 = false;
             const std::size_t length = std::clamp<std::size_t>(character.length, 1, name.size() - at);
             for (std::size_t n = 0; n < length; ++n)
-                append_escaped_byte(shown, static_cast<unsigned char>(name[at + n]));
+                posix::append_escaped_byte(shown, static_cast<unsigned char>(name[at + n]));
             at += length;
             continue;
         }
         if (lead < 0x20 || lead == 0x7F) {
-            append_escaped_byte(shown, lead);
+            posix::append_escaped_byte(shown, lead);
         } else {
             shown.append(name.substr(at, character.length));
         }

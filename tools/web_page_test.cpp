@@ -41,10 +41,10 @@ TEST(WebPageTest, RefusesANameThatIsNotUtf8NamingItsBytes) {
         std::string_view name;
         const char* shown;
     } refused[] = {
-        {"bad\xFF.DAT", "bad\\xFF.DAT"},
-        {"caf\xE9\t.dat", "caf\\xE9\\x09.dat"},
-        {"cut\xC3", "cut\\xC3"},
-        {"\xC0\xAF", "\\xC0\\xAF"},  // an overlong slash
+        {"bad\xFF.DAT", "bad⟨FF⟩.DAT"},
+        {"caf\xE9\t.dat", "caf⟨E9⟩⟨09⟩.dat"},
+        {"cut\xC3", "cut⟨C3⟩"},
+        {"\xC0\xAF", "⟨C0⟩⟨AF⟩"},  // an overlong slash
     };
     for (const auto& c : refused) {
         const posix::Result<void> checked = check_page_name(c.name);
