@@ -146,9 +146,17 @@ expect_status 143
 [[ ! -s $dir/session.err ]] || fail "the player wrote to standard error"
 
 # --- Killed from outside, as a window manager's kill does: the same end as a close --------------
+# On the way, Alt+Enter with no window manager: the window itself covers the screen, the picture
+# placed for it, and goes back to its place.
 start killed "$session" env TEXTDECK_DISPLAY=window ./kalto
 take_window "killed" "KALTO\.DAT"
 wait_until "the intro in the window to be killed" shows intro
+key alt+Return
+wait_until "the window over the whole screen" size_is 1600x900
+wait_until "the intro on the whole screen" shows intro
+key alt+Return
+wait_until "the window back to its size" size_is 1440x800
+wait_until "the intro in the window again" shows intro
 xdotool windowkill "$window"
 expect_status 143
 [[ ! -s $dir/killed.err ]] || fail "the player killed from outside wrote to standard error"

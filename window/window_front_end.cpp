@@ -14,6 +14,7 @@
 #include "window/key_mapping.h"
 #include "window/lost_display.h"
 #include "window/video_driver_choice.h"
+#include "window/window_manager.h"
 
 namespace window {
 
@@ -146,11 +147,37 @@ void WindowFrontEnd::redraw() {
 }
 
 void WindowFrontEnd::toggle_full_screen() {
-    const bool full = (SDL_GetWindowFlags(video_->window) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(video_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_Window* window = video_->window;
+    bool full = uncovered_.has_value() || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (uncovered_ || (!full && !has_window_manager(window))) {
+        cover_screen_by_hand(!full);
+    } else {
+        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
     // No pointer over a presentation that fills the screen.
     SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
     redraw();
+}
+
+void WindowFrontEnd::cover_screen_by_hand(bool cover) {
+    SDL_Window* window = video_->window;
+    if (cover) {
+        SDL_Rect screen{};
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &screen) != 0) return;
+        Place place;
+        SDL_GetWindowPosition(window, &place.x, &place.y);
+        SDL_GetWindowSize(window, &place.width, &place.height);
+        uncovered_ = place;
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, screen.x, screen.y);
+        SDL_SetWindowSize(window, screen.w, screen.h);
+    } else {
+        const Place place = *uncovered_;
+        uncovered_.reset();
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, place.width, place.height);
+        SDL_SetWindowPosition(window, place.x, place.y);
+    }
 }
 
 void WindowFrontEnd::handle(const SDL_Event& event, Machine& machine) {

@@ -85,6 +85,9 @@ private:
     void redraw();
     void handle(const SDL_Event& event, Machine& machine);
     void toggle_full_screen();
+    // Full screen where no window manager makes the window cover the screen: the window itself
+    // borderless over the whole display, and back to where it was.
+    void cover_screen_by_hand(bool cover);
 
     std::unique_ptr<Video> video_;
     Picture picture_;
@@ -92,6 +95,11 @@ private:
     bool bells_ring_;  // standard output is a terminal
     bool shown_ = false;
     std::optional<Drawn> drawn_;
+    // The window's place before it covered the screen by hand; none while it does not.
+    struct Place {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    std::optional<Place> uncovered_;
     // A key event gave its keystroke, so the text event of the same press is dropped.
     bool drop_text_ = false;
 
