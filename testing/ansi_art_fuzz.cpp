@@ -99,6 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const authoring::ArtImport& other = imported.value();
         check(other.image.size() == other.lines * line_bytes, "an art reader's image is not whole lines");
         check(other.lines <= max_lines, "an art reader's image runs past line 65535");
+        static_cast<void>(sauce_of(other, file));
+        for (const std::string& warning : other.warnings) check(!warning.empty(), "an art reader's empty warning");
     }
     return 0;
 }
