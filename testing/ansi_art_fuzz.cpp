@@ -1,4 +1,4 @@
-// Fuzz target for the ANSI art reader, and through it every art reader, whose images must be as
+// Fuzz target for the ANSI art reader and every other art reader, whose images must be as
 // whole as the ANSI reader's (a .bin without a SAUCE record is taken byte for byte, so it alone
 // may end inside a line). Whatever the bytes: the image is whole lines of 160 bytes,
 // no more than the 65535 the player can scroll, and its line count says how many; warnings are
@@ -7,6 +7,7 @@
 // beyond the 16 comes nearest to, with how many such colours are approximated): set the other
 // way round, the same art gives the same lines, characters, foregrounds and other warnings.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,12 @@ void check_import(const authoring::ArtImport& art, std::span<const std::uint8_t>
               "the art's size is not read_sauce's");
 }
 
+// The art's SAUCE record, which must be the one read_sauce finds.
+bool sauce_of(const authoring::ArtImport& art, std::span<const std::uint8_t> file) {
+    check(art.sauce.has_value() == authoring::read_sauce(file).has_value(), "the SAUCE record is not read_sauce's");
+    return art.sauce.has_value();
+}
+
 // The warnings but the one that counts colours approximated.
 std::vector<std::string> other_warnings(const authoring::ArtImport& art) {
     std::vector<std::string> others;
@@ -70,6 +77,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     check(differing == 0, "the iCE-colour switch changes more than backgrounds");
 
+    // A .bin without a SAUCE record is the screen image itself, byte for byte.
+    const authoring::ArtImport binary = authoring::import_art(authoring::ArtFormat::bin, file).value();
+    if (sauce_of(binary, file)) {
+        check(binary.image.size() == binary.lines * line_bytes, "the binary reader's image is not whole lines");
+        check(binary.lines <= max_lines, "the binary reader's image runs past line 65535");
+    } else {
+        check(std::equal(binary.image.begin(), binary.image.end(), file.begin(), file.end()),
+              "a .bin without SAUCE is not taken byte for byte");
+        check(binary.lines == file.size() / line_bytes, "a .bin's line count is not its whole lines");
+    }
+
     using authoring::ArtFormat;
     for (const ArtFormat format : {ArtFormat::asc, ArtFormat::pcb, ArtFormat::avt, ArtFormat::tnd, ArtFormat::xb,
                                    ArtFormat::adf, ArtFormat::idf}) {
@@ -81,6 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const authoring::ArtImport& other = imported.value();
         check(other.image.size() == other.lines * line_bytes, "an art reader's image is not whole lines");
         check(other.lines <= max_lines, "an art reader's image runs past line 65535");
+        static_cast<void>(sauce_of(other, file));
+        for (const std::string& warning : other.warnings) check(!warning.empty(), "an art reader's empty warning");
     }
     return 0;
 }

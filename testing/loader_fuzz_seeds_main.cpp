@@ -1,9 +1,11 @@
 // Writes the seed corpus of the loader fuzz target: small presentations built with the
 // presentation builder, each followed by a key script that walks through what it holds.
 //
-//   loader_fuzz_seeds DIRECTORY
+//   loader_fuzz_seeds DIRECTORY [PRESENTATIONS]
 //
-// The seeds in testing/fuzz_corpus/loader are its output; run it again when it changes.
+// The seeds in testing/fuzz_corpus/loader are its output; run it again when it changes. The
+// presentation files alone, without their key scripts, go into PRESENTATIONS when it is given:
+// the seeds in testing/fuzz_corpus/presentation_tools.
 
 #include <cstdio>
 #include <filesystem>
@@ -173,15 +175,18 @@ Seed past_the_end() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: loader_fuzz_seeds DIRECTORY\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: loader_fuzz_seeds DIRECTORY [PRESENTATIONS]\n");
         return 2;
     }
     const std::filesystem::path directory = argv[1];
     std::filesystem::create_directories(directory);
+    if (argc == 3) std::filesystem::create_directories(argv[2]);
     for (const Seed& seed : {single_quit(), framed_view(), two_menus(), past_the_end()}) {
-        const auto input = testing_support::join_loader_fuzz_input(seed.presentation.build().value(), seed.keys);
-        testing_support::write_file(directory / seed.name, input);
+        const std::vector<std::uint8_t> presentation = seed.presentation.build().value();
+        testing_support::write_file(directory / seed.name,
+                                    testing_support::join_loader_fuzz_input(presentation, seed.keys));
+        if (argc == 3) testing_support::write_file(std::filesystem::path(argv[2]) / seed.name, presentation);
     }
     return 0;
 }
