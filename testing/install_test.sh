@@ -44,7 +44,7 @@ cmp -s "$build_directory/textdeck" "$root$prefix/bin/textdeck" || fail "the inst
 "$root$prefix/bin/textdeck-make" unbind "$root/kalto" -o "$root/unbound" || fail "cannot unbind the bound copy"
 cmp -s "$root/unbound" "$root$prefix/bin/textdeck" || fail "unbinding the bound copy does not give the player back"
 if [[ -f $build_directory/textdeck-page.html ]]; then
-    printf 'not a presentation' >"$root/KALTO.DAT"
+    cp "$root$prefix/share/textdeck/demo/DEMO.DAT" "$root/KALTO.DAT"
     "$root$prefix/bin/textdeck-make" web "$root/KALTO.DAT" -o "$root/kalto.html" ||
         fail "the installed textdeck-make does not find its page template"
     grep -q 'data-name="KALTO.DAT"' "$root/kalto.html" || fail "the installed page does not name its presentation"
