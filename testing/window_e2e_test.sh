@@ -22,6 +22,9 @@ demo=${6:?$usage}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=testing/wait_until.sh
 source "$here/wait_until.sh"
+# Each look asks the X server (xdotool, x_window): often enough, and not so often that a busy
+# server is kept from answering the player.
+poll_seconds=0.1
 
 for tool in Xvfb xdotool; do
     if ! command -v "$tool" >/dev/null 2>&1; then

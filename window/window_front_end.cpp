@@ -57,17 +57,24 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(Picture picture, Scaling sc
     // Signals keep their own actions: SDL would turn SIGINT and SIGTERM into a close.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        problem = SDL_GetError();
-        SDL_Quit();
-        return nullptr;
-    }
-    const char* driver = SDL_GetCurrentVideoDriver();
+    // A display that is named but does not answer at once (its server busy, or still starting)
+    // is asked again for a little over half a second before the terminal is taken instead.
     const char* named_drivers = SDL_getenv("SDL_VIDEODRIVER");
-    if (driver != nullptr && !driver_shows_window(driver, named_drivers == nullptr ? "" : named_drivers)) {
+    const bool display_named = SDL_getenv("DISPLAY") != nullptr || SDL_getenv("WAYLAND_DISPLAY") != nullptr;
+    constexpr int tries = 4;
+    constexpr Uint32 pause_ms = 200;
+    for (int attempt = 1;; ++attempt) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            problem = SDL_GetError();
+            SDL_Quit();
+            return nullptr;
+        }
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver == nullptr || driver_shows_window(driver, named_drivers == nullptr ? "" : named_drivers)) break;
         problem = "no display answers; SDL offers only its \"" + std::string(driver) + "\" driver, which shows nothing";
         SDL_Quit();
-        return nullptr;
+        if (!display_named || attempt == tries) return nullptr;
+        SDL_Delay(pause_ms);
     }
     auto video = std::make_unique<Video>();
     const Size size = first_window_size({raster::image_width, raster::image_height}, room_on_screen(), scaling);
