@@ -105,17 +105,17 @@ private:
     // Skips an ESC ] string from its ESC; returns where the art goes on. One cut short by the
     // end of the art or by SUB is dropped as a broken sequence.
     std::size_t operating_system_command(std::span<const std::uint8_t> art, std::size_t start) {
-        const std::size_t end = operating_system_command_end(art, start);
-        if (end == 0) {
-            std::size_t cut = start + 2;
-            while (cut < art.size() && art[cut] != end_of_file) ++cut;
-            broken_.note("ESC]" +
-                         std::string(art.begin() + static_cast<std::ptrdiff_t>(start + 2),
-                                     art.begin() + static_cast<std::ptrdiff_t>(std::min(cut, start + 24))) +
-                         (cut > start + 24 ? "..." : ""));
-            return cut;
-        }
-        return end;
+        if (const std::size_t end = operating_system_command_end(art, start); end > 0) return end;
+        std::size_t cut = start + 2;
+        while (cut < art.size() && art[cut] != end_of_file) ++cut;
+        // Shown up to its first control byte, which a warning cannot show.
+        constexpr std::size_t longest = 24;
+        std::string shown = "ESC]";
+        std::size_t at = start + 2;
+        for (; at < cut && art[at] >= 0x20 && shown.size() < longest; ++at) shown += static_cast<char>(art[at]);
+        if (at < cut) shown += "...";
+        broken_.note(shown);
+        return cut;
     }
 
     // Reads an ESC [ sequence from its first byte after the '['; returns where the art goes on.

@@ -210,6 +210,12 @@ TEST(AnsiArt, OddSequencesAreCountedInWarnings) {
     EXPECT_EQ(imported.warnings[0], "2 escape sequences not understood are ignored (the first: ESC[5n)");
     EXPECT_EQ(imported.warnings[1], "2 broken escape sequences are dropped (the first: ESC[31)");
     EXPECT_EQ(imported.warnings[2], "1 ESC bytes that start no ESC [ sequence are skipped");
+    // An operating system command that never ends takes the rest of the art with it.
+    const ArtImport unended = import("A\x1b]8;;http://x.org/B\x1b[31mC");
+    EXPECT_EQ(unended.lines, 1U);
+    EXPECT_EQ(unended.image[2], ' ');
+    EXPECT_EQ(unended.warnings,
+              std::vector<std::string>{"1 broken escape sequences are dropped (the first: ESC]8;;http://x.org/B...)"});
     // A long broken sequence is shown shortened.
     const ArtImport long_one = import("\x1b[" + std::string(1000, '1'));
     ASSERT_EQ(long_one.warnings.size(), 1U);
@@ -540,7 +546,7 @@ TEST(AnsiArt, ReadsUtf8ArtAsTheCharactersItMeans) {
 TEST(AnsiArt, SurvivesRandomInput) {
     std::mt19937 random(20240601);
     constexpr std::string_view alphabet =
-        "\x1b[;0123456789mABCDHfsuJK?\r\n\t\x1a"
+        "\x1b[;0123456789mABCDEFHfsuJKt?]\\\x07\r\n\t\x1a"
         "a";
     for (int round = 0; round < 3000; ++round) {
         std::vector<std::uint8_t> file(random() % 300);
