@@ -50,6 +50,8 @@ public:
             if (byte == esc && format_.escapes) {
                 if (at + 1 < art.size() && art[at + 1] == '[') {
                     at = sequence(art, at + 2);
+                } else if (at + 1 < art.size() && art[at + 1] == ']') {
+                    at = operating_system_command(art, at);
                 } else {
                     stray_escapes_.note();
                     ++at;
@@ -100,6 +102,22 @@ public:
     }
 
 private:
+    // Skips an ESC ] string from its ESC; returns where the art goes on. One cut short by the
+    // end of the art or by SUB is dropped as a broken sequence.
+    std::size_t operating_system_command(std::span<const std::uint8_t> art, std::size_t start) {
+        if (const std::size_t end = operating_system_command_end(art, start); end > 0) return end;
+        std::size_t cut = start + 2;
+        while (cut < art.size() && art[cut] != end_of_file) ++cut;
+        // Shown up to its first control byte, which a warning cannot show.
+        constexpr std::size_t longest = 24;
+        std::string shown = "ESC]";
+        std::size_t at = start + 2;
+        for (; at < cut && art[at] >= 0x20 && shown.size() < longest; ++at) shown += static_cast<char>(art[at]);
+        if (at < cut) shown += "...";
+        broken_.note(shown);
+        return cut;
+    }
+
     // Reads an ESC [ sequence from its first byte after the '['; returns where the art goes on.
     std::size_t sequence(std::span<const std::uint8_t> art, std::size_t at) {
         const std::size_t start = at - 2;
@@ -164,11 +182,21 @@ private:
             painter_.move_to(row + count, column);
             return true;
         case 'C':
-            painter_.move_to(row, column + count);
+            // From a pending wrap, as art editors do: the wrap first, then the move.
+            painter_.take_pending_wrap();
+            painter_.move_to(painter_.row(), painter_.column() + count);
             return true;
         case 'D':
             painter_.move_to(row, column - std::min(count, column));
             return true;
+        case 'E':
+            painter_.move_to(row + count, 0);
+            return true;
+        case 'F':
+            painter_.move_to(row - std::min(count, row), 0);
+            return true;
+        case 't':
+            return true_colour(parameters, text);
         case 'H':
         case 'f': {
             const unsigned to_column = parameters.size() > 1 ? parameters.values[1] : 1;
@@ -204,6 +232,22 @@ private:
         }
     }
 
+    // PabloDraw's ESC [ 0 ; r ; g ; b t, a background, and ESC [ 1 ; r ; g ; b t, a foreground.
+    bool true_colour(const Parameters& parameters, const std::string& text) {
+        if (parameters.size() != 4 || parameters.values[0] > 1) return false;
+        const auto part = [&](std::size_t index) {
+            return static_cast<std::uint8_t>(std::min(parameters.values[index], 255U));
+        };
+        set_colour(parameters.values[0] == 0, Rgb{part(1), part(2), part(3)}, text);
+        return true;
+    }
+
+    void set_colour(bool background, Rgb colour, const std::string& text) {
+        const std::uint8_t chosen = nearest_vga_colour(colour, background && !painter_.ice_colours() ? 8 : 16);
+        if (vga_colour(chosen) != colour) approximated_.note(text);
+        (background ? painter_.pen.background : painter_.pen.foreground) = chosen;
+    }
+
     // The colour of 38 or 48 at `index`, from its sub-parameters when it has them, else from
     // the parameters after it; returns how many of those it takes.
     std::size_t extended_colour(bool background, const Parameters& parameters, std::size_t index, std::size_t subs,
@@ -222,10 +266,7 @@ private:
             colour = Rgb{part(red), part(red + 1), part(red + 2)};
         }
         const std::size_t taken = subs > 0 ? subs : std::min<std::size_t>(available, kind == 5 ? 2 : kind == 2 ? 4 : 1);
-        if (!colour) return taken;
-        const std::uint8_t chosen = nearest_vga_colour(*colour, background && !painter_.ice_colours() ? 8 : 16);
-        if (vga_colour(chosen) != *colour) approximated_.note(text);
-        (background ? painter_.pen.background : painter_.pen.foreground) = chosen;
+        if (colour) set_colour(background, *colour, text);
         return taken;
     }
 
@@ -273,20 +314,42 @@ private:
 
 }  // namespace
 
+namespace {
+
+ArtImport draw_art(std::span<const std::uint8_t> art, const CharacterArt& format, const ArtEncoding& encoding,
+                   std::size_t width, bool ice_colours, LineWrap wrap, const std::optional<Sauce>& sauce) {
+    ArtPainter painter(width, ice_colours, wrap);
+    StreamReader reader(painter, format, encoding.utf8);
+    reader.draw(art.subspan(encoding.skip));
+    ArtImport result = std::move(painter).finish(sauce);
+    reader.add_warnings(result.warnings);
+    return result;
+}
+
+}  // namespace
+
 ArtImport import_character_art(std::span<const std::uint8_t> file, const CharacterArt& format,
                                std::optional<bool> ice_colours_override) {
     std::optional<Sauce> sauce = read_sauce(file);
     const std::size_t width = sauce && sauce->width > 0 ? sauce->width : image_columns;
     const bool ice_colours = ice_colours_override.value_or(sauce && sauce->ice_colours);
     const std::span<const std::uint8_t> art = file.first(sauce ? sauce->data_size : file.size());
-    const ArtEncoding encoding = art_encoding(art, sauce, format.controls);
+    const ArtEncoding encoding = art_encoding(art, sauce, format.controls, format.escapes);
+    const auto draw = [&](LineWrap wrap) { return draw_art(art, format, encoding, width, ice_colours, wrap, sauce); };
 
-    ArtPainter painter(width, ice_colours);
-    StreamReader reader(painter, format, encoding.utf8);
-    reader.draw(art.subspan(encoding.skip));
-    ArtImport result = std::move(painter).finish(std::move(sauce));
+    // Art editors record the lines of what they save; a record that counts none comes from
+    // elsewhere, and art without one is as likely a terminal's capture.
+    const std::size_t sauce_lines = sauce && sauce->data_type == Sauce::character_art ? sauce->height : 0;
+    ArtImport result = draw(sauce_lines > 0 ? LineWrap::immediate : LineWrap::pending);
+    if (sauce_lines > 0 && result.lines != sauce_lines) {
+        ArtImport terminal = draw(LineWrap::pending);
+        if (terminal.lines == sauce_lines) result = std::move(terminal);
+    }
     if (encoding.note) result.warnings.insert(result.warnings.begin(), *encoding.note);
-    reader.add_warnings(result.warnings);
+    if (sauce_lines > 0 && result.lines != sauce_lines) {
+        result.warnings.push_back("the SAUCE record says the art has " + std::to_string(sauce_lines) +
+                                  " lines; it has " + std::to_string(result.lines));
+    }
     for (std::string& warning : sauce_warnings(result.sauce)) result.warnings.push_back(std::move(warning));
     return result;
 }

@@ -82,6 +82,12 @@ const std::vector<DrawCase> draw_cases = {
      {cell(1, 1, 'E', 0xE7), cell(2, 1, 'F', 0xC7)},
      true},
     {"among other renditions", "\x1b[1;38;5;2;44mH", 1, {cell(1, 1, 'H', 0x1A)}},
+    {"PabloDraw's 24-bit colours: 1 a foreground, 0 a background of the 8",
+     "\x1b[1;255;85;85tA\x1b[0;0;0;170tB\x1b[0;250;250;0tC\x1b[1;2;3tD\x1b[2;1;2;3tE",
+     1,
+     {cell(1, 1, 'A', 0x0C), cell(2, 1, 'B', 0x1C), cell(3, 1, 'C', 0x2C), cell(4, 1, 'D', 0x2C),
+      cell(5, 1, 'E', 0x2C)}},
+    {"or of the 16 with iCE colours", "\x1b[0;250;250;0tC", 1, {cell(1, 1, 'C', 0xE7)}, true},
     {"a colour cut short sets nothing, and its 5 is no blink",
      "\x1b[38;5mA\x1b[48;2;1;2mB",
      1,
@@ -104,6 +110,10 @@ const std::vector<DrawCase> draw_cases = {
      {cell(1, 1, 'A'), cell(2, 1, 'B'), cell(10, 3, 'X'), cell(3, 1, 'Y')}},
     {"restore without a save goes home", "\x1b[2;3H\x1b[uX", 1, {cell(1, 1, 'X')}},
     {"moves alone draw nothing", "\x1b[10B\x1b[5C", 0, {}},
+    {"next and previous line go to column 1",
+     "AB\x1b[2EC\x1b[FD\x1b[0EE\x1b[9FF",
+     3,
+     {cell(1, 1, 'F'), cell(2, 1, 'B'), cell(1, 2, 'D'), cell(1, 3, 'E')}},
 
     // Line ends and tabs.
     {"CR goes back to column 1", "AB\rC", 1, {cell(1, 1, 'C'), cell(2, 1, 'B')}},
@@ -163,6 +173,11 @@ const std::vector<DrawCase> draw_cases = {
      "\x1b[ 1mA\x1b[2:3HB",
      1,
      {cell(1, 1, 'A'), cell(2, 1, 'B')}},
+    {"operating system commands are skipped whole, to BEL or ESC \\",
+     "\x1b]8;;http://x.org/\x07L\x1b]8;;\x07I\x1b]0;title\x1b\\N\x1b]2;t\x1b[31mK",
+     1,
+     {cell(1, 1, 'L'), cell(2, 1, 'I'), cell(3, 1, 'N')}},
+    {"one cut short by SUB still ends the art", "A\x1b]8;;x\x1a\x07B", 1, {cell(1, 1, 'A')}},
     {"a stray ESC is skipped", "\x1bXA\x1b", 1, {cell(1, 1, 'X'), cell(2, 1, 'A')}},
     {"a byte that breaks a sequence is drawn",
      "\x1b[31\x01"
@@ -195,6 +210,12 @@ TEST(AnsiArt, OddSequencesAreCountedInWarnings) {
     EXPECT_EQ(imported.warnings[0], "2 escape sequences not understood are ignored (the first: ESC[5n)");
     EXPECT_EQ(imported.warnings[1], "2 broken escape sequences are dropped (the first: ESC[31)");
     EXPECT_EQ(imported.warnings[2], "1 ESC bytes that start no ESC [ sequence are skipped");
+    // An operating system command that never ends takes the rest of the art with it.
+    const ArtImport unended = import("A\x1b]8;;http://x.org/B\x1b[31mC");
+    EXPECT_EQ(unended.lines, 1U);
+    EXPECT_EQ(unended.image[2], ' ');
+    EXPECT_EQ(unended.warnings,
+              std::vector<std::string>{"1 broken escape sequences are dropped (the first: ESC]8;;http://x.org/B...)"});
     // A long broken sequence is shown shortened.
     const ArtImport long_one = import("\x1b[" + std::string(1000, '1'));
     ASSERT_EQ(long_one.warnings.size(), 1U);
@@ -216,6 +237,7 @@ TEST(AnsiArt, WrapsWhenTheNextCharacterComes) {
         {full + "\nb", 2, {first_line, cell(1, 2, 'b')}},
         {full + "\rb", 1, {first_line, cell(1, 1, 'b')}},
         {full + "\x1b[Db", 1, {first_line, cell(79, 1, 'b')}},
+        {full + "\x1b[2Cb", 2, {first_line, cell(3, 2, 'b')}},
         {full + "\x1b[31mb", 2, {first_line, cell(1, 2, 'b', 0x04)}},
         {full + full + full, 3, {first_line, {2, 1, 80, 'a', 0x07}, {3, 1, 80, 'a', 0x07}}},
     };
@@ -282,7 +304,7 @@ TEST(AnsiArt, FarCursorsAndErasesDrawWhatTheyName) {
 
 // A SAUCE record, with a COMNT block of `comments` before it when there are any.
 std::string sauce(std::uint16_t width, std::uint8_t flags, const std::vector<std::string>& comments = {},
-                  std::uint8_t data_type = 1, const std::string& font_name = "") {
+                  std::uint8_t data_type = 1, const std::string& font_name = "", std::uint16_t lines = 0) {
     std::string block;
     if (!comments.empty()) {
         block = "COMNT";
@@ -298,8 +320,8 @@ std::string sauce(std::uint16_t width, std::uint8_t flags, const std::vector<std
     record += '\x01';  // ANSi
     record += static_cast<char>(width & 0xFF);
     record += static_cast<char>(width >> 8);
-    record += "\x19";  // 25 lines
-    record += '\0';
+    record += static_cast<char>(lines & 0xFF);
+    record += static_cast<char>(lines >> 8);
     record += std::string(4, '\0');
     record += static_cast<char>(comments.size());
     record += static_cast<char>(flags);
@@ -308,7 +330,7 @@ std::string sauce(std::uint16_t width, std::uint8_t flags, const std::vector<std
 }
 
 TEST(AnsiArt, ReadsTheSauceRecord) {
-    const auto file = bytes_of("ART\x1a" + sauce(132, 0x01));
+    const auto file = bytes_of("ART\x1a" + sauce(132, 0x01, {}, 1, "", 25));
     const auto record = read_sauce(file);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->title, "Title");
@@ -384,6 +406,54 @@ TEST(AnsiArt, TheSauceWidthSetsWhereLinesWrap) {
     EXPECT_EQ(import(std::string(81, 'z') + sauce(0, 0)).lines, 2U);  // no width: 80
 }
 
+// A full line then CR LF: one line as terminals wrap, two as art editors do. A record that counts
+// the lines is an art editor's, unless only the terminals' reading gives its count.
+TEST(AnsiArt, TheSauceRecordSaysHowFullLinesWrap) {
+    const std::string full(80, 'a');
+    const std::string art = full + "\r\nb";
+    const std::vector<Cells> terminal{{1, 1, 80, 'a', 0x07}, cell(1, 2, 'b')};
+    const std::vector<Cells> editor{{1, 1, 80, 'a', 0x07}, cell(1, 3, 'b')};
+    struct Case {
+        const char* name;
+        std::string file;
+        std::size_t lines;
+        std::vector<Cells> cells;
+        std::vector<std::string> warnings;
+    };
+    const std::vector<Case> cases = {
+        {"no record", art, 2, terminal, {}},
+        {"a record without a line count", art + sauce(80, 0), 2, terminal, {}},
+        {"a record of 3 lines", art + sauce(80, 0, {}, 1, "", 3), 3, editor, {}},
+        {"a record of 2 lines, which only a terminal's reading gives",
+         art + sauce(80, 0, {}, 1, "", 2),
+         2,
+         terminal,
+         {}},
+        {"a record of neither",
+         art + sauce(80, 0, {}, 1, "", 25),
+         3,
+         editor,
+         {"the SAUCE record says the art has 25 lines; it has 3"}},
+        {"a record of both: a forward move wraps first in either reading",
+         full + "\x1b[2Cb" + sauce(80, 0, {}, 1, "", 2),
+         2,
+         {{1, 1, 80, 'a', 0x07}, cell(3, 2, 'b')},
+         {}},
+        {"a narrow record",
+         std::string(40, 'a') + "\r\nb" + sauce(40, 0, {}, 1, "", 3),
+         3,
+         {{1, 1, 40, 'a', 0x07}, cell(1, 3, 'b')},
+         {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const ArtImport imported = import(test.file);
+        EXPECT_EQ(imported.lines, test.lines);
+        EXPECT_EQ(first_difference(expected_image(test.lines, test.cells), imported.image), "");
+        EXPECT_EQ(imported.warnings, test.warnings);
+    }
+}
+
 TEST(AnsiArt, TheSauceFlagOrTheOverrideChoosesIceColours) {
     const std::string art = "\x1b[5;44m\x1b[K";
     EXPECT_EQ(import(art + sauce(80, 0x01)).image[1], 0x97);
@@ -401,6 +471,10 @@ TEST(AnsiArt, ColoursBeyondTheSixteenAreApproximatedWithOneWarning) {
               std::vector<std::string>{
                   "2 colours are not among the PC's 16 and are drawn in the nearest VGA colour (the first: "
                   "ESC[38;2;255;128;0m)"});
+    EXPECT_TRUE(import("\x1b[1;85;85;255tA\x1b[0;170;0;0tB").warnings.empty());
+    EXPECT_EQ(import("\x1b[0;170;0;0tA\x1b[0;0;0;180tB").warnings,
+              std::vector<std::string>{"1 colours are not among the PC's 16 and are drawn in the nearest VGA colour "
+                                       "(the first: ESC[0;0;0;180t)"});
 }
 
 // Art as a modern editor saves it: UTF-8 where code page 437 is meant.
@@ -429,7 +503,18 @@ TEST(AnsiArt, ReadsUtf8ArtAsTheCharactersItMeans) {
          {utf8_note}},
         {"a byte order mark is skipped", "\xEF\xBB\xBFhi", "hi", {utf8_note}},
         {"plain ASCII says nothing", "hi\x1b[31m!", "hi!", {}},
-        {"a control glyph makes it code page 437", "\x01╔", "\x01\xE2\x95\x94", {}},
+        {"a control glyph makes it code page 437, and the note says where",
+         "\x01╔",
+         "\x01\xE2\x95\x94",
+         {"the art looks like UTF-8, but the control code 01h at offset 0 is a glyph only in code page 437; its "
+          "bytes are read as code page 437"}},
+        {"as does a byte no UTF-8 character starts",
+         "╔═\xCD╗",
+         "\xE2\x95\x94\xE2\x95\x90\xCD\xE2\x95\x97",
+         {"the art looks like UTF-8, but the byte CDh at offset 6 starts no UTF-8 character; its bytes are read as "
+          "code page 437"}},
+        {"a BEL that ends a hyperlink is no glyph", "\x1b]8;;http://x.org/\x07╔\x1b]8;;\x1b\\", "\xC9", {utf8_note}},
+        {"nor are the characters of a hyperlink", "\x1b]8;;http://x.org/😀\x07╔", "\xC9", {utf8_note}},
         {"so does a character without a code page 437 form",
          "╔😀",
          "\xE2\x95\x94\xF0\x9F\x98\x80",
@@ -461,7 +546,7 @@ TEST(AnsiArt, ReadsUtf8ArtAsTheCharactersItMeans) {
 TEST(AnsiArt, SurvivesRandomInput) {
     std::mt19937 random(20240601);
     constexpr std::string_view alphabet =
-        "\x1b[;0123456789mABCDHfsuJK?\r\n\t\x1a"
+        "\x1b[;0123456789mABCDEFHfsuJKt?]\\\x07\r\n\t\x1a"
         "a";
     for (int round = 0; round < 3000; ++round) {
         std::vector<std::uint8_t> file(random() % 300);

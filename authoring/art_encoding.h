@@ -11,6 +11,10 @@
 // - and it holds no byte that only code page 437 art holds: a control code drawn as its glyph
 //   (00h-1Fh but TAB, LF, CR, ESC, SUB and the format's own control codes; 7Fh), which UTF-8
 //   text writes as the glyph's character.
+// Operating system commands (ESC ] ... BEL or ESC ] ... ESC \, hyperlinks among them) are never
+// drawn, so the bytes in them count for neither. When the bytes look like UTF-8 (a byte order
+// mark, or more well-formed characters of several bytes than malformed bytes) but one says
+// otherwise, the note names that byte and its offset.
 // A SAUCE record's font name, when it has one, settles it instead: the bytes are codes of that
 // font, never UTF-8 (sauce.h).
 
@@ -33,8 +37,12 @@ struct ArtEncoding {
 };
 
 // `controls` are the control codes the format itself uses (Avatar's), besides TAB, LF, CR, ESC
-// and SUB.
+// and SUB; `escapes`, whether it has ANSI escape sequences.
 ArtEncoding art_encoding(std::span<const std::uint8_t> art, const std::optional<Sauce>& sauce,
-                         std::string_view controls = {});
+                         std::string_view controls = {}, bool escapes = true);
+
+// Where the operating system command whose ESC is at `start` ends: after its BEL or ESC \; 0
+// when the art, or SUB, ends it first.
+std::size_t operating_system_command_end(std::span<const std::uint8_t> art, std::size_t start);
 
 }  // namespace authoring

@@ -33,8 +33,8 @@ void Pen::set_attribute(std::uint8_t attribute) {
     bold = inverse = false;
 }
 
-ArtPainter::ArtPainter(std::size_t width, bool ice_colours)
-    : width_(std::max<std::size_t>(width, 1)), ice_colours_(ice_colours), canvas_(width_) {}
+ArtPainter::ArtPainter(std::size_t width, bool ice_colours, LineWrap wrap)
+    : width_(std::max<std::size_t>(width, 1)), ice_colours_(ice_colours), wrap_(wrap), canvas_(width_) {}
 
 std::uint8_t ArtPainter::blank_attribute() const {
     return ice_colours_ ? pen.attribute() : static_cast<std::uint8_t>(pen.attribute() & 0x7F);
@@ -51,6 +51,8 @@ void ArtPainter::put(std::uint8_t character) {
     store(row_, column_, character, pen.attribute());
     if (column_ + 1 < width_) {
         ++column_;
+    } else if (wrap_ == LineWrap::immediate) {
+        move_to(row_ + 1, 0);
     } else {
         pending_wrap_ = true;
     }

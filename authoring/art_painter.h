@@ -4,9 +4,10 @@
 // with, the way DOS art viewers draw: on a virtual screen as wide as the art says (80 columns
 // when it says nothing) and unbounded downwards, of which the image keeps the first 80 columns.
 // Choices where viewers differ:
-// - A character stored in the last column leaves the cursor there with a pending wrap: only the
-//   next character moves to column 1 of the next line, so a full line followed by CR LF takes one
-//   line, not two. Every move drops the pending wrap.
+// - A character stored in the last column wraps one of two ways (LineWrap): terminals leave the
+//   cursor there with a pending wrap, which only the next character takes, to column 1 of the
+//   next line, so a full line followed by CR LF takes one line; every move drops the pending
+//   wrap. Art editors wrap at once, so the same CR LF ends a second, empty line.
 // - LF moves to column 1 of the next line (a lone LF works as CR LF); TAB moves to the next
 //   multiple-of-8 column, at most to the last column, storing nothing.
 // - Erasing stores blanks in the current attribute with bit 7 cleared unless iCE colours are on:
@@ -40,9 +41,14 @@ struct Pen {
 ArtImport finished_art(const AnsiCanvas& canvas, std::optional<Sauce> sauce, std::size_t width, bool too_wide,
                        bool too_deep);
 
+enum class LineWrap {
+    pending,    // as terminals, whose captures are art too
+    immediate,  // as art editors (PabloDraw, Moebius)
+};
+
 class ArtPainter {
 public:
-    ArtPainter(std::size_t width, bool ice_colours);
+    ArtPainter(std::size_t width, bool ice_colours, LineWrap wrap = LineWrap::pending);
 
     std::size_t width() const { return width_; }
     bool ice_colours() const { return ice_colours_; }
@@ -56,6 +62,10 @@ public:
     void carriage_return() { move_to(row_, 0); }
     void line_feed() { move_to(row_ + 1, 0); }
     void tab() { move_to(row_, (column_ / 8 + 1) * 8); }
+    // A pending wrap takes effect: the cursor goes to column 1 of the next line.
+    void take_pending_wrap() {
+        if (pending_wrap_) move_to(row_ + 1, 0);
+    }
 
     // Stores a character at the cursor in the pen's attribute and moves on.
     void put(std::uint8_t character);
@@ -85,6 +95,7 @@ private:
 
     std::size_t width_;
     bool ice_colours_;
+    LineWrap wrap_;
     AnsiCanvas canvas_;
     std::size_t row_ = 0;  // max_lines when the cursor has gone below the image's reach
     std::size_t column_ = 0;
