@@ -126,7 +126,7 @@ Bytes tundra_of(const Picture& picture) {
     Bytes out;
     append(out, "\x18TUNDRA24");
     for (std::size_t r = 0; r < picture.size(); ++r) {
-        out.insert(out.end(), {1, 0, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(r)});
+        out.insert(out.end(), {1, 0, 0, 0, static_cast<std::uint8_t>(r), 0, 0, 0, 0});
         for (const Cell& cell : picture[r]) {
             out.insert(out.end(), {6, cell.character});
             append_colour(out, vga_colour(cell.attribute & 15));
@@ -405,7 +405,7 @@ TEST(ArtFormats, TundraColoursAreTheNearestVgaColours) {
     append(tundra, "\x18TUNDRA24");
     tundra.insert(tundra.end(), {2, 'a', 0, 255, 128, 0});  // orange: brown
     tundra.insert(tundra.end(), {4, 'b', 0, 0, 0, 180});    // dark blue: blue
-    tundra.insert(tundra.end(), {'c', 1, 0, 0, 0, 3, 0, 0, 0, 1, 'd'});
+    tundra.insert(tundra.end(), {'c', 1, 0, 0, 0, 1, 0, 0, 0, 3, 'd'});
     const ArtImport art = read(ArtFormat::tnd, tundra);
     const Bytes expected = testing_support::expected_image(
         2, {testing_support::cell(1, 1, 'a', 0x06), testing_support::cell(2, 1, 'b', 0x16),
@@ -414,6 +414,15 @@ TEST(ArtFormats, TundraColoursAreTheNearestVgaColours) {
     EXPECT_EQ(art.warnings,
               std::vector<std::string>{"2 colours are not among the PC's 16 and are drawn in the nearest VGA colour "
                                        "(the first: (255, 128, 0))"});
+}
+
+// The position command gives the row, then the column, each counted from 0.
+TEST(ArtFormats, TundraPositionIsRowThenColumn) {
+    Bytes tundra;
+    append(tundra, "\x18TUNDRA24");
+    tundra.insert(tundra.end(), {1, 0, 0, 0, 1, 0, 0, 0, 5, 'A'});
+    const ArtImport art = read(ArtFormat::tnd, tundra);
+    EXPECT_EQ(first_difference(testing_support::expected_image(2, {testing_support::cell(6, 2, 'A')}), art.image), "");
 }
 
 TEST(ArtFormats, PcboardCodes) {
