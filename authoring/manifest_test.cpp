@@ -180,6 +180,8 @@ TEST_F(ManifestTest, MistakesNameTheFileTheLineAndTheField) {
          ":3: menus[1].items[1].screen: width is for .bin screens; other formats give their own"},
         {"[[menus]]\n[[menus.items]]\nscreen = { file = \"notes.txt\", width = 40 }\n",
          ":3: menus[1].items[1].screen: width is for .bin screens"},
+        {"[[menus]]\n[[menus.items]]\nscreen = { file = \"page.bin\", width = 40, offset = 5000 }\n",
+         ":3: menus[1].items[1].screen: width is for .bin screens read as art; one placed at its offset keeps"},
         {"[[menus]]\n[[menus.items]]\nscreen = { text = \"x\", width = 40 }\n",
          ":3: menus[1].items[1].screen.width: is for .bin screen files; inline text is text"},
         {"[[menus]]\n[[menus.items]]\nscreen = { file = \"page.bin\", offset = 10 }\n",
