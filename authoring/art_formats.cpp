@@ -57,10 +57,10 @@ bool takes_ice_colours(ArtFormat format) {
 }
 
 posix::Result<ArtImport> import_art(ArtFormat format, std::span<const std::uint8_t> file,
-                                    std::optional<bool> ice_colours_override) {
+                                    std::optional<bool> ice_colours_override, std::optional<std::size_t> binary_width) {
     switch (format) {
     case ArtFormat::bin:
-        return import_binary(file);
+        return import_binary(file, binary_width);
     case ArtFormat::ans:
         return import_ansi(file, ice_colours_override);
     case ArtFormat::asc: {

@@ -9,6 +9,7 @@
 //   tnd  TundraDraw art (tundra_art.h)    xb   XBin (xbin_art.h)
 //   adf  ArtWorx (artworx_art.h)          idf  iCE Draw (icedraw_art.h)
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -33,8 +34,10 @@ bool takes_ice_colours(ArtFormat format);
 
 // The file read as its format; a file that cannot be read as that format at all is a problem
 // saying why ("it does not start as XBin files do ..."), and what the reader had to guess or
-// drop in one it reads is among the import's warnings.
+// drop in one it reads is among the import's warnings. A width is for bin files only
+// (1..most_binary_width, binary_art.h); the other formats say their own.
 posix::Result<ArtImport> import_art(ArtFormat format, std::span<const std::uint8_t> file,
-                                    std::optional<bool> ice_colours_override = std::nullopt);
+                                    std::optional<bool> ice_colours_override = std::nullopt,
+                                    std::optional<std::size_t> binary_width = std::nullopt);
 
 }  // namespace authoring

@@ -126,7 +126,7 @@ Bytes tundra_of(const Picture& picture) {
     Bytes out;
     append(out, "\x18TUNDRA24");
     for (std::size_t r = 0; r < picture.size(); ++r) {
-        out.insert(out.end(), {1, 0, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(r)});
+        out.insert(out.end(), {1, 0, 0, 0, static_cast<std::uint8_t>(r), 0, 0, 0, 0});
         for (const Cell& cell : picture[r]) {
             out.insert(out.end(), {6, cell.character});
             append_colour(out, vga_colour(cell.attribute & 15));
@@ -405,7 +405,7 @@ TEST(ArtFormats, TundraColoursAreTheNearestVgaColours) {
     append(tundra, "\x18TUNDRA24");
     tundra.insert(tundra.end(), {2, 'a', 0, 255, 128, 0});  // orange: brown
     tundra.insert(tundra.end(), {4, 'b', 0, 0, 0, 180});    // dark blue: blue
-    tundra.insert(tundra.end(), {'c', 1, 0, 0, 0, 3, 0, 0, 0, 1, 'd'});
+    tundra.insert(tundra.end(), {'c', 1, 0, 0, 0, 1, 0, 0, 0, 3, 'd'});
     const ArtImport art = read(ArtFormat::tnd, tundra);
     const Bytes expected = testing_support::expected_image(
         2, {testing_support::cell(1, 1, 'a', 0x06), testing_support::cell(2, 1, 'b', 0x16),
@@ -414,6 +414,63 @@ TEST(ArtFormats, TundraColoursAreTheNearestVgaColours) {
     EXPECT_EQ(art.warnings,
               std::vector<std::string>{"2 colours are not among the PC's 16 and are drawn in the nearest VGA colour "
                                        "(the first: (255, 128, 0))"});
+}
+
+// The position command gives the row, then the column, each counted from 0.
+TEST(ArtFormats, TundraPositionIsRowThenColumn) {
+    Bytes tundra;
+    append(tundra, "\x18TUNDRA24");
+    tundra.insert(tundra.end(), {1, 0, 0, 0, 1, 0, 0, 0, 5, 'A'});
+    const ArtImport art = read(ArtFormat::tnd, tundra);
+    EXPECT_EQ(first_difference(testing_support::expected_image(2, {testing_support::cell(6, 2, 'A')}), art.image), "");
+}
+
+// Where a file says attribute bit 7 is a bright background, the import says so too.
+TEST(ArtFormats, WhichFilesDrawBit7AsABrightBackground) {
+    const Picture picture = test_picture();
+    const Bytes cells = cells_of(picture);
+    Bytes flagged_bin = cells;
+    Sauce sauce;
+    sauce.data_type = Sauce::binary_text;
+    sauce.width = 80;
+    sauce.ice_colours = true;
+    const Bytes suffix = sauce_suffix(sauce);
+    flagged_bin.insert(flagged_bin.end(), suffix.begin(), suffix.end());
+    const struct {
+        const char* name;
+        ArtFormat format;
+        Bytes file;
+        bool bright;
+    } cases[] = {
+        {"bin", ArtFormat::bin, cells, false},
+        {"bin with SAUCE's flag", ArtFormat::bin, flagged_bin, true},
+        {"bin with SAUCE, no flag", ArtFormat::bin, with_sauce(cells, Sauce::binary_text, 80), false},
+        {"adf", ArtFormat::adf, artworx_of(picture), true},
+        {"idf", ArtFormat::idf, icedraw_of(picture), true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(read(c.format, c.file).ice_colours, c.bright) << c.name;
+}
+
+// A width given for a .bin file makes its rows, with or without a SAUCE record that says
+// another; art wider than 80 columns is cut there with a warning.
+TEST(ArtFormats, BinaryRowsAreAsWideAsTheWidthGiven) {
+    Bytes cells;
+    for (int n = 0; n < 100; ++n) cells.insert(cells.end(), {static_cast<std::uint8_t>('a' + n / 40), 0x1E});
+    const auto expected =
+        testing_support::expected_image(3, {{1, 1, 40, 'a', 0x1E}, {2, 1, 40, 'b', 0x1E}, {3, 1, 20, 'c', 0x1E}});
+    for (const Bytes& file : {cells, with_sauce(cells, Sauce::binary_text, 160)}) {
+        posix::Result<ArtImport> art = import_art(ArtFormat::bin, file, std::nullopt, 40);
+        ASSERT_TRUE(art.ok());
+        EXPECT_EQ(first_difference(expected, art.value().image), "");
+        EXPECT_EQ(art.value().warnings, std::vector<std::string>{});
+    }
+    posix::Result<ArtImport> wide = import_art(ArtFormat::bin, cells, std::nullopt, 90);
+    ASSERT_TRUE(wide.ok());
+    const auto cut =
+        testing_support::expected_image(2, {{1, 1, 40, 'a', 0x1E}, {1, 41, 80, 'b', 0x1E}, {2, 1, 10, 'c', 0x1E}});
+    EXPECT_EQ(first_difference(cut, wide.value().image), "");
+    EXPECT_EQ(wide.value().warnings,
+              std::vector<std::string>{"the art is 90 columns wide; what lies past column 80 is dropped"});
 }
 
 TEST(ArtFormats, PcboardCodes) {

@@ -35,6 +35,7 @@ posix::Result<ArtImport> import_artworx(std::span<const std::uint8_t> file) {
         }
     }
     ArtImport result = image_of_cells(data.subspan(image_offset), console::screen_columns, std::move(sauce));
+    result.ice_colours = true;
     if (auto warning = palette_warning(text_colours, "the ArtWorx file's"))
         result.warnings.insert(result.warnings.begin(), *warning);
     for (std::string& warning : sauce_warnings(result.sauce)) result.warnings.push_back(std::move(warning));

@@ -50,17 +50,18 @@ ArtImport image_of_cells(std::span<const std::uint8_t> cells, std::size_t width,
     return std::move(rows).finish(std::move(sauce));
 }
 
-ArtImport import_binary(std::span<const std::uint8_t> file) {
+ArtImport import_binary(std::span<const std::uint8_t> file, std::optional<std::size_t> width) {
     std::optional<Sauce> sauce = read_sauce(file);
+    if (!sauce && width) return image_of_cells(file, *width, std::nullopt);
     if (!sauce) {
         ArtImport raw;
         raw.image.assign(file.begin(), file.end());
         raw.lines = file.size() / console::line_bytes;
         return raw;
     }
-    const std::size_t width = sauce->data_type == Sauce::binary_text && sauce->width > 0 ? sauce->width : image_columns;
+    if (!width) width = sauce->data_type == Sauce::binary_text && sauce->width > 0 ? sauce->width : image_columns;
     const bool ice_colours = sauce->ice_colours;
-    ArtImport result = image_of_cells(without_sauce(file, sauce), width, std::move(sauce));
+    ArtImport result = image_of_cells(without_sauce(file, sauce), *width, std::move(sauce));
     result.ice_colours = ice_colours;
     for (std::string& warning : sauce_warnings(result.sauce)) result.warnings.push_back(std::move(warning));
     return result;

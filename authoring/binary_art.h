@@ -5,7 +5,8 @@
 //
 // A .bin file without a SAUCE record is a screen image of 80-cell lines, taken byte for byte.
 // With one, the record is no part of the image: binary text (data type 5) gives the width, any
-// other record leaves it at 80, and its iCE-colour flag is read.
+// other record leaves it at 80, and its iCE-colour flag is read. A width given for the file
+// (a manifest's) reads it as cells in rows that wide, whatever its record says.
 //
 // Rows of another width become 80-cell lines: a wider row is cut at column 80 (one warning a
 // file), a narrower one is padded with blanks in attribute 7, as is a last row cut short.
@@ -43,7 +44,10 @@ private:
 // Cells (2 bytes each) in rows of `width`, as far as they go.
 ArtImport image_of_cells(std::span<const std::uint8_t> cells, std::size_t width, std::optional<Sauce> sauce);
 
-ArtImport import_binary(std::span<const std::uint8_t> file);
+// The widest binary text a SAUCE record can describe: it keeps half the width in a byte.
+inline constexpr std::size_t most_binary_width = 255 * 2;
+
+ArtImport import_binary(std::span<const std::uint8_t> file, std::optional<std::size_t> width = std::nullopt);
 
 // A file's own palette of the 16 text colours (red, green, blue each, 0-63) against the
 // standard VGA palette: a warning naming the first colour that differs, if one does.

@@ -111,6 +111,7 @@ private:
         if (const toml::node* menus = root.get("menus")) read_menus(*menus);
         check_fixed_screens(screens_.fixed_screens(), out_.records_size(), fields_);
         check_screens_fit(out_, screens_.screen_uses(), fields_);
+        check_bright_backgrounds(out_, screens_.bright_background_art(), fields_);
     }
 
     void read_frame(const toml::node& node) {

@@ -96,4 +96,16 @@ void check_screens_fit(const PresentationBuilder& out, const std::vector<ScreenU
     }
 }
 
+void check_bright_backgrounds(const PresentationBuilder& out, const std::vector<BrightBackgroundArt>& art,
+                              ManifestFields& fields) {
+    if (out.header.bright_background != 0) return;
+    for (const BrightBackgroundArt& screen : art) {
+        fields.warning(*screen.node, screen.field,
+                       screen.file +
+                           " draws attribute bit 7 as a bright background (iCE colours), but this presentation "
+                           "shows it as blinking on a dark background; bright_background = true shows the art "
+                           "as drawn");
+    }
+}
+
 }  // namespace authoring

@@ -3,8 +3,8 @@
 // The manifest's cross-checks, each made once the walk has read all that it compares: the
 // menus' names, references to menus by name or number (parents and open_menu targets) settled
 // into the numbers the records hold, each label's place on the page, screens placed at offsets
-// against the records and one another, and every screen against the largest offset a range
-// can hold.
+// against the records and one another, every screen against the largest offset a range can
+// hold, and art drawn with bright backgrounds against the presentation's setting.
 
 #include <cstddef>
 #include <map>
@@ -48,5 +48,10 @@ void check_fixed_screens(std::vector<FixedScreen> fixed_screens, std::size_t rec
 // ends past the largest of them cannot be referred to.
 void check_screens_fit(const PresentationBuilder& out, const std::vector<ScreenUse>& screen_uses,
                        ManifestFields& fields);
+
+// Art whose bit 7 is a bright background, in a presentation that shows bit 7 blinking: a
+// warning at each such screen, with the setting that shows it as drawn.
+void check_bright_backgrounds(const PresentationBuilder& out, const std::vector<BrightBackgroundArt>& art,
+                              ManifestFields& fields);
 
 }  // namespace authoring

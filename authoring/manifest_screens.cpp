@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "authoring/art_formats.h"
+#include "authoring/binary_art.h"
 #include "authoring/text_import.h"
 #include "console/ascii.h"
 #include "console/screen_geometry.h"
@@ -22,8 +23,8 @@ namespace {
 constexpr std::size_t most_art_bytes = std::size_t{16} << 20;
 constexpr std::size_t most_screen_bytes = console::max_screen_lines * console::line_bytes + console::line_bytes - 1;
 
-const std::set<std::string> screen_keys = {"file",        "text",   "format", "attribute",
-                                           "ice_colours", "offset", "start",  "end"};
+const std::set<std::string> screen_keys = {"file",  "text",   "format", "attribute", "ice_colours",
+                                           "width", "offset", "start",  "end"};
 
 // A file's name as messages show it: control characters, which would act on the terminal that
 // shows the message, are written as their codes.
@@ -34,6 +35,13 @@ std::string kind_of_name(const std::string& file) {
     std::string extension = console::ascii_lower(std::filesystem::path(file).extension().string());
     if (!extension.empty()) extension.erase(0, 1);
     return extension;
+}
+
+bool has_bit_7_attribute(const ScreenImage& image) {
+    for (std::size_t at = 1; at < image.size(); at += 2) {
+        if ((image[at] & 0x80) != 0) return true;
+    }
+    return false;
 }
 
 // Whether `path` (made absolute and without links) is `directory` or lies below it.
@@ -135,6 +143,16 @@ std::optional<ManifestScreens::Screen> ManifestScreens::read_screen(const toml::
                 error(*ice, field + ".ice_colours", "must be true or false");
             }
         }
+        if (const toml::node* width = screen_table->get("width")) {
+            const auto* integer = width->as_integer();
+            if (!integer || integer->get() < 1 || integer->get() > static_cast<std::int64_t>(most_binary_width)) {
+                error(*width, field + ".width", "must be a width in cells 1.." + std::to_string(most_binary_width));
+            } else if (text) {
+                error(*width, field + ".width", "is for .bin screen files; inline text is text");
+            } else {
+                options.width = static_cast<std::size_t>(integer->get());
+            }
+        }
         if (const toml::node* at = screen_table->get("offset")) {
             const auto* integer = at->as_integer();
             if (!integer || integer->get() < 0 || integer->get() > INT32_MAX) {
@@ -169,7 +187,7 @@ std::optional<ManifestScreens::Screen> ManifestScreens::read_screen(const toml::
 std::optional<ScreenId> ManifestScreens::screen_of(const toml::node& node, const std::string& field,
                                                    const std::string& file, const std::optional<std::string>& text,
                                                    const ScreenOptions& options) {
-    const auto& [format, attribute, ice_colours, offset] = options;
+    const auto& [format, attribute, ice_colours, width, offset] = options;
     std::ostringstream key_text;
     if (text) {
         key_text << "text:" << *text;
@@ -183,7 +201,7 @@ std::optional<ScreenId> ManifestScreens::screen_of(const toml::node& node, const
         key_text << '|' << format.value_or(kind_of_name(file));
     }
     key_text << '|' << (attribute ? int{*attribute} : -1) << '|' << (ice_colours ? int{*ice_colours} : -1) << '|'
-             << (offset ? std::to_string(*offset) : "");
+             << (width ? std::to_string(*width) : "") << '|' << (offset ? std::to_string(*offset) : "");
     const auto known = screens_by_key_.find(key_text.str());
     if (known != screens_by_key_.end()) return known->second;
     if (full_) return std::nullopt;
@@ -242,7 +260,7 @@ std::optional<ScreenImage> ManifestScreens::load_screen_file(const toml::node& n
         most = max_file_size - *options.offset;
         what = "a screen at offset " + std::to_string(*options.offset);
         why = "all that fits in a presentation file after it";
-    } else if (raw) {
+    } else if (raw && !options.width) {
         most = most_screen_bytes;
         what = "a screen";
         why = std::to_string(console::max_screen_lines) + " lines and a part of one";
@@ -259,6 +277,9 @@ std::optional<ScreenImage> ManifestScreens::load_screen_file(const toml::node& n
     if (options.attribute && !text) error(node, field, "attribute is for .txt screens and inline text");
     if (options.ice_colours && !(format && takes_ice_colours(*format)))
         error(node, field, "ice_colours is for ANSI-like art: ans, pcb, avt and tnd screens");
+    if (options.width && !raw) error(node, field, "width is for .bin screens; other formats give their own");
+    if (options.width && raw && options.offset)
+        error(node, field, "width is for .bin screens read as art; one placed at its offset keeps its bytes");
     const std::filesystem::path shown = manifest_.parent_path() / file;
     if (text) {
         return text_screen_of(node, field, std::string(bytes.begin(), bytes.end()), options.attribute.value_or(0x07),
@@ -266,7 +287,7 @@ std::optional<ScreenImage> ManifestScreens::load_screen_file(const toml::node& n
     }
     // A screen placed at its offset is an unpacked file's, its bytes as the file held them.
     if (raw && options.offset) return bytes;
-    posix::Result<ArtImport> imported = import_art(*format, bytes, options.ice_colours);
+    posix::Result<ArtImport> imported = import_art(*format, bytes, options.ice_colours, options.width);
     if (!imported) {
         error(node, field,
               shown_name(file) + " cannot be read as " + std::string(art_format_name(*format)) + ": " +
@@ -274,6 +295,8 @@ std::optional<ScreenImage> ManifestScreens::load_screen_file(const toml::node& n
         return std::nullopt;
     }
     for (const std::string& note : imported.value().warnings) warning(node, field, shown_name(file) + ": " + note);
+    if (imported.value().ice_colours && has_bit_7_attribute(imported.value().image))
+        bright_background_art_.push_back({&node, field, shown_name(file)});
     return std::move(imported.value().image);
 }
 

@@ -36,12 +36,20 @@ struct FixedScreen {
     std::string field;
 };
 
+// Art that says its attribute bit 7 is a bright background and has a cell with it set, where
+// it is first named: shown blinking unless the presentation turns bright backgrounds on.
+struct BrightBackgroundArt {
+    const toml::node* node;
+    std::string field;
+    std::string file;  // as messages show it
+};
+
 class ManifestScreens {
 public:
     // Screen files are found beside `manifest`; the screens go into `out`, mistakes into `fields`.
     ManifestScreens(const std::filesystem::path& manifest, ManifestFields& fields, PresentationBuilder& out);
 
-    // A screen: a file name, or a table with file or text (and attribute, ice_colours,
+    // A screen: a file name, or a table with file or text (and attribute, ice_colours, width,
     // offset), or the stored range itself as { start, end }, alone or with the file and offset
     // of the bytes it reads, which are placed there.
     struct Screen {
@@ -54,6 +62,7 @@ public:
     const std::vector<std::filesystem::path>& screen_files() const { return screen_files_; }
     const std::vector<FixedScreen>& fixed_screens() const { return fixed_screens_; }
     const std::vector<ScreenUse>& screen_uses() const { return screen_uses_; }  // by ScreenId
+    const std::vector<BrightBackgroundArt>& bright_background_art() const { return bright_background_art_; }
 
 private:
     // How a screen's file or text is to be read, and where it goes.
@@ -61,6 +70,7 @@ private:
         std::optional<std::string> format;
         std::optional<std::uint8_t> attribute;
         std::optional<bool> ice_colours;
+        std::optional<std::size_t> width;  // of a .bin screen's rows, in cells
         std::optional<std::uint32_t> offset;
     };
 
@@ -91,6 +101,7 @@ private:
     bool full_ = false;                 // a screen did not fit: no more are read
     std::vector<FixedScreen> fixed_screens_;
     std::vector<ScreenUse> screen_uses_;
+    std::vector<BrightBackgroundArt> bright_background_art_;
 };
 
 }  // namespace authoring

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "authoring/sauce.h"
+#include "console/screen_geometry.h"
 #include "player/byte_order.h"
 #include "player/records.h"
 #include "testing/presentation_fixture.h"
@@ -170,6 +172,18 @@ TEST_F(ManifestTest, MistakesNameTheFileTheLineAndTheField) {
          ":3: menus[1].items[1].screen.format: is for screen files; inline text is text"},
         {"[[menus]]\n[[menus.items]]\nscreen = { file = \"page.bin\", format = \"xb\" }\n",
          ":3: menus[1].items[1].screen: page.bin cannot be read as xb: it does not start as XBin files do"},
+        {"[[menus]]\n[[menus.items]]\nscreen = { file = \"page.bin\", width = 0 }\n",
+         ":3: menus[1].items[1].screen.width: must be a width in cells 1..510"},
+        {"[[menus]]\n[[menus.items]]\nscreen = { file = \"page.bin\", width = 511 }\n",
+         ":3: menus[1].items[1].screen.width: must be a width in cells 1..510"},
+        {"[[menus]]\n[[menus.items]]\nscreen = { file = \"art.ans\", width = 40 }\n",
+         ":3: menus[1].items[1].screen: width is for .bin screens; other formats give their own"},
+        {"[[menus]]\n[[menus.items]]\nscreen = { file = \"notes.txt\", width = 40 }\n",
+         ":3: menus[1].items[1].screen: width is for .bin screens"},
+        {"[[menus]]\n[[menus.items]]\nscreen = { file = \"page.bin\", width = 40, offset = 5000 }\n",
+         ":3: menus[1].items[1].screen: width is for .bin screens read as art; one placed at its offset keeps"},
+        {"[[menus]]\n[[menus.items]]\nscreen = { text = \"x\", width = 40 }\n",
+         ":3: menus[1].items[1].screen.width: is for .bin screen files; inline text is text"},
         {"[[menus]]\n[[menus.items]]\nscreen = { file = \"page.bin\", offset = 10 }\n",
          "menus[1].items[1].screen.offset: lies inside the records"},
         {"[[menus]]\n[[menus.items]]\ncolumn = 81\nrow = 5\n",
@@ -459,6 +473,65 @@ TEST_F(ManifestTest, ScreensOfEveryFormat) {
               std::vector<std::string>{manifest.string() +
                                        ":4: menus[2].background: box-utf8.ans: the art is read as UTF-8 (it is valid "
                                        "UTF-8, every character has a code page 437 form)"});
+}
+
+// A .bin screen's rows are as wide as its width says; wider than the page, they are cut there.
+TEST_F(ManifestTest, BinScreensTakeTheirWidth) {
+    ScreenImage cells;
+    for (int n = 0; n < 160; ++n) cells.insert(cells.end(), {static_cast<std::uint8_t>(n < 40 ? 'a' : 'b'), 0x1E});
+    write_file(directory.path() / "wide.bin", cells);
+    const ManifestBuild result = read(
+        "[[menus]]\n[[menus.items]]\nscreen = \"wide.bin\"\n[[menus.items]]\nscreen = { file = \"wide.bin\", width = "
+        "40 "
+        "}\n[[menus.items]]\nscreen = { file = \"wide.bin\", width = 160 }\n");
+    ASSERT_TRUE(result.errors.empty()) << result.errors.front();
+    const PresentationBuilder& deck = *result.presentation;
+    const auto screen = [&](std::size_t item) { return deck.screen(*deck.menus[0].items[item].screen); };
+    EXPECT_EQ(screen(0), cells);  // byte for byte, 80 cells a line
+    ASSERT_EQ(screen(1).size(), 4 * console::line_bytes);
+    EXPECT_EQ(screen(1)[0], 'a');
+    EXPECT_EQ(screen(1)[78], 'a');
+    EXPECT_EQ(screen(1)[80], ' ');  // column 41, past the row
+    EXPECT_EQ(screen(1)[160], 'b');
+    ASSERT_EQ(screen(2).size(), console::line_bytes);
+    EXPECT_EQ(screen(2)[158], 'b');
+    EXPECT_EQ(result.warnings,
+              std::vector<std::string>{manifest.string() +
+                                       ":7: menus[1].items[3].screen: wide.bin: the art is 160 columns wide; what "
+                                       "lies past column 80 is dropped"});
+}
+
+// Art drawn with bright backgrounds, shown where bit 7 blinks, is told at the screen that
+// shows it; art that draws no cell with bit 7 set, or sets it to blink, is not.
+TEST_F(ManifestTest, BrightBackgroundArtInABlinkingPresentationIsAWarning) {
+    const auto with_flag = [](std::vector<std::uint8_t> cells) {
+        Sauce sauce;
+        sauce.data_type = Sauce::binary_text;
+        sauce.width = 80;
+        sauce.ice_colours = true;
+        const std::vector<std::uint8_t> suffix = sauce_suffix(sauce);
+        cells.insert(cells.end(), suffix.begin(), suffix.end());
+        return cells;
+    };
+    write_file(directory.path() / "ice.bin", with_flag({'X', 0x9C}));
+    write_file(directory.path() / "calm.bin", with_flag({'X', 0x1C}));
+    const std::string blink = "\x1b[5mX";
+    write_file(directory.path() / "blink.ans", std::vector<std::uint8_t>(blink.begin(), blink.end()));
+    const std::string screens =
+        "[[menus]]\nbackground = \"ice.bin\"\n[[menus.items]]\nscreen = { file = \"blink.ans\", ice_colours = true "
+        "}\n[[menus.items]]\nscreen = \"blink.ans\"\n[[menus.items]]\nscreen = \"calm.bin\"\n"
+        "[[menus.items]]\nscreen = \"ice.bin\"\n";
+    const std::string shown =
+        " draws attribute bit 7 as a bright background (iCE colours), but this presentation shows it as blinking on a "
+        "dark background; bright_background = true shows the art as drawn";
+    const ManifestBuild blinking = read(screens);
+    ASSERT_TRUE(blinking.errors.empty()) << blinking.errors.front();
+    EXPECT_EQ(blinking.warnings,
+              (std::vector<std::string>{manifest.string() + ":2: menus[1].background: ice.bin" + shown,
+                                        manifest.string() + ":4: menus[1].items[1].screen: blink.ans" + shown}));
+    const ManifestBuild bright = read("bright_background = true\n" + screens);
+    ASSERT_TRUE(bright.errors.empty()) << bright.errors.front();
+    EXPECT_EQ(bright.warnings, std::vector<std::string>{});
 }
 
 // A text file's mistakes are told where they are: its line and column, once for the file.

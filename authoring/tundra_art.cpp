@@ -62,8 +62,8 @@ posix::Result<ArtImport> import_tundra(std::span<const std::uint8_t> file, std::
             break;
         }
         if (byte == position) {
-            const std::uint32_t column = read_u32_be(data, at + 1);
-            const std::uint32_t row = read_u32_be(data, at + 5);
+            const std::uint32_t row = read_u32_be(data, at + 1);
+            const std::uint32_t column = read_u32_be(data, at + 5);
             painter.move_to(row, column);
         } else if (size > 1) {
             if (byte != background) set(painter.pen.foreground, colour_at(data, at + 2), 16);

@@ -3,7 +3,7 @@
 // TundraDraw art (.tnd): a byte 18h and "TUNDRA24", then a stream of characters drawn as an
 // ANSI stream draws them (art_painter.h), 80 columns wide unless its SAUCE record says
 // otherwise, with four commands in place of four control codes:
-//   01h x y            the cursor to column x, row y (from 0; 4 bytes each, big-endian)
+//   01h y x            the cursor to row y, column x (from 0; 4 bytes each, big-endian)
 //   02h char fg        the foreground colour, then the character
 //   04h char bg        the background colour, then the character
 //   06h char fg bg     both, then the character

@@ -112,7 +112,7 @@ Bytes tundra() {
     append(out, "\x18TUNDRA24");
     const auto rows = picture(80);
     for (std::size_t row = 0; row < rows.size(); ++row) {
-        out.insert(out.end(), {1, 0, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(row)});
+        out.insert(out.end(), {1, 0, 0, 0, static_cast<std::uint8_t>(row), 0, 0, 0, 0});
         for (std::size_t column = 0; column < 20; ++column) {
             const Cell cell = rows[row][column];
             out.insert(out.end(), {6, cell.character});

@@ -21,6 +21,7 @@ constexpr std::string_view manifest =
 # Screen files are named relative to this manifest: .txt UTF-8 text, .ans ANSI art, .bin
 # screen images, and the art formats .asc, .pcb, .avt, .tnd, .xb, .adf and .idf.
 
+bright_background = true    # attribute bit 7: bright backgrounds (iCE colours), not blinking
 fade_delay = 4              # milliseconds a step of a palette fade (64 steps)
 
 [[menus]]

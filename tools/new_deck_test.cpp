@@ -57,6 +57,9 @@ TEST(NewDeck, WritesADeckThatBuildsWithoutAWarningAndPlays) {
     const authoring::ManifestBuild read = authoring::read_manifest(deck / "presentation.toml");
     EXPECT_TRUE(read.errors.empty());
     EXPECT_TRUE(read.warnings.empty());
+    // Art drawn in iCE colours, which most art of today is, shows as drawn.
+    ASSERT_TRUE(read.presentation);
+    EXPECT_NE(read.presentation->header.bright_background, 0);
     Written built;
     run(built, {"build", (deck / "presentation.toml").string(), "-o", (deck / "DECK.DAT").string()});
     ASSERT_EQ(built.status, exit_status::success) << built.err.str();
