@@ -87,6 +87,22 @@ bool looks_like_manifest(std::string_view text) {
     return false;
 }
 
+// The art format a file's own bytes announce.
+std::optional<ArtFormat> art_by_magic(std::span<const std::uint8_t> bytes) {
+    if (starts_with(bytes, "XBIN\x1a")) return ArtFormat::xb;
+    if (starts_with(bytes, "\x18TUNDRA24")) return ArtFormat::tnd;
+    if (starts_with(bytes,
+                    "\x04"
+                    "1.4") ||
+        starts_with(bytes,
+                    "\x04"
+                    "1.3"))
+        return ArtFormat::idf;
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::string art_name(ArtFormat format) {
     switch (format) {
     case ArtFormat::bin:
@@ -111,40 +127,25 @@ std::string art_name(ArtFormat format) {
     return "art";
 }
 
-// The art format a file's own bytes announce.
-std::optional<ArtFormat> art_by_magic(std::span<const std::uint8_t> bytes) {
-    if (starts_with(bytes, "XBIN\x1a")) return ArtFormat::xb;
-    if (starts_with(bytes, "\x18TUNDRA24")) return ArtFormat::tnd;
-    if (starts_with(bytes,
-                    "\x04"
-                    "1.4") ||
-        starts_with(bytes,
-                    "\x04"
-                    "1.3"))
-        return ArtFormat::idf;
-    return std::nullopt;
-}
-
-}  // namespace
-
 std::optional<KnownFile> known_file(std::string_view file_name, std::span<const std::uint8_t> bytes) {
     if (const std::optional<std::string> image = image_name(bytes)) return KnownFile{FileKind::image, *image};
     if (is_page(bytes)) return KnownFile{FileKind::page, "a web page"};
     const std::string extension = lower(std::filesystem::path(file_name).extension().string());
     const std::optional<ArtFormat> named = extension.empty() ? std::nullopt : authoring::art_format_named(extension);
     const std::optional<ArtFormat> announced = art_by_magic(bytes);
-    if (announced) return KnownFile{FileKind::art, art_name(*announced)};
+    if (announced) return KnownFile{FileKind::art, art_name(*announced), announced};
     // A presentation's records hold zero bytes; ANSI art never does.
     const bool escapes = text_of(bytes).find("\x1b[") != std::string_view::npos &&
                          std::find(bytes.begin(), bytes.end(), 0) == bytes.end();
     if (authoring::read_sauce(bytes) || escapes) {
-        return KnownFile{FileKind::art, art_name(named.value_or(escapes ? ArtFormat::ans : ArtFormat::asc))};
+        const ArtFormat format = named.value_or(escapes ? ArtFormat::ans : ArtFormat::asc);
+        return KnownFile{FileKind::art, art_name(format), format};
     }
     const bool text = is_text(bytes);
     if (extension == ".toml" || (text && looks_like_manifest(text_of(bytes)))) {
         return KnownFile{FileKind::manifest, "a manifest"};
     }
-    if (named && *named != ArtFormat::bin) return KnownFile{FileKind::art, art_name(*named)};
+    if (named && *named != ArtFormat::bin) return KnownFile{FileKind::art, art_name(*named), named};
     if (text) return KnownFile{FileKind::text, "text"};
     return std::nullopt;
 }

@@ -11,18 +11,24 @@
 #include <string>
 #include <string_view>
 
+#include "authoring/art_formats.h"
+
 namespace tools {
 
 enum class FileKind { manifest, art, text, image, page };
 
 struct KnownFile {
     FileKind kind;
-    std::string name;  // "a manifest", "ANSI art", "a PNG image"
+    std::string name;                                               // "a manifest", "ANSI art", "a PNG image"
+    std::optional<authoring::ArtFormat> art_format = std::nullopt;  // of art
 };
 
 // What the file is, when it plainly is one of these; none for a file that looks like nothing in
 // particular (a damaged presentation, most likely).
 std::optional<KnownFile> known_file(std::string_view file_name, std::span<const std::uint8_t> bytes);
+
+// "ANSI art", "a screen image (.bin)"
+std::string art_name(authoring::ArtFormat format);
 
 // The sentence that names it and the command that takes it: "this is a manifest: build it with
 // textdeck-make build".

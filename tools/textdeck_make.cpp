@@ -13,6 +13,7 @@
 #include "raster/font_file.h"
 #include "raster/png_image.h"
 #include "textdeck_version.h"
+#include "tools/art_inspect.h"
 #include "tools/built_file_warnings.h"
 #include "tools/command_line.h"
 #include "tools/exit_status.h"
@@ -121,6 +122,9 @@ int unpack(const Invocation& call) {
 int inspect(const Invocation& call) {
     const posix::Result<std::vector<std::uint8_t>> file = read_file_whole(call.line.operands[0], presentation_limit);
     if (!file) return call.fail(file.problem());
+    if (const auto art = art_to_inspect(call.line.operands[0], file.value())) {
+        return inspect_art(*art, file.value(), call.out) == 0 ? exit_status::success : exit_status::warnings;
+    }
     if (const posix::Result<void> checked = check_presentation("inspect", call.line.operands[0], file.value());
         !checked) {
         return call.fail(checked.problem());
@@ -326,9 +330,12 @@ const std::vector<CommandSpec>& commands() {
          .run = unpack},
         {.name = "inspect",
          .operands = {"FILE"},
-         .summary = "Show what a presentation file holds, with a warning for every oddity.",
+         .summary = "Show what a presentation or art file holds, with a warning for every oddity.",
          .description = "Show what the presentation FILE holds and warn about every value outside the "
-                        "limits the player relies on. The exit status is 1 when there are warnings.",
+                        "limits the player relies on. An art file (one whose extension names an art "
+                        "format, or that plainly is art) is described instead: its format, size, SAUCE "
+                        "record and iCE colours, and what textdeck drops or approximates of it. The exit "
+                        "status is 1 when there are warnings.",
          .run = inspect},
         {.name = "new",
          .operands = {"DIRECTORY"},
