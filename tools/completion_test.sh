@@ -14,7 +14,7 @@ directory=$(mktemp -d)
 trap 'rm -rf "$directory"' EXIT
 cd "$directory" || exit 1
 mkdir decks
-touch KALTO.DAT show.dat deck.toml DECK.TOML KALTO1.bin KALTO2.TXT notes.md player
+touch KALTO.DAT show.dat deck.toml DECK.TOML KALTO1.bin KALTO2.TXT notes.md player logo.ANS pic.xb
 touch decks/IN.DAT decks/in.toml
 
 failures=0
@@ -53,7 +53,7 @@ expect "--help --output --player -h -o" bind KALTO.DAT -
 expect "KALTO.DAT decks show.dat" play ""
 expect "KALTO.DAT" play K
 expect "decks/IN.DAT" play decks/
-expect "KALTO.DAT decks show.dat" inspect ""
+expect "KALTO.DAT KALTO1.bin decks logo.ANS pic.xb show.dat" inspect ""
 expect "KALTO.DAT decks show.dat" unpack ""
 expect "KALTO.DAT decks show.dat" bind ""
 expect "KALTO.DAT decks show.dat" snapshot ""

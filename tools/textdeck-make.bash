@@ -1,6 +1,6 @@
 # Bash completion for textdeck-make: its commands, each command's options, and the files each
-# takes: presentation files (.DAT) for play, inspect, unpack, bind, snapshot and web, manifests (.toml) for
-# build, exports (.txt, .bin) for text, directories everywhere. `make install` puts it where
+# takes: presentation files (.DAT) for play, inspect, unpack, bind, snapshot and web, art files for inspect,
+# manifests (.toml) for build, exports (.txt, .bin) for text, directories everywhere. `make install` puts it where
 # bash-completion finds it; or source it from ~/.bashrc.
 #
 # The commands and options are those of `textdeck-make --help`; completion_test.sh checks that
@@ -80,7 +80,8 @@ _textdeck_make() {
         return
     fi
     case $command in
-    play | inspect | unpack | bind | snapshot | web) _textdeck_make_files "$current" dat ;;
+    play | unpack | bind | snapshot | web) _textdeck_make_files "$current" dat ;;
+    inspect) _textdeck_make_files "$current" dat bin ans asc pcb avt tnd xb adf idf ;;
     build) _textdeck_make_files "$current" toml ;;
     text) _textdeck_make_files "$current" txt bin ;;
     unbind) _textdeck_make_files "$current" ;;
