@@ -964,5 +964,22 @@ TEST_F(TextdeckMakeTest, TextPrintsAnExportAsUtf8) {
     EXPECT_EQ(bin.out, "\u2588 \u2591\n");
 }
 
+// Art is described with inspect's exit statuses; a presentation the player can play is inspected
+// as one whatever its name.
+TEST_F(TextdeckMakeTest, InspectDescribesArtAndKeepsPresentationsWhateverTheirName) {
+    write_file(path("plain.ans"), text_bytes("\x1B[31mHI\r\n"));
+    write_file(path("true.ans"), text_bytes("\x1B[38;2;1;2;200mHI\r\n"));
+    write_file(path("show.ans"), playable_file());
+    const Outcome plain = run({"inspect", path("plain.ans")});
+    EXPECT_EQ(plain.status, exit_status::success) << plain.err;
+    EXPECT_TRUE(plain.out.starts_with("ANSI art, format ans, ")) << plain.out;
+    const Outcome approximated = run({"inspect", path("true.ans")});
+    EXPECT_EQ(approximated.status, exit_status::warnings) << approximated.err;
+    EXPECT_NE(approximated.out.find("\nwarning: 1 colours are not among the PC's 16"), std::string::npos);
+    const Outcome presentation = run({"inspect", path("show.ans")});
+    EXPECT_EQ(presentation.status, exit_status::success) << presentation.err;
+    EXPECT_TRUE(presentation.out.starts_with("presentation file of ")) << presentation.out;
+}
+
 }  // namespace
 }  // namespace tools
