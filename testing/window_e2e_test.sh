@@ -120,6 +120,7 @@ shows() {
     "$x_window" picture "$window" 720 400 "$dir/shown.ppm" 2>"$dir/x_window.err" &&
         cmp -s "$dir/shown.ppm" "$dir/$1.ppm"
 }
+shows_no() { ! shows "$1"; }
 size_is() { [[ $(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p') == "$1" ]]; }
 key() { xdotool key "$1"; }
 close_window() { "$x_window" close "$window" || fail "x_window could not close the window"; }
@@ -186,6 +187,9 @@ start demo "$dir/elsewhere" "$make" play --window "$dir/demo/DEMO.DAT" --player 
 take_window "the demo" "DEMO\.DAT"
 wait_until "the demo's intro in the window" shows demo_intro
 key Return
+# The main menu cannot be compared (its stars are random): the second Enter goes once the intro
+# has gone.
+wait_until "the demo's intro to go" shows_no demo_intro
 key Return
 wait_until "the demo's About screen in the window" shows demo_about
 key Escape
