@@ -77,6 +77,8 @@ posix::Result<std::vector<std::uint8_t>> show_presentation(const std::filesystem
                               ": " + imported.problem()};
     }
     for (const std::string& warning : imported.value().warnings) warnings.push_back(art.string() + ": " + warning);
+    // The player skips an empty intro screen: there would be only the menu to see.
+    if (imported.value().image.empty()) return posix::Problem{"cannot show " + art.string() + ": it draws no line"};
 
     authoring::PresentationBuilder builder;
     builder.header.bright_background = imported.value().ice_colours ? 1 : 0;

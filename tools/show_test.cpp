@@ -94,10 +94,12 @@ TEST(ShowPresentation, NamesWhatItCannotShow) {
     testing_support::TemporaryDirectory directory;
     write_file(directory.path() / "art.xb", std::vector<std::uint8_t>(10, 'x'));
     write_file(directory.path() / "notes.doc", std::vector<std::uint8_t>(10, 'x'));
+    write_file(directory.path() / "empty.ans", std::vector<std::uint8_t>{});
     const std::pair<std::string, std::string> cases[] = {
         {"notes.doc", "notes.doc: its extension names no art format (bin, ans"},
         {"art.xb", "art.xb cannot be read as xb: "},
         {"missing.ans", "No such file"},
+        {"empty.ans", "empty.ans: it draws no line"},
     };
     for (const auto& [name, problem] : cases) {
         std::vector<std::string> warnings;
