@@ -45,7 +45,7 @@ expect() {
 expect "bind build" b
 expect "--help --version" --
 expect "inspect" ins
-expect "bind build help inspect new play snapshot text unbind unpack web" help ""
+expect "bind build help inspect new play show snapshot text unbind unpack web" help ""
 expect "" help play ""
 expect "--force --help --player --window -h" play -
 expect "--force" play --f
@@ -64,6 +64,7 @@ expect "" web KALTO.DAT --title ""
 expect "DECK.TOML deck.toml decks" build ""
 expect "decks/in.toml" build decks/
 expect "KALTO1.bin KALTO2.TXT decks" text ""
+expect "KALTO1.bin decks logo.ANS pic.xb" show ""
 expect "decks" unpack KALTO.DAT -o ""
 expect "decks" new ""
 expect "DECK.TOML" build deck.toml -o DECK

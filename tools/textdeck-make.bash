@@ -1,7 +1,7 @@
 # Bash completion for textdeck-make: its commands, each command's options, and the files each
-# takes: presentation files (.DAT) for play, inspect, unpack, bind, snapshot and web, art files for inspect,
-# manifests (.toml) for build, exports (.txt, .bin) for text, directories everywhere. `make install` puts it where
-# bash-completion finds it; or source it from ~/.bashrc.
+# takes: presentation files (.DAT) for play, inspect, unpack, bind, snapshot and web, art files
+# for inspect and show, manifests (.toml) for build, exports (.txt, .bin) for text, directories
+# everywhere. `make install` puts it where bash-completion finds it; or source it from ~/.bashrc.
 #
 # The commands and options are those of `textdeck-make --help`; completion_test.sh checks that
 # they are the same.
@@ -29,7 +29,7 @@ _textdeck_make_files() {
 }
 
 _textdeck_make() {
-    local commands="play bind build unpack inspect new unbind text snapshot web help"
+    local commands="play show bind build unpack inspect new unbind text snapshot web help"
     local current=${COMP_WORDS[COMP_CWORD]} previous=${COMP_WORDS[COMP_CWORD - 1]}
     # "--player=PATH": bash splits the word at "=".
     if [[ $current == = ]]; then
@@ -46,6 +46,7 @@ _textdeck_make() {
     local command=${COMP_WORDS[1]} options
     case $command in
     play) options="--player --force --window" ;;
+    show) options="--player --window" ;;
     bind) options="-o --output --player" ;;
     build | unpack | unbind) options="-o --output" ;;
     inspect | text | new) options="" ;;
@@ -84,6 +85,7 @@ _textdeck_make() {
     inspect) _textdeck_make_files "$current" dat bin ans asc pcb avt tnd xb adf idf ;;
     build) _textdeck_make_files "$current" toml ;;
     text) _textdeck_make_files "$current" txt bin ;;
+    show) _textdeck_make_files "$current" bin ans asc pcb avt tnd xb adf idf ;;
     unbind) _textdeck_make_files "$current" ;;
     new)
         compopt -o filenames 2>/dev/null

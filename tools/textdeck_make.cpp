@@ -26,6 +26,7 @@
 #include "tools/new_deck.h"
 #include "tools/play.h"
 #include "tools/program_file.h"
+#include "tools/show.h"
 #include "tools/snapshot.h"
 #include "tools/text_wrap.h"
 #include "tools/unpack.h"
@@ -174,6 +175,17 @@ int play(const Invocation& call) {
     return ended.value().status;
 }
 
+int show(const Invocation& call) {
+    std::vector<std::string> warnings;
+    const std::filesystem::path art = call.line.operands[0];
+    const posix::Result<std::vector<std::uint8_t>> presentation = show_presentation(art, warnings);
+    list_messages(call.err, "warning: ", warnings, 0, "warnings");
+    if (!presentation) return call.fail(presentation.problem());
+    const posix::Result<PlayerEnd> ended =
+        show_art(presentation.value(), shown_name_of(art), player_of(call.line), call.line.has("--window"), call.err);
+    return ended ? ended.value().status : call.fail(ended.problem());
+}
+
 int text(const Invocation& call) {
     const std::filesystem::path file = call.line.operands[0];
     const posix::Result<std::vector<std::uint8_t>> bytes = read_file_whole(file, export_limit);
@@ -303,6 +315,21 @@ const std::vector<CommandSpec>& commands() {
                         "(its numbered line stays on the screen), a line names the file and the directory the "
                         "player looked in.",
          .run = play},
+        {.name = "show",
+         .operands = {"FILE"},
+         .options = {player_option,
+                     {.name = "--window",
+                      .help = "Show it in a window instead of the terminal (the player runs with "
+                              "TEXTDECK_DISPLAY=window)."}},
+         .summary = "Show one art file in the player's viewer, in this terminal or a window.",
+         .description = "Show the art file FILE in the player's viewer, as a presentation would: Up, Down, PgUp, "
+                        "PgDn, Home and End scroll, Esc or Enter leaves it for a menu of one item that Esc or "
+                        "Enter leaves too. FILE is read by its extension as a manifest reads a screen file (bin, ans, "
+                        "asc, pcb, avt, tnd, xb, adf, idf), with bright backgrounds where it has iCE colours.\n\n"
+                        "The presentation is made in memory and played as play plays a file, from a temporary "
+                        "directory that is removed when the player ends; B and T write their exports into the "
+                        "current directory, never over a file there. The exit status is the player's.",
+         .run = show},
         {.name = "bind",
          .operands = {"NAME"},
          .options = {output_option("OUTPUT", "The program to write."), player_option},

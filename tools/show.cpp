@@ -1,0 +1,127 @@
+#include "tools/show.h"
+
+#include <signal.h>
+#include <stdlib.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "authoring/art_formats.h"
+#include "authoring/presentation_builder.h"
+#include "tools/command_line.h"
+#include "tools/file_check.h"
+#include "tools/name_tail.h"
+#include "tools/whole_file.h"
+
+namespace tools {
+
+namespace {
+
+// Far more than the viewer's longest screen takes from any format.
+constexpr posix::SizeLimit art_limit{64 * 1024 * 1024, "an art file", "the viewer shows far less"};
+
+constexpr std::string_view fallback_name = "show.dat";
+
+// The signals that would end this tool while it sets up: held back until the player runs, so
+// that none leaves the directory behind.
+sigset_t ending_signals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (const int signal_number : {SIGINT, SIGQUIT, SIGHUP, SIGTERM}) sigaddset(&signals, signal_number);
+    return signals;
+}
+
+bool ending_signal_pending() {
+    sigset_t pending;
+    sigpending(&pending);
+    for (const int signal_number : {SIGINT, SIGQUIT, SIGHUP, SIGTERM}) {
+        if (sigismember(&pending, signal_number) == 1) return true;
+    }
+    return false;
+}
+
+// Moves what the player wrote beside the presentation into the current directory.
+void move_exports(const std::filesystem::path& directory, const std::string& name, std::ostream& err) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+        const std::filesystem::path file = entry.path().filename();
+        if (file == name) continue;
+        if (!std::filesystem::copy_file(entry.path(), file, std::filesystem::copy_options::none, error)) {
+            err << "warning: the export " << file.string() << " is lost: "
+                << (error == std::errc::file_exists ? "a file of that name is in the current directory"
+                                                    : error.message())
+                << "\n";
+        }
+    }
+}
+
+}  // namespace
+
+std::string shown_name_of(const std::filesystem::path& art) {
+    const std::string file_name = art.filename().string();
+    return check_tail_name(file_name) ? file_name : std::string(fallback_name);
+}
+
+posix::Result<std::vector<std::uint8_t>> show_presentation(const std::filesystem::path& art,
+                                                           std::vector<std::string>& warnings) {
+    const std::optional<authoring::ArtFormat> format = authoring::art_format_named(art.extension().string());
+    if (!format) {
+        return posix::Problem{"cannot show " + art.string() + ": its extension names no art format (" +
+                              authoring::art_format_names() + ")"};
+    }
+    const posix::Result<std::vector<std::uint8_t>> bytes = read_file_whole(art, art_limit);
+    if (!bytes) return posix::Problem{bytes.problem()};
+    posix::Result<authoring::ArtImport> imported = authoring::import_art(*format, bytes.value());
+    if (!imported) {
+        return posix::Problem{art.string() + " cannot be read as " + std::string(authoring::art_format_name(*format)) +
+                              ": " + imported.problem()};
+    }
+    for (const std::string& warning : imported.value().warnings) warnings.push_back(art.string() + ": " + warning);
+    // The player skips an empty intro screen: there would be only the menu to see.
+    if (imported.value().image.empty()) return posix::Problem{"cannot show " + art.string() + ": it draws no line"};
+
+    authoring::PresentationBuilder builder;
+    builder.header.bright_background = imported.value().ice_colours ? 1 : 0;
+    builder.intro_screen = builder.add_screen(std::move(imported.value().image));
+    authoring::MenuSpec menu;
+    menu.record.menu_number = 1;
+    menu.record.parent_menu = 1;  // a top menu: Esc quits
+    menu.items.push_back(
+        {authoring::make_item(player::ItemAction::quit, "Esc or Enter leaves", "Esc or Enter leaves", 1, 1), {}});
+    builder.menus.push_back(std::move(menu));
+    std::optional<std::vector<std::uint8_t>> file = builder.build();
+    if (!file) return posix::Problem{art.string() + " does not fit in a presentation file"};
+    return std::move(*file);
+}
+
+posix::Result<PlayerEnd> show_art(const std::vector<std::uint8_t>& presentation, const std::string& name,
+                                  const std::filesystem::path& player, bool in_window, std::ostream& err) {
+    const sigset_t held = ending_signals();
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &held, &before);
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    const std::filesystem::path temporary_base = error ? std::filesystem::path("/tmp") : base;
+    std::string directory_template = (temporary_base / "textdeck-show-XXXXXX").string();
+    if (::mkdtemp(directory_template.data()) == nullptr) {
+        const int made = errno;
+        sigprocmask(SIG_SETMASK, &before, nullptr);
+        return cannot("make a directory in", temporary_base, made);
+    }
+    const std::filesystem::path directory = directory_template;
+    const std::filesystem::path file = directory / name;
+    const posix::Result<void> written = write_file_whole(file, presentation, 0600);
+    // A signal that came meanwhile ends this tool as it would have, with nothing left behind.
+    const bool interrupted = ending_signal_pending();
+    if (!written || interrupted) std::filesystem::remove_all(directory, error);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (!written) return posix::Problem{written.problem()};
+    if (interrupted) return posix::Problem{"interrupted before the player started"};
+
+    const posix::Result<PlayerEnd> ended = play_presentation(file, player, in_window);
+    move_exports(directory, name, err);
+    std::filesystem::remove_all(directory, error);
+    return ended;
+}
+
+}  // namespace tools
