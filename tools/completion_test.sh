@@ -14,7 +14,7 @@ directory=$(mktemp -d)
 trap 'rm -rf "$directory"' EXIT
 cd "$directory" || exit 1
 mkdir decks
-touch KALTO.DAT show.dat deck.toml DECK.TOML KALTO1.bin KALTO2.TXT notes.md player
+touch KALTO.DAT show.dat deck.toml DECK.TOML KALTO1.bin KALTO2.TXT notes.md player LOGO.ANS logo.xb
 touch decks/IN.DAT decks/in.toml
 
 failures=0
@@ -56,8 +56,10 @@ expect "decks/IN.DAT" play decks/
 expect "KALTO.DAT decks show.dat" inspect ""
 expect "KALTO.DAT decks show.dat" unpack ""
 expect "KALTO.DAT decks show.dat" bind ""
-expect "KALTO.DAT decks show.dat" snapshot ""
-expect "--aspect --font --help --keys --output --scale --whole -h -o" snapshot KALTO.DAT -
+expect "KALTO.DAT KALTO1.bin LOGO.ANS decks logo.xb show.dat" snapshot ""
+expect "logo.xb" snapshot LOGO.ANS l
+expect "--aspect --cells --font --help --keys --output --scale --whole -h -o" snapshot KALTO.DAT -
+expect "8 9" snapshot LOGO.ANS --cells ""
 expect "KALTO.DAT decks show.dat" web ""
 expect "--font --help --output --title -h -o" web KALTO.DAT -
 expect "" web KALTO.DAT --title ""
