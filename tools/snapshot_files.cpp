@@ -22,8 +22,10 @@ bool names_directory(const std::string& output) {
     return output.ends_with('/') || std::filesystem::is_directory(output, ignored);
 }
 
-posix::Result<void> take_snapshot(const SnapshotJob& job, const ArtSnapshotRequest& options, const raster::Font& font,
-                                  const std::filesystem::path& font_path) {
+}  // namespace
+
+posix::Result<void> take_art_snapshot(const SnapshotJob& job, const ArtSnapshotRequest& options,
+                                      const raster::Font& font, const std::filesystem::path& font_path) {
     ArtSnapshotRequest request = options;
     request.art = job.input;
     request.format = *art_format_of(job.input);
@@ -34,8 +36,6 @@ posix::Result<void> take_snapshot(const SnapshotJob& job, const ArtSnapshotReque
     const std::filesystem::path inputs[] = {job.input, font_path};
     return write_file_whole(job.output, png.value(), 0644, inputs);
 }
-
-}  // namespace
 
 bool snapshots_art(const CommandLine& line) {
     return line.operands.size() > 1 || (line.operands.size() == 1 && art_format_of(line.operands[0]));
@@ -84,7 +84,7 @@ int snapshot_art_files(const Invocation& call, int cell_pixels, int scale) {
     const std::string total = std::to_string(jobs.size());
     const std::vector<SnapshotFailure> failures = run_snapshots(
         jobs, std::max(1U, std::thread::hardware_concurrency()),
-        [&](const SnapshotJob& job) { return take_snapshot(job, options, font.value(), font_path); },
+        [&](const SnapshotJob& job) { return take_art_snapshot(job, options, font.value(), font_path); },
         [&](std::size_t done) {
             if (shows_progress) call.err << "\r" << done << "/" << total << " files" << std::flush;
         });
