@@ -391,6 +391,13 @@ TEST(ArtFormats, OwnFontsAndPalettesAreKeptForPictures) {
         EXPECT_EQ(*art.palette, standard);
     }
     EXPECT_EQ(read(ArtFormat::xb, xbin_of(picture, false, true, true)).font[100], 0x55);
+    Bytes wide_font = xbin_of(picture, false, false, true);
+    wide_font[10] |= 0x10;  // 512 characters
+    wide_font.insert(wide_font.begin() + 11 + 4096, 4096, 0x66);
+    const ArtImport bank = read(ArtFormat::xb, wide_font);
+    ASSERT_EQ(bank.font.size(), 8192U);
+    EXPECT_EQ(bank.font[4095], 0x55);
+    EXPECT_EQ(bank.font[4096], 0x66);
 }
 
 TEST(ArtFormats, OwnPalettesAndFontsAreWarnings) {

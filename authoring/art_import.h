@@ -29,7 +29,7 @@ struct ArtImport {
     std::size_t lines = 0;
     std::optional<Sauce> sauce;
     bool ice_colours = false;  // the override, else what the file says
-    // The file's own font (256 glyphs, a byte a scan line) and 16 text colours (red, green, blue,
+    // The file's own font (256 or 512 glyphs, a byte a scan line) and 16 text colours (red, green, blue,
     // 0-63), where its format carries them; a presentation shows the standard ones.
     std::vector<std::uint8_t> font;
     std::size_t font_height = 0;

@@ -78,10 +78,8 @@ posix::Result<ArtImport> import_xbin(std::span<const std::uint8_t> file, ArtWidt
         if (data.size() - at < characters * font_height) return posix::Problem{"it ends inside its font"};
         notes.push_back("the XBin has a font of its own (" + std::to_string(characters) + " characters, " +
                         std::to_string(font_height) + " scanlines high); the player draws the standard VGA font");
-        // A picture draws the first 256: the second half is for attribute bit 3, which the
-        // player's colours already use.
         const auto first = data.begin() + static_cast<std::ptrdiff_t>(at);
-        font.assign(first, first + static_cast<std::ptrdiff_t>(256 * font_height));
+        font.assign(first, first + static_cast<std::ptrdiff_t>(characters * font_height));
         at += characters * font_height;
     }
 

@@ -54,6 +54,7 @@ Image render_art(const ArtPicture& picture) {
                            console::dac_component_8bit(picture.palette[colour * 3 + 2])};
     }
     const std::uint8_t background_mask = picture.bright_background ? 0x0F : 0x07;
+    const bool second_bank = picture.font.glyphs.size() >= 512 * static_cast<std::size_t>(height);
     for (std::size_t row = 0; row < rows; ++row) {
         for (std::size_t column = 0; column < picture.columns; ++column) {
             const std::size_t at = (row * picture.columns + column) * 2;
@@ -61,11 +62,11 @@ Image render_art(const ArtPicture& picture) {
             const std::uint8_t attribute = picture.cells[at + 1];
             const console::Rgb foreground = colours[attribute & 0x0F];
             const console::Rgb background = colours[(attribute >> 4) & background_mask];
+            const std::size_t glyph = character + (second_bank && (attribute & 0x08) != 0 ? 256U : 0U);
             const bool repeats_eighth = character >= line_graphics_first && character <= line_graphics_last;
             for (int line = 0; line < height; ++line) {
                 const unsigned glyph_line =
-                    picture.font.glyphs[static_cast<std::size_t>(character) * static_cast<std::size_t>(height) +
-                                        static_cast<std::size_t>(line)];
+                    picture.font.glyphs[glyph * static_cast<std::size_t>(height) + static_cast<std::size_t>(line)];
                 const unsigned bits =
                     pixels == 9 ? (glyph_line << 1 | (repeats_eighth ? glyph_line & 1U : 0U)) : glyph_line;
                 std::uint8_t* out =

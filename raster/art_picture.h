@@ -21,7 +21,9 @@ namespace raster {
 
 inline constexpr int most_glyph_height = 32;
 
-// 256 glyphs of `height` rows each, a byte a row with bit 7 the leftmost pixel.
+// 256 glyphs of `height` rows each, a byte a row with bit 7 the leftmost pixel; or 512, of which
+// attribute bit 3 picks the second 256, as in the VGA's 512-character mode (the colour is still
+// the attribute's).
 struct ArtFont {
     int height = cell_height;
     std::span<const std::uint8_t> glyphs;

@@ -67,6 +67,18 @@ TEST(ArtPicture, CellsAsTheVgaDrawsThem) {
     }
 }
 
+TEST(ArtPicture, AttributeBit3PicksTheSecondHalfOfA512CharacterFont) {
+    std::vector<std::uint8_t> glyphs = edge_font();
+    glyphs.resize(512 * 8, 0xFF);  // the second 256 are solid
+    const std::uint8_t cells[] = {'A', 0x07, 'A', 0x0F, 'A', 0x1F};
+    const Image image = render_art({cells, 3, {8, glyphs}, standard_text_palette(), false, 8});
+    EXPECT_EQ(pixel(image, 3, 2), console::vga_colour(0));
+    EXPECT_EQ(pixel(image, 8 + 3, 2), console::vga_colour(0xF));
+    EXPECT_EQ(pixel(image, 16 + 3, 0), console::vga_colour(0xF));
+    EXPECT_EQ(render_art({cells, 3, {8, edge_font()}, standard_text_palette(), false, 8}).rgba.size(),
+              image.rgba.size());
+}
+
 TEST(ArtPicture, ColoursComeFromTheFilesPalette) {
     const std::vector<std::uint8_t> glyphs = edge_font();
     TextPalette palette{};

@@ -35,7 +35,7 @@ posix::Result<raster::Image> art_snapshot_image(const ArtSnapshotRequest& reques
     picture.cell_pixels = request.cell_pixels;
     picture.palette = art.palette ? *art.palette : raster::standard_text_palette();
     const bool own_font = art.font_height >= 1 && art.font_height <= raster::most_glyph_height &&
-                          art.font.size() == 256 * art.font_height;
+                          (art.font.size() == 256 * art.font_height || art.font.size() == 512 * art.font_height);
     picture.font = own_font ? raster::ArtFont{static_cast<int>(art.font_height), art.font}
                             : raster::ArtFont{raster::cell_height, standard_glyphs};
 
