@@ -125,10 +125,10 @@ posix::Result<CommandLine> parse_arguments(const CommandSpec& command, std::span
         }
         if (!line.options.emplace(option->name, value).second) return posix::Problem{spelling + " is given twice"};
     }
-    if (command.last_operand_repeats && line.operands.size() > command.operands.size()) {
-        // Any number past the named ones.
-    } else if (line.operands.size() != command.operands.size()) {
-        return posix::Problem{name + " takes " + count_of(command.operands.size(), "operand") + ", not " +
+    const bool too_few = line.operands.size() < command.operands.size();
+    if (too_few || (!command.last_operand_repeats && line.operands.size() != command.operands.size())) {
+        return posix::Problem{name + " takes " + (command.last_operand_repeats ? "at least " : "") +
+                              count_of(command.operands.size(), "operand") + ", not " +
                               std::to_string(line.operands.size())};
     }
     for (const OptionSpec& option : command.options) {

@@ -412,7 +412,8 @@ const std::vector<CommandSpec>& commands() {
                         "font and palette where the file has them (XBin, ArtWorx, iCE Draw), otherwise the VGA's; "
                         "attribute bit 7 is a bright background where the file says so (iCE colours), else "
                         "blinking, shown with its text on. Many art files at once are pictured into the directory "
-                        "-o names, FILE.png for each FILE, on every core; a file that cannot be pictured is named "
+                        "-o names, each under its own name with the extension .png, on every core; a file that cannot "
+                        "be pictured is named "
                         "and the others go on, and the status is then 3. --keys and --whole are for presentations "
                         "only.",
          .run = snapshot},

@@ -166,6 +166,7 @@ TEST_F(TextdeckMakeTest, MisuseGetsAClearMessage) {
         {{"unpack", p, "-o", path("x")}, "too short", failed},
         {{"unpack", p}, "unpack needs -o DIRECTORY", usage},
         {{"snapshot", path("A.DAT")}, "snapshot needs -o IMAGE.png", usage},
+        {{"snapshot", "-o", path("x")}, "snapshot takes at least 1 operand, not 0", usage},
         {{"snapshot", path("A.DAT"), "-o", path("x"), "--player", p}, "snapshot takes no option --player", usage},
         {{"play", path("A.DAT"), "--whole"}, "play takes no option --whole", usage},
         {{"snapshot", path("A.DAT"), "-o", path("x"), "--whole", "--whole"}, "--whole is given twice", usage},
