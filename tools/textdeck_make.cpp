@@ -406,16 +406,14 @@ const std::vector<CommandSpec>& commands() {
                         "half. A key that asks for an export writes it beside FILE, as play would. A file name longer "
                         "than the 20 characters a presentation's name holds is shortened, keeping its extension, "
                         "and a warning says what the presentation sees.\n\n"
-                        "An art file (by its extension: bin, ans, asc, pcb, avt, tnd, xb, adf, idf) is pictured as art "
-                        "galleries show it: "
-                        "all its lines, as wide as the file says (its SAUCE width, up to 1024 columns), in its own "
-                        "font and palette where the file has them (XBin, ArtWorx, iCE Draw), otherwise the VGA's; "
-                        "attribute bit 7 is a bright background where the file says so (iCE colours), else "
-                        "blinking, shown with its text on. Many art files at once are pictured into the directory "
-                        "-o names, each under its own name with the extension .png, on every core; a file that cannot "
-                        "be pictured is named "
-                        "and the others go on, and the status is then 3. --keys and --whole are for presentations "
-                        "only.",
+                        "An art file (by its extension: bin, ans, asc, pcb, avt, tnd, xb, adf, idf) is pictured "
+                        "as art galleries show it: all its lines, as wide as the file says (its SAUCE width, up to "
+                        "1024 columns), in its own font and palette where the file has them (XBin, ArtWorx, iCE "
+                        "Draw), otherwise the VGA's; attribute bit 7 is a bright background where the file says so "
+                        "(iCE colours), else blinking, shown with its text on. Many art files at once are pictured "
+                        "into the directory -o names, each under its own name with the extension .png, on every "
+                        "core; a file that cannot be pictured is named and the others go on, and the status is "
+                        "then 3. --keys and --whole are for presentations only.",
          .run = snapshot},
         {.name = "web",
          .operands = {"FILE"},
