@@ -317,8 +317,9 @@ private:
 namespace {
 
 ArtImport draw_art(std::span<const std::uint8_t> art, const CharacterArt& format, const ArtEncoding& encoding,
-                   std::size_t width, bool ice_colours, LineWrap wrap, const std::optional<Sauce>& sauce) {
-    ArtPainter painter(width, ice_colours, wrap);
+                   std::size_t width, bool ice_colours, LineWrap wrap, const std::optional<Sauce>& sauce,
+                   ArtWidth kept) {
+    ArtPainter painter(width, ice_colours, wrap, kept);
     StreamReader reader(painter, format, encoding.utf8);
     reader.draw(art.subspan(encoding.skip));
     ArtImport result = std::move(painter).finish(sauce);
@@ -329,13 +330,15 @@ ArtImport draw_art(std::span<const std::uint8_t> art, const CharacterArt& format
 }  // namespace
 
 ArtImport import_character_art(std::span<const std::uint8_t> file, const CharacterArt& format,
-                               std::optional<bool> ice_colours_override) {
+                               std::optional<bool> ice_colours_override, ArtWidth kept) {
     std::optional<Sauce> sauce = read_sauce(file);
     const std::size_t width = sauce && sauce->width > 0 ? sauce->width : image_columns;
     const bool ice_colours = ice_colours_override.value_or(sauce && sauce->ice_colours);
     const std::span<const std::uint8_t> art = file.first(sauce ? sauce->data_size : file.size());
     const ArtEncoding encoding = art_encoding(art, sauce, format.controls, format.escapes);
-    const auto draw = [&](LineWrap wrap) { return draw_art(art, format, encoding, width, ice_colours, wrap, sauce); };
+    const auto draw = [&](LineWrap wrap) {
+        return draw_art(art, format, encoding, width, ice_colours, wrap, sauce, kept);
+    };
 
     // Art editors record the lines of what they save; a record that counts none comes from
     // elsewhere, and art without one is as likely a terminal's capture.
@@ -354,8 +357,8 @@ ArtImport import_character_art(std::span<const std::uint8_t> file, const Charact
     return result;
 }
 
-ArtImport import_ansi(std::span<const std::uint8_t> file, std::optional<bool> ice_colours_override) {
-    return import_character_art(file, CharacterArt{}, ice_colours_override);
+ArtImport import_ansi(std::span<const std::uint8_t> file, std::optional<bool> ice_colours_override, ArtWidth kept) {
+    return import_character_art(file, CharacterArt{}, ice_colours_override, kept);
 }
 
 }  // namespace authoring

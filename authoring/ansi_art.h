@@ -55,8 +55,10 @@ struct CharacterArt {
 // The art drawn as wide as its SAUCE record says (80 columns when it says nothing), with iCE
 // colours when the override says so, else when the record does.
 ArtImport import_character_art(std::span<const std::uint8_t> file, const CharacterArt& format,
-                               std::optional<bool> ice_colours_override = std::nullopt);
+                               std::optional<bool> ice_colours_override = std::nullopt,
+                               ArtWidth kept = ArtWidth::screen);
 
-ArtImport import_ansi(std::span<const std::uint8_t> file, std::optional<bool> ice_colours_override = std::nullopt);
+ArtImport import_ansi(std::span<const std::uint8_t> file, std::optional<bool> ice_colours_override = std::nullopt,
+                      ArtWidth kept = ArtWidth::screen);
 
 }  // namespace authoring

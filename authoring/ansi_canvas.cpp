@@ -9,11 +9,9 @@ namespace authoring {
 namespace {
 
 using console::cell_bytes;
-using console::line_bytes;
-constexpr auto columns = static_cast<std::size_t>(console::screen_columns);
 constexpr std::uint8_t untouched = 0x07;
 
-void write_blank_line(std::uint8_t* line, std::size_t blank_columns, std::uint8_t attribute) {
+void write_blank_line(std::uint8_t* line, std::size_t columns, std::size_t blank_columns, std::uint8_t attribute) {
     for (std::size_t column = 0; column < columns; ++column) {
         line[column * cell_bytes] = ' ';
         line[column * cell_bytes + 1] = column < blank_columns ? attribute : untouched;
@@ -22,7 +20,8 @@ void write_blank_line(std::uint8_t* line, std::size_t blank_columns, std::uint8_
 
 }  // namespace
 
-AnsiCanvas::AnsiCanvas(std::size_t blank_columns) : blank_columns_(std::min(blank_columns, columns)) {}
+AnsiCanvas::AnsiCanvas(std::size_t blank_columns, std::size_t columns)
+    : columns_(std::max<std::size_t>(columns, 1)), blank_columns_(std::min(blank_columns, columns_)) {}
 
 void AnsiCanvas::grow(std::size_t lines) { fills_.resize(lines, untouched); }
 
@@ -31,8 +30,9 @@ void AnsiCanvas::cut(std::size_t count) {
 }
 
 void AnsiCanvas::draw(std::size_t row) {
+    const std::size_t line_bytes = columns_ * cell_bytes;
     if (cells_.size() < (row + 1) * line_bytes) cells_.resize((row + 1) * line_bytes);
-    write_blank_line(&cells_[row * line_bytes], blank_columns_, static_cast<std::uint8_t>(fills_[row]));
+    write_blank_line(&cells_[row * line_bytes], columns_, blank_columns_, static_cast<std::uint8_t>(fills_[row]));
     fills_[row] = drawn;
 }
 
@@ -42,13 +42,14 @@ void AnsiCanvas::blank_lines(std::size_t first, std::size_t last, std::uint8_t a
 }
 
 ScreenImage AnsiCanvas::image() const {
+    const std::size_t line_bytes = columns_ * cell_bytes;
     ScreenImage image(fills_.size() * line_bytes);
     for (std::size_t row = 0; row < fills_.size(); ++row) {
         std::uint8_t* line = &image[row * line_bytes];
         if (fills_[row] == drawn) {
             std::copy_n(&cells_[row * line_bytes], line_bytes, line);
         } else {
-            write_blank_line(line, blank_columns_, static_cast<std::uint8_t>(fills_[row]));
+            write_blank_line(line, columns_, blank_columns_, static_cast<std::uint8_t>(fills_[row]));
         }
     }
     return image;

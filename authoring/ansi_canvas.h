@@ -1,10 +1,10 @@
 #pragma once
 
-// The image that ANSI art is drawn into: 80-cell lines from the top down to the lowest line
-// reached. A line is either drawn, its cells stored, or wholly blank in one attribute with its
-// cells not yet written: a new line is blank in attribute 7, and erasing whole lines only
-// notes their attribute. So no sequence costs more than the lines it names and the cells it
-// draws, whatever the coordinates it gives, and the cells are written once, at the end.
+// The image that ANSI art is drawn into: lines of 80 cells (or of the art's own width) from the top down to the lowest
+// line reached. A line is either drawn, its cells stored, or wholly blank in one attribute with its cells not yet
+// written: a new line is blank in attribute 7, and erasing whole lines only notes their attribute. So no sequence costs
+// more than the lines it names and the cells it draws, whatever the coordinates it gives, and the cells are written
+// once, at the end.
 //
 // Blanking a line blanks its first `blank_columns` cells, the columns art as narrow as its SAUCE
 // width can reach; cells past them are never drawn and stay blanks in attribute 7.
@@ -20,7 +20,9 @@ namespace authoring {
 
 class AnsiCanvas {
 public:
-    explicit AnsiCanvas(std::size_t blank_columns);
+    explicit AnsiCanvas(std::size_t blank_columns, std::size_t columns = console::screen_columns);
+
+    std::size_t columns() const { return columns_; }
 
     std::size_t lines() const { return fills_.size(); }
     // Grows the image down to line `row` (from 0); lines added are blank in attribute 7.
@@ -31,11 +33,11 @@ public:
     void cut(std::size_t count);
     void clear() { fills_.clear(); }
 
-    // On a line the image holds, at a column 0..79. Cells are stored for every drawn character:
+    // On a line the image holds, at a column 0..columns() - 1. Cells are stored for every drawn character:
     // this is the one path that must stay cheap.
     void store(std::size_t row, std::size_t column, std::uint8_t character, std::uint8_t attribute) {
         if (fills_[row] != drawn) draw(row);
-        std::uint8_t* cell = &cells_[row * console::line_bytes + column * console::cell_bytes];
+        std::uint8_t* cell = &cells_[(row * columns_ + column) * console::cell_bytes];
         cell[0] = character;
         cell[1] = attribute;
     }
@@ -50,6 +52,7 @@ private:
     void grow(std::size_t lines);
     void draw(std::size_t row);  // writes a blank line's cells, so that one can be changed
 
+    std::size_t columns_;
     std::size_t blank_columns_;
     std::vector<std::uint16_t> fills_;  // by line
     std::vector<std::uint8_t> cells_;   // 160 bytes a line, as far down as a line was drawn

@@ -57,29 +57,30 @@ bool takes_ice_colours(ArtFormat format) {
 }
 
 posix::Result<ArtImport> import_art(ArtFormat format, std::span<const std::uint8_t> file,
-                                    std::optional<bool> ice_colours_override, std::optional<std::size_t> binary_width) {
+                                    std::optional<bool> ice_colours_override, std::optional<std::size_t> binary_width,
+                                    ArtWidth kept) {
     switch (format) {
     case ArtFormat::bin:
-        return import_binary(file, binary_width);
+        return import_binary(file, binary_width, kept);
     case ArtFormat::ans:
-        return import_ansi(file, ice_colours_override);
+        return import_ansi(file, ice_colours_override, kept);
     case ArtFormat::asc: {
         CharacterArt plain;
         plain.escapes = false;
-        return import_character_art(file, plain);
+        return import_character_art(file, plain, std::nullopt, kept);
     }
     case ArtFormat::pcb:
-        return import_pcboard(file, ice_colours_override);
+        return import_pcboard(file, ice_colours_override, kept);
     case ArtFormat::avt:
-        return import_avatar(file, ice_colours_override);
+        return import_avatar(file, ice_colours_override, kept);
     case ArtFormat::tnd:
-        return import_tundra(file, ice_colours_override);
+        return import_tundra(file, ice_colours_override, kept);
     case ArtFormat::xb:
-        return import_xbin(file);
+        return import_xbin(file, kept);
     case ArtFormat::adf:
-        return import_artworx(file);
+        return import_artworx(file, kept);
     case ArtFormat::idf:
-        return import_icedraw(file);
+        return import_icedraw(file, kept);
     }
     return ArtImport{};
 }

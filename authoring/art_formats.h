@@ -38,6 +38,7 @@ bool takes_ice_colours(ArtFormat format);
 // (1..most_binary_width, binary_art.h); the other formats say their own.
 posix::Result<ArtImport> import_art(ArtFormat format, std::span<const std::uint8_t> file,
                                     std::optional<bool> ice_colours_override = std::nullopt,
-                                    std::optional<std::size_t> binary_width = std::nullopt);
+                                    std::optional<std::size_t> binary_width = std::nullopt,
+                                    ArtWidth kept = ArtWidth::screen);
 
 }  // namespace authoring

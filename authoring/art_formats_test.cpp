@@ -333,6 +333,73 @@ TEST(ArtFormats, ImagesOfOtherWidthsAreCutOrPaddedTo80Columns) {
     EXPECT_TRUE(bin40.warnings.empty());
 }
 
+TEST(ArtFormats, AtTheirOwnWidthImagesKeepEveryColumn) {
+    Bytes wide;
+    for (std::size_t cell = 0; cell < 2 * 160; ++cell)
+        wide.insert(wide.end(), {static_cast<std::uint8_t>('a' + cell % 26), static_cast<std::uint8_t>(cell / 160)});
+    Bytes xbin;
+    append(xbin, "XBIN\x1A");
+    xbin.insert(xbin.end(), {160, 0, 2, 0, 16, 0});
+    xbin.insert(xbin.end(), wide.begin(), wide.end());
+    Bytes ansi;
+    for (std::size_t cell = 0; cell < 2 * 160; ++cell) ansi.push_back(wide[cell * 2]);
+    struct Case {
+        ArtFormat format;
+        Bytes file;
+        bool colours;  // whether the file's attributes are ansi's 7
+    };
+    const Case cases[] = {
+        {ArtFormat::bin, with_sauce(wide, Sauce::binary_text, 160), true},
+        {ArtFormat::xb, xbin, true},
+        {ArtFormat::ans, with_sauce(ansi, Sauce::character_art, 160), false},
+    };
+    for (const Case& c : cases) {
+        posix::Result<ArtImport> art = import_art(c.format, c.file, std::nullopt, std::nullopt, ArtWidth::own);
+        ASSERT_TRUE(art.ok()) << art_format_name(c.format) << ": " << art.problem();
+        EXPECT_EQ(art.value().columns, 160U) << art_format_name(c.format);
+        EXPECT_EQ(art.value().lines, 2U) << art_format_name(c.format);
+        ASSERT_EQ(art.value().image.size(), 2 * 160 * 2U) << art_format_name(c.format);
+        for (std::size_t at = 0; at < art.value().image.size(); at += 2) {
+            ASSERT_EQ(art.value().image[at], wide[at]) << art_format_name(c.format) << " cell " << at / 2;
+            ASSERT_EQ(art.value().image[at + 1], c.colours ? wide[at + 1] : 0x07) << art_format_name(c.format);
+        }
+        EXPECT_TRUE(art.value().warnings.empty()) << art_format_name(c.format);
+    }
+    // Narrower art keeps its own width too; the screen's stays 80.
+    const Bytes narrow = with_sauce(Bytes(40 * 2, 'n'), Sauce::binary_text, 40);
+    EXPECT_EQ(import_art(ArtFormat::bin, narrow, std::nullopt, std::nullopt, ArtWidth::own).value().columns, 40U);
+    EXPECT_EQ(import_art(ArtFormat::bin, narrow).value().columns, 80U);
+}
+
+TEST(ArtFormats, OwnFontsAndPalettesAreKeptForPictures) {
+    const Picture picture = test_picture();
+    const ArtImport plain = read(ArtFormat::xb, xbin_of(picture, false));
+    EXPECT_TRUE(plain.font.empty());
+    EXPECT_FALSE(plain.palette);
+    const Bytes palette = standard_text_palette();
+    const std::array<std::uint8_t, 48> standard = [&] {
+        std::array<std::uint8_t, 48> colours{};
+        std::copy(palette.begin(), palette.end(), colours.begin());
+        return colours;
+    }();
+    for (const ArtImport& art :
+         {read(ArtFormat::xb, xbin_of(picture, false, true, true)), read(ArtFormat::adf, artworx_of(picture)),
+          read(ArtFormat::idf, icedraw_of(picture))}) {
+        EXPECT_EQ(art.font.size(), 4096U);
+        EXPECT_EQ(art.font_height, 16U);
+        ASSERT_TRUE(art.palette);
+        EXPECT_EQ(*art.palette, standard);
+    }
+    EXPECT_EQ(read(ArtFormat::xb, xbin_of(picture, false, true, true)).font[100], 0x55);
+    Bytes wide_font = xbin_of(picture, false, false, true);
+    wide_font[10] |= 0x10;  // 512 characters
+    wide_font.insert(wide_font.begin() + 11 + 4096, 4096, 0x66);
+    const ArtImport bank = read(ArtFormat::xb, wide_font);
+    ASSERT_EQ(bank.font.size(), 8192U);
+    EXPECT_EQ(bank.font[4095], 0x55);
+    EXPECT_EQ(bank.font[4096], 0x66);
+}
+
 TEST(ArtFormats, OwnPalettesAndFontsAreWarnings) {
     const Picture picture = test_picture();
     const std::string xbin_font =

@@ -33,8 +33,11 @@ void Pen::set_attribute(std::uint8_t attribute) {
     bold = inverse = false;
 }
 
-ArtPainter::ArtPainter(std::size_t width, bool ice_colours, LineWrap wrap)
-    : width_(std::max<std::size_t>(width, 1)), ice_colours_(ice_colours), wrap_(wrap), canvas_(width_) {}
+ArtPainter::ArtPainter(std::size_t width, bool ice_colours, LineWrap wrap, ArtWidth kept)
+    : width_(std::max<std::size_t>(width, 1)),
+      ice_colours_(ice_colours),
+      wrap_(wrap),
+      canvas_(width_, kept_columns(width_, kept)) {}
 
 std::uint8_t ArtPainter::blank_attribute() const {
     return ice_colours_ ? pen.attribute() : static_cast<std::uint8_t>(pen.attribute() & 0x7F);
@@ -62,7 +65,7 @@ void ArtPainter::put(std::uint8_t character) {
 void ArtPainter::store(std::size_t row, std::size_t column, std::uint8_t character, std::uint8_t attribute) {
     if (row >= max_lines) return deep_cells_.note();
     canvas_.reach(row);
-    if (column >= image_columns) return wide_cells_.note();
+    if (column >= canvas_.columns()) return wide_cells_.note();
     canvas_.store(row, column, character, attribute);
 }
 
@@ -70,8 +73,9 @@ void ArtPainter::store(std::size_t row, std::size_t column, std::uint8_t charact
 void ArtPainter::blank(std::size_t row, std::size_t from, std::size_t to) {
     if (row >= max_lines) return deep_cells_.note();
     canvas_.reach(row);
-    to = std::min(to, image_columns);
-    if (from == 0 && to >= std::min(width_, image_columns)) return canvas_.blank_lines(row, row + 1, blank_attribute());
+    to = std::min(to, canvas_.columns());
+    if (from == 0 && to >= std::min(width_, canvas_.columns()))
+        return canvas_.blank_lines(row, row + 1, blank_attribute());
     for (std::size_t column = from; column < to; ++column) canvas_.store(row, column, ' ', blank_attribute());
 }
 
@@ -142,15 +146,20 @@ ArtImport ArtPainter::finish(std::optional<Sauce> sauce) && {
     return result;
 }
 
+std::size_t kept_columns(std::size_t width, ArtWidth kept) {
+    return kept == ArtWidth::own ? std::min(width, most_art_columns) : image_columns;
+}
+
 ArtImport finished_art(const AnsiCanvas& canvas, std::optional<Sauce> sauce, std::size_t width, bool too_wide,
                        bool too_deep) {
     ArtImport result;
     result.lines = canvas.lines();
+    result.columns = canvas.columns();
     result.image = canvas.image();
     result.sauce = std::move(sauce);
     if (too_wide) {
         result.warnings.push_back("the art is " + std::to_string(width) + " columns wide; what lies past column " +
-                                  std::to_string(image_columns) + " is dropped");
+                                  std::to_string(canvas.columns()) + " is dropped");
     }
     if (too_deep) {
         result.warnings.push_back("the art runs past line " + std::to_string(max_lines) +

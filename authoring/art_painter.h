@@ -36,6 +36,9 @@ struct Pen {
     void set_attribute(std::uint8_t attribute);
 };
 
+// The columns a canvas keeps of art `width` wide.
+std::size_t kept_columns(std::size_t width, ArtWidth kept);
+
 // The art drawn on a canvas, with warnings for what lay past its edges (art wider than the 80
 // columns, deeper than the 65535 lines it keeps).
 ArtImport finished_art(const AnsiCanvas& canvas, std::optional<Sauce> sauce, std::size_t width, bool too_wide,
@@ -48,7 +51,8 @@ enum class LineWrap {
 
 class ArtPainter {
 public:
-    ArtPainter(std::size_t width, bool ice_colours, LineWrap wrap = LineWrap::pending);
+    ArtPainter(std::size_t width, bool ice_colours, LineWrap wrap = LineWrap::pending,
+               ArtWidth kept = ArtWidth::screen);
 
     std::size_t width() const { return width_; }
     bool ice_colours() const { return ice_colours_; }

@@ -19,7 +19,7 @@ constexpr std::size_t image_offset = palette_offset + palette_size + font_size;
 
 }  // namespace
 
-posix::Result<ArtImport> import_artworx(std::span<const std::uint8_t> file) {
+posix::Result<ArtImport> import_artworx(std::span<const std::uint8_t> file, ArtWidth kept) {
     std::optional<Sauce> sauce = read_sauce(file);
     const std::span<const std::uint8_t> data = without_sauce(file, sauce);
     if (data.size() < image_offset) {
@@ -34,7 +34,11 @@ posix::Result<ArtImport> import_artworx(std::span<const std::uint8_t> file) {
                 data[palette_offset + console::attribute_palette[colour] * 3U + component];
         }
     }
-    ArtImport result = image_of_cells(data.subspan(image_offset), console::screen_columns, std::move(sauce));
+    ArtImport result = image_of_cells(data.subspan(image_offset), console::screen_columns, std::move(sauce), kept);
+    result.palette = text_colours;
+    const auto font = data.begin() + static_cast<std::ptrdiff_t>(palette_offset + palette_size);
+    result.font.assign(font, font + static_cast<std::ptrdiff_t>(font_size));
+    result.font_height = 16;
     result.ice_colours = true;
     if (auto warning = palette_warning(text_colours, "the ArtWorx file's"))
         result.warnings.insert(result.warnings.begin(), *warning);

@@ -19,6 +19,6 @@
 namespace authoring {
 
 // A file that ends before its image is a problem saying where it ends.
-posix::Result<ArtImport> import_artworx(std::span<const std::uint8_t> file);
+posix::Result<ArtImport> import_artworx(std::span<const std::uint8_t> file, ArtWidth kept = ArtWidth::screen);
 
 }  // namespace authoring

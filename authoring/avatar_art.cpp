@@ -38,7 +38,7 @@ std::string control_name(std::uint8_t code) { return std::string("^") + static_c
 
 }  // namespace
 
-ArtImport import_avatar(std::span<const std::uint8_t> file, std::optional<bool> ice_colours_override) {
+ArtImport import_avatar(std::span<const std::uint8_t> file, std::optional<bool> ice_colours_override, ArtWidth kept) {
     Oddity skipped;
     CharacterArt format;
     format.controls = "\x0C\x16\x19";
@@ -111,7 +111,7 @@ ArtImport import_avatar(std::span<const std::uint8_t> file, std::optional<bool> 
         }
         return size;
     };
-    ArtImport result = import_character_art(file, format, ice_colours_override);
+    ArtImport result = import_character_art(file, format, ice_colours_override, kept);
     if (skipped.count > 0) {
         result.warnings.push_back(std::to_string(skipped.count) +
                                   " Avatar commands that move what is drawn are skipped (the first: " + skipped.first +

@@ -20,6 +20,7 @@
 
 namespace authoring {
 
-ArtImport import_avatar(std::span<const std::uint8_t> file, std::optional<bool> ice_colours_override = std::nullopt);
+ArtImport import_avatar(std::span<const std::uint8_t> file, std::optional<bool> ice_colours_override = std::nullopt,
+                        ArtWidth kept = ArtWidth::screen);
 
 }  // namespace authoring

@@ -20,17 +20,18 @@ std::string rgb_text(std::span<const std::uint8_t> rgb) {
 
 }  // namespace
 
-CellRows::CellRows(std::size_t width) : width_(std::max<std::size_t>(width, 1)), canvas_(width_) {}
+CellRows::CellRows(std::size_t width, ArtWidth kept)
+    : width_(std::max<std::size_t>(width, 1)), canvas_(width_, kept_columns(width_, kept)) {}
 
 void CellRows::add(std::uint8_t character, std::uint8_t attribute, std::size_t count) {
     while (count > 0) {
         if (row_ >= max_lines) return deep_cells_.note();
         canvas_.reach(row_);
         const std::size_t in_row = std::min(count, width_ - column_);
-        const std::size_t shown_end = std::min(column_ + in_row, image_columns);
+        const std::size_t shown_end = std::min(column_ + in_row, canvas_.columns());
         for (std::size_t column = column_; column < shown_end; ++column)
             canvas_.store(row_, column, character, attribute);
-        if (column_ + in_row > image_columns) wide_cells_.note();
+        if (column_ + in_row > canvas_.columns()) wide_cells_.note();
         column_ += in_row;
         count -= in_row;
         if (column_ == width_) {
@@ -44,15 +45,16 @@ ArtImport CellRows::finish(std::optional<Sauce> sauce) && {
     return finished_art(canvas_, std::move(sauce), width_, wide_cells_.count > 0, deep_cells_.count > 0);
 }
 
-ArtImport image_of_cells(std::span<const std::uint8_t> cells, std::size_t width, std::optional<Sauce> sauce) {
-    CellRows rows(width);
+ArtImport image_of_cells(std::span<const std::uint8_t> cells, std::size_t width, std::optional<Sauce> sauce,
+                         ArtWidth kept) {
+    CellRows rows(width, kept);
     for (std::size_t at = 0; at + 1 < cells.size(); at += 2) rows.add(cells[at], cells[at + 1]);
     return std::move(rows).finish(std::move(sauce));
 }
 
-ArtImport import_binary(std::span<const std::uint8_t> file, std::optional<std::size_t> width) {
+ArtImport import_binary(std::span<const std::uint8_t> file, std::optional<std::size_t> width, ArtWidth kept) {
     std::optional<Sauce> sauce = read_sauce(file);
-    if (!sauce && width) return image_of_cells(file, *width, std::nullopt);
+    if (!sauce && width) return image_of_cells(file, *width, std::nullopt, kept);
     if (!sauce) {
         ArtImport raw;
         raw.image.assign(file.begin(), file.end());
@@ -61,7 +63,7 @@ ArtImport import_binary(std::span<const std::uint8_t> file, std::optional<std::s
     }
     if (!width) width = sauce->data_type == Sauce::binary_text && sauce->width > 0 ? sauce->width : image_columns;
     const bool ice_colours = sauce->ice_colours;
-    ArtImport result = image_of_cells(without_sauce(file, sauce), *width, std::move(sauce));
+    ArtImport result = image_of_cells(without_sauce(file, sauce), *width, std::move(sauce), kept);
     result.ice_colours = ice_colours;
     for (std::string& warning : sauce_warnings(result.sauce)) result.warnings.push_back(std::move(warning));
     return result;

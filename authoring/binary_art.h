@@ -27,7 +27,7 @@ namespace authoring {
 // cells it leaves on the image, not its length, so no header can make it slow.
 class CellRows {
 public:
-    explicit CellRows(std::size_t width);
+    explicit CellRows(std::size_t width, ArtWidth kept = ArtWidth::screen);
     void add(std::uint8_t character, std::uint8_t attribute, std::size_t count = 1);
     std::size_t whole_rows() const { return row_; }
     ArtImport finish(std::optional<Sauce> sauce) &&;
@@ -42,12 +42,14 @@ private:
 };
 
 // Cells (2 bytes each) in rows of `width`, as far as they go.
-ArtImport image_of_cells(std::span<const std::uint8_t> cells, std::size_t width, std::optional<Sauce> sauce);
+ArtImport image_of_cells(std::span<const std::uint8_t> cells, std::size_t width, std::optional<Sauce> sauce,
+                         ArtWidth kept = ArtWidth::screen);
 
 // The widest binary text a SAUCE record can describe: it keeps half the width in a byte.
 inline constexpr std::size_t most_binary_width = 255 * 2;
 
-ArtImport import_binary(std::span<const std::uint8_t> file, std::optional<std::size_t> width = std::nullopt);
+ArtImport import_binary(std::span<const std::uint8_t> file, std::optional<std::size_t> width = std::nullopt,
+                        ArtWidth kept = ArtWidth::screen);
 
 // A file's own palette of the 16 text colours (red, green, blue each, 0-63) against the
 // standard VGA palette: a warning naming the first colour that differs, if one does.

@@ -24,7 +24,7 @@ std::uint16_t read_u16(std::span<const std::uint8_t> bytes, std::size_t at) {
 
 }  // namespace
 
-posix::Result<ArtImport> import_icedraw(std::span<const std::uint8_t> file) {
+posix::Result<ArtImport> import_icedraw(std::span<const std::uint8_t> file, ArtWidth kept) {
     std::optional<Sauce> sauce = read_sauce(file);
     const std::span<const std::uint8_t> data = without_sauce(file, sauce);
     if (data.size() < header_size || !std::equal(id.begin(), id.end(), data.begin())) {
@@ -40,7 +40,7 @@ posix::Result<ArtImport> import_icedraw(std::span<const std::uint8_t> file) {
     }
     const std::span<const std::uint8_t> image =
         data.subspan(header_size, data.size() - header_size - font_size - palette_size);
-    CellRows rows(right - left + 1);
+    CellRows rows(right - left + 1, kept);
     bool cut = false;
     for (std::size_t at = 0; at + 1 < image.size();) {
         if (image[at] == 0x01 && image[at + 1] == 0x00) {
@@ -57,6 +57,11 @@ posix::Result<ArtImport> import_icedraw(std::span<const std::uint8_t> file) {
     }
     ArtImport result = std::move(rows).finish(std::move(sauce));
     result.ice_colours = true;
+    result.palette.emplace();
+    std::copy_n(data.last(palette_size).begin(), palette_size, result.palette->begin());
+    const std::span<const std::uint8_t> font = data.last(palette_size + font_size).first(font_size);
+    result.font.assign(font.begin(), font.end());
+    result.font_height = 16;
     if (auto warning = palette_warning(data.last(palette_size), "the iCE Draw file's"))
         result.warnings.insert(result.warnings.begin(), *warning);
     if (cut) result.warnings.push_back("the image ends inside a run, which is dropped");

@@ -19,6 +19,6 @@
 namespace authoring {
 
 // A file that is no iCE Draw file, or whose window or size cannot be, is a problem saying why.
-posix::Result<ArtImport> import_icedraw(std::span<const std::uint8_t> file);
+posix::Result<ArtImport> import_icedraw(std::span<const std::uint8_t> file, ArtWidth kept = ArtWidth::screen);
 
 }  // namespace authoring

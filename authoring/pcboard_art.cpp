@@ -43,7 +43,7 @@ std::optional<std::string> macro_at(std::span<const std::uint8_t> rest) {
 
 }  // namespace
 
-ArtImport import_pcboard(std::span<const std::uint8_t> file, std::optional<bool> ice_colours_override) {
+ArtImport import_pcboard(std::span<const std::uint8_t> file, std::optional<bool> ice_colours_override, ArtWidth kept) {
     Oddity unknown_macros;
     CharacterArt format;
     format.codes = [&](std::span<const std::uint8_t> rest, ArtPainter& painter) -> std::size_t {
@@ -82,7 +82,7 @@ ArtImport import_pcboard(std::span<const std::uint8_t> file, std::optional<bool>
         unknown_macros.note("@" + *macro + "@");
         return 0;
     };
-    ArtImport result = import_character_art(file, format, ice_colours_override);
+    ArtImport result = import_character_art(file, format, ice_colours_override, kept);
     if (unknown_macros.count > 0) {
         result.warnings.push_back(std::to_string(unknown_macros.count) +
                                   " PCBoard macros stand for what the board fills in and are drawn as written (the "

@@ -35,7 +35,8 @@ std::string colour_text(Rgb colour) {
 
 }  // namespace
 
-posix::Result<ArtImport> import_tundra(std::span<const std::uint8_t> file, std::optional<bool> ice_colours_override) {
+posix::Result<ArtImport> import_tundra(std::span<const std::uint8_t> file, std::optional<bool> ice_colours_override,
+                                       ArtWidth kept) {
     std::optional<Sauce> sauce = read_sauce(file);
     const std::span<const std::uint8_t> data = without_sauce(file, sauce);
     if (data.size() < header.size() || !std::equal(header.begin(), header.end(), data.begin())) {
@@ -43,7 +44,7 @@ posix::Result<ArtImport> import_tundra(std::span<const std::uint8_t> file, std::
     }
     const std::size_t width =
         sauce && sauce->width > 0 ? sauce->width : static_cast<std::size_t>(console::screen_columns);
-    ArtPainter painter(width, ice_colours_override.value_or(sauce && sauce->ice_colours));
+    ArtPainter painter(width, ice_colours_override.value_or(sauce && sauce->ice_colours), LineWrap::pending, kept);
     Oddity approximated;
     const auto set = [&](std::uint8_t& into, Rgb colour, unsigned count) {
         into = nearest_vga_colour(colour, count);

@@ -21,6 +21,7 @@ namespace authoring {
 
 // A file that does not start as TundraDraw files do is a problem saying so.
 posix::Result<ArtImport> import_tundra(std::span<const std::uint8_t> file,
-                                       std::optional<bool> ice_colours_override = std::nullopt);
+                                       std::optional<bool> ice_colours_override = std::nullopt,
+                                       ArtWidth kept = ArtWidth::screen);
 
 }  // namespace authoring

@@ -53,7 +53,7 @@ bool copy_cells(std::span<const std::uint8_t> data, std::size_t count, CellRows&
 
 }  // namespace
 
-posix::Result<ArtImport> import_xbin(std::span<const std::uint8_t> file) {
+posix::Result<ArtImport> import_xbin(std::span<const std::uint8_t> file, ArtWidth kept) {
     std::optional<Sauce> sauce = read_sauce(file);
     const std::span<const std::uint8_t> data = without_sauce(file, sauce);
     if (data.size() < header_size || !std::equal(id.begin(), id.end(), data.begin()))
@@ -64,9 +64,13 @@ posix::Result<ArtImport> import_xbin(std::span<const std::uint8_t> file) {
     const std::uint8_t flags = data[10];
     std::vector<std::string> notes;
     std::size_t at = header_size;
+    std::optional<std::array<std::uint8_t, palette_size>> palette;
+    std::vector<std::uint8_t> font;
     if (flags & has_palette) {
         if (data.size() - at < palette_size) return posix::Problem{"it ends inside its palette"};
         if (auto warning = palette_warning(data.subspan(at, palette_size), "the XBin's")) notes.push_back(*warning);
+        palette.emplace();
+        std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(at), palette_size, palette->begin());
         at += palette_size;
     }
     if (flags & has_font) {
@@ -74,11 +78,13 @@ posix::Result<ArtImport> import_xbin(std::span<const std::uint8_t> file) {
         if (data.size() - at < characters * font_height) return posix::Problem{"it ends inside its font"};
         notes.push_back("the XBin has a font of its own (" + std::to_string(characters) + " characters, " +
                         std::to_string(font_height) + " scanlines high); the player draws the standard VGA font");
+        const auto first = data.begin() + static_cast<std::ptrdiff_t>(at);
+        font.assign(first, first + static_cast<std::ptrdiff_t>(characters * font_height));
         at += characters * font_height;
     }
 
     const std::span<const std::uint8_t> image = data.subspan(at);
-    CellRows rows(width);
+    CellRows rows(width, kept);
     const bool whole =
         flags & compressed ? decompress(image, width * height, rows) : copy_cells(image, width * height, rows);
     if (!whole) {
@@ -87,6 +93,11 @@ posix::Result<ArtImport> import_xbin(std::span<const std::uint8_t> file) {
     }
     ArtImport result = std::move(rows).finish(std::move(sauce));
     result.ice_colours = (flags & non_blink) != 0;
+    result.palette = palette;
+    if (!font.empty()) {
+        result.font = std::move(font);
+        result.font_height = font_height;
+    }
     result.warnings.insert(result.warnings.begin(), notes.begin(), notes.end());
     return result;
 }

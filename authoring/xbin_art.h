@@ -26,6 +26,6 @@ namespace authoring {
 
 // A file that is no XBin, or ends before its image, is a problem saying why ("it ends inside its
 // palette").
-posix::Result<ArtImport> import_xbin(std::span<const std::uint8_t> file);
+posix::Result<ArtImport> import_xbin(std::span<const std::uint8_t> file, ArtWidth kept = ArtWidth::screen);
 
 }  // namespace authoring

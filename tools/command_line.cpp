@@ -58,6 +58,7 @@ int Invocation::finish(const posix::Result<void>& done) const {
 std::vector<std::string> usage_words(const CommandSpec& command) {
     std::vector<std::string> words = {std::string(program_name), std::string(command.name)};
     for (const std::string_view operand : command.operands) words.emplace_back(operand);
+    if (command.last_operand_repeats && !words.empty()) words.back() += "...";
     for (const OptionSpec& option : command.options) {
         words.push_back(option.required ? option_usage(option) : "[" + option_usage(option) + "]");
     }
@@ -124,8 +125,10 @@ posix::Result<CommandLine> parse_arguments(const CommandSpec& command, std::span
         }
         if (!line.options.emplace(option->name, value).second) return posix::Problem{spelling + " is given twice"};
     }
-    if (line.operands.size() != command.operands.size()) {
-        return posix::Problem{name + " takes " + count_of(command.operands.size(), "operand") + ", not " +
+    const bool too_few = line.operands.size() < command.operands.size();
+    if (too_few || (!command.last_operand_repeats && line.operands.size() != command.operands.size())) {
+        return posix::Problem{name + " takes " + (command.last_operand_repeats ? "at least " : "") +
+                              count_of(command.operands.size(), "operand") + ", not " +
                               std::to_string(line.operands.size())};
     }
     for (const OptionSpec& option : command.options) {

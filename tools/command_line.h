@@ -62,6 +62,7 @@ struct Invocation {
 struct CommandSpec {
     std::string_view name = {};
     std::vector<std::string_view> operands = {};  // their names ("FILE"); exactly these many are taken
+    bool last_operand_repeats = false;            // or more, the last again and again ("FILE...")
     std::vector<OptionSpec> options = {};
     std::string_view summary = {};      // one line, for the list of commands
     std::string_view description = {};  // paragraphs for the command's help; they are wrapped to fit

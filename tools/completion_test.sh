@@ -56,8 +56,10 @@ expect "decks/IN.DAT" play decks/
 expect "KALTO.DAT KALTO1.bin decks logo.ANS pic.xb show.dat" inspect ""
 expect "KALTO.DAT decks show.dat" unpack ""
 expect "KALTO.DAT decks show.dat" bind ""
-expect "KALTO.DAT decks show.dat" snapshot ""
-expect "--aspect --font --help --keys --output --scale --whole -h -o" snapshot KALTO.DAT -
+expect "KALTO.DAT KALTO1.bin decks logo.ANS pic.xb show.dat" snapshot ""
+expect "logo.ANS" snapshot pic.xb l
+expect "--aspect --cells --font --help --keys --output --scale --whole -h -o" snapshot KALTO.DAT -
+expect "8 9" snapshot logo.ANS --cells ""
 expect "KALTO.DAT decks show.dat" web ""
 expect "--font --help --output --title -h -o" web KALTO.DAT -
 expect "" web KALTO.DAT --title ""

@@ -210,6 +210,22 @@ posix::Result<Shown> play_to_end_of_keys(const SnapshotRequest& request) {
     return shown;
 }
 
+// The picture in cells 8 pixels wide: each cell's ninth column, which only repeats the eighth or
+// shows the background, is left out.
+raster::Image without_ninth_columns(const raster::Image& image) {
+    raster::Image narrow{image.width / raster::cell_width * 8, image.height, {}};
+    narrow.rgba.reserve(static_cast<std::size_t>(narrow.width) * static_cast<std::size_t>(narrow.height) * 4);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (x % raster::cell_width == raster::cell_width - 1) continue;
+            const auto at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + x) * 4;
+            narrow.rgba.insert(narrow.rgba.end(), image.rgba.begin() + static_cast<std::ptrdiff_t>(at),
+                               image.rgba.begin() + static_cast<std::ptrdiff_t>(at + 4));
+        }
+    }
+    return narrow;
+}
+
 std::uint64_t pixels_of(const SnapshotRequest& request, std::uint64_t lines) {
     const auto height = static_cast<int>(lines * raster::cell_height * static_cast<std::uint64_t>(request.scale));
     const std::uint64_t shown_height = request.aspect ? raster::four_by_three_height(height) : height;
@@ -264,6 +280,7 @@ posix::Result<raster::Image> snapshot_image(const SnapshotRequest& request) {
     } else {
         image = raster::render(screen.display, font.value(), 0);
     }
+    if (request.cell_pixels == 8) image = without_ninth_columns(image);
     if (request.scale != 1) image = raster::scaled(image, request.scale);
     if (request.aspect) image = raster::stretched_to_four_by_three(image);
     return image;

@@ -22,6 +22,7 @@ struct SnapshotRequest {
     // The screen on view in the viewer at its full length instead of the page: 80 columns by
     // all its lines, in the display's colours.
     bool whole = false;
+    int cell_pixels = 9;  // 9 as the VGA draws the page, or 8 without the ninth columns
     int scale = 1;        // 1 to max_snapshot_scale
     bool aspect = false;  // stretched to 4:3 after the scale
     std::filesystem::path font = raster::default_font_path;

@@ -1,7 +1,8 @@
 # Bash completion for textdeck-make: its commands, each command's options, and the files each
 # takes: presentation files (.DAT) for play, inspect, unpack, bind, snapshot and web, art files
-# for inspect and show, manifests (.toml) for build, exports (.txt, .bin) for text, directories
-# everywhere. `make install` puts it where bash-completion finds it; or source it from ~/.bashrc.
+# for inspect, show and snapshot, manifests (.toml) for build, exports (.txt, .bin) for text,
+# directories everywhere. `make install` puts it where bash-completion finds it; or source it
+# from ~/.bashrc.
 #
 # The commands and options are those of `textdeck-make --help`; completion_test.sh checks that
 # they are the same.
@@ -50,7 +51,7 @@ _textdeck_make() {
     bind) options="-o --output --player" ;;
     build | unpack | unbind) options="-o --output" ;;
     inspect | text | new) options="" ;;
-    snapshot) options="-o --output --keys --whole --scale --aspect --font" ;;
+    snapshot) options="-o --output --keys --whole --cells --scale --aspect --font" ;;
     web) options="-o --output --title --font" ;;
     help)
         ((COMP_CWORD == 2)) && COMPREPLY=($(compgen -W "$commands" -- "$current"))
@@ -73,6 +74,10 @@ _textdeck_make() {
         _textdeck_make_files "$current"
         return
         ;;
+    --cells)
+        COMPREPLY=($(compgen -W "8 9" -- "$current"))
+        return
+        ;;
     --keys | --scale | --title) return ;;
     esac
 
@@ -81,8 +86,8 @@ _textdeck_make() {
         return
     fi
     case $command in
-    play | unpack | bind | snapshot | web) _textdeck_make_files "$current" dat ;;
-    inspect) _textdeck_make_files "$current" dat bin ans asc pcb avt tnd xb adf idf ;;
+    play | unpack | bind | web) _textdeck_make_files "$current" dat ;;
+    inspect | snapshot) _textdeck_make_files "$current" dat bin ans asc pcb avt tnd xb adf idf ;;
     build) _textdeck_make_files "$current" toml ;;
     text) _textdeck_make_files "$current" txt bin ;;
     show) _textdeck_make_files "$current" bin ans asc pcb avt tnd xb adf idf ;;

@@ -28,6 +28,7 @@
 #include "tools/program_file.h"
 #include "tools/show.h"
 #include "tools/snapshot.h"
+#include "tools/snapshot_files.h"
 #include "tools/text_wrap.h"
 #include "tools/unpack.h"
 #include "tools/web_page.h"
@@ -202,6 +203,26 @@ void warn_of_shortened_name(const Invocation& call, const std::filesystem::path&
     if (name.shortened) call.err << "warning: " << shortened_name_warning(file_name, name.name) << "\n";
 }
 
+posix::Result<int> snapshot_scale(const CommandLine& line) {
+    if (!line.has("--scale")) return 1;
+    const std::string& text = line.value("--scale");
+    const bool digits = !text.empty() && text.size() <= 2 &&
+                        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const int scale = digits ? std::stoi(text) : 0;
+    if (scale < 1 || scale > max_snapshot_scale) {
+        return posix::Problem{"--scale takes a whole number from 1 to " + std::to_string(max_snapshot_scale) +
+                              ", not \"" + text + "\""};
+    }
+    return scale;
+}
+
+posix::Result<int> snapshot_cell_pixels(const CommandLine& line, int otherwise) {
+    if (!line.has("--cells")) return otherwise;
+    const std::string& text = line.value("--cells");
+    if (text == "8" || text == "9") return text[0] - '0';
+    return posix::Problem{"--cells takes 8 or 9 (pixels a cell is wide), not \"" + text + "\""};
+}
+
 // The request of a snapshot command line, or a mistake in it.
 posix::Result<SnapshotRequest> snapshot_request(const CommandLine& line) {
     SnapshotRequest request;
@@ -214,16 +235,12 @@ posix::Result<SnapshotRequest> snapshot_request(const CommandLine& line) {
     request.whole = line.has("--whole");
     request.aspect = line.has("--aspect");
     if (line.has("--font")) request.font = line.value("--font");
-    if (line.has("--scale")) {
-        const std::string& text = line.value("--scale");
-        const bool digits = !text.empty() && text.size() <= 2 &&
-                            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-        request.scale = digits ? std::stoi(text) : 0;
-        if (request.scale < 1 || request.scale > max_snapshot_scale) {
-            return posix::Problem{"--scale takes a whole number from 1 to " + std::to_string(max_snapshot_scale) +
-                                  ", not \"" + text + "\""};
-        }
-    }
+    const posix::Result<int> scale = snapshot_scale(line);
+    if (!scale) return posix::Problem{scale.problem()};
+    request.scale = scale.value();
+    const posix::Result<int> cells = snapshot_cell_pixels(line, 9);
+    if (!cells) return posix::Problem{cells.problem()};
+    request.cell_pixels = cells.value();
     if (line.has("--keys")) {
         posix::Result<std::vector<console::KeyStroke>> parsed = parse_key_names(line.value("--keys"));
         if (!parsed) return posix::Problem{parsed.problem()};
@@ -235,6 +252,13 @@ posix::Result<SnapshotRequest> snapshot_request(const CommandLine& line) {
 int new_command(const Invocation& call) { return new_deck(call.line.operands[0], call.out, call.err); }
 
 int snapshot(const Invocation& call) {
+    if (snapshots_art(call.line)) {
+        const posix::Result<int> scale = snapshot_scale(call.line);
+        if (!scale) return call.misuse(scale.problem());
+        const posix::Result<int> cells = snapshot_cell_pixels(call.line, 8);
+        if (!cells) return call.misuse(cells.problem());
+        return snapshot_art_files(call, cells.value(), scale.value());
+    }
     const posix::Result<SnapshotRequest> request = snapshot_request(call.line);
     if (!request) return call.misuse(request.problem());
     if (const posix::Result<void> checked = check_presentation_file("take a snapshot of", request.value().presentation);
@@ -389,7 +413,8 @@ const std::vector<CommandSpec>& commands() {
          .run = text},
         {.name = "snapshot",
          .operands = {"FILE"},
-         .options = {output_option("IMAGE.png", "The PNG image to write."),
+         .last_operand_repeats = true,
+         .options = {output_option("IMAGE.png", "The PNG image to write, or the directory for many files' images."),
                      {.name = "--keys",
                       .value = "KEYS",
                       .help = "The keys to press, names between blanks: Up Down Left Right Home End PgUp PgDn Enter "
@@ -397,6 +422,10 @@ const std::vector<CommandSpec>& commands() {
                      {.name = "--whole",
                       .help = "The screen on view in the viewer instead of the page, at its full length (80 "
                               "columns by all its lines)."},
+                     {.name = "--cells",
+                      .value = "8|9",
+                      .help = "Cells 8 or 9 pixels wide (the ninth repeats the eighth for line drawing); 8 for art "
+                              "files, 9 for presentations unless this says otherwise."},
                      {.name = "--scale", .value = "N", .help = "N times as large, 1 to 8."},
                      {.name = "--aspect",
                       .help = "The height stretched by 27/20 (400 to 540 lines, rows repeated), to the 4:3 shape a "
@@ -404,13 +433,21 @@ const std::vector<CommandSpec>& commands() {
                      {.name = "--font",
                       .value = "PSF",
                       .help = "An 8 x 16 PSF font instead of the VGA's, /usr/share/consolefonts/default8x16.psf.gz "
-                              "(Debian's console-data)."}},
-         .summary = "Write what the VGA shows of a presentation as a PNG image.",
+                              "(Debian's console-data); for art files, those without a font of their own."}},
+         .summary = "Write what the VGA shows of a presentation, or pictures of art files, as PNG images.",
          .description = "Play the presentation FILE without a screen, in its directory, press KEYS, and write what "
                         "the VGA shows then as a 720 x 400 PNG image, blinking text and the cursor in their shown "
                         "half. A key that asks for an export writes it beside FILE, as play would. A file name longer "
                         "than the 20 characters a presentation's name holds is shortened, keeping its extension, "
-                        "and a warning says what the presentation sees.",
+                        "and a warning says what the presentation sees.\n\n"
+                        "An art file (by its extension: bin, ans, asc, pcb, avt, tnd, xb, adf, idf) is pictured "
+                        "as art galleries show it: all its lines, as wide as the file says (its SAUCE width, up to "
+                        "1024 columns), in its own font and palette where the file has them (XBin, ArtWorx, iCE "
+                        "Draw), otherwise the VGA's; attribute bit 7 is a bright background where the file says so "
+                        "(iCE colours), else blinking, shown with its text on. Many art files at once are pictured "
+                        "into the directory -o names, each under its own name with the extension .png, on every "
+                        "core; a file that cannot be pictured is named and the others go on, and the status is "
+                        "then 3. --keys and --whole are for presentations only.",
          .run = snapshot},
         {.name = "web",
          .operands = {"FILE"},

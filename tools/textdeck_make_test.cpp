@@ -19,6 +19,7 @@
 #include "console/keyboard.h"
 #include "player/byte_order.h"
 #include "player/loader.h"
+#include "raster/font_file.h"
 #include "raster/png_image.h"
 #include "testing/presentation_fixture.h"
 #include "tools/exit_status.h"
@@ -27,6 +28,7 @@
 #include "tools/name_tail.h"
 #include "tools/show.h"
 #include "tools/snapshot.h"
+#include "tools/snapshot_art.h"
 #include "tools/text_wrap.h"
 
 namespace tools {
@@ -166,6 +168,7 @@ TEST_F(TextdeckMakeTest, MisuseGetsAClearMessage) {
         {{"unpack", p, "-o", path("x")}, "too short", failed},
         {{"unpack", p}, "unpack needs -o DIRECTORY", usage},
         {{"snapshot", path("A.DAT")}, "snapshot needs -o IMAGE.png", usage},
+        {{"snapshot", "-o", path("x")}, "snapshot takes at least 1 operand, not 0", usage},
         {{"snapshot", path("A.DAT"), "-o", path("x"), "--player", p}, "snapshot takes no option --player", usage},
         {{"play", path("A.DAT"), "--whole"}, "play takes no option --whole", usage},
         {{"snapshot", path("A.DAT"), "-o", path("x"), "--whole", "--whole"}, "--whole is given twice", usage},
@@ -669,6 +672,96 @@ TEST_F(TextdeckMakeTest, SnapshotWritesThePictureAsAPngOrNothing) {
     EXPECT_NE(no_font.err.find("the font " + path("deck.toml") + " is not a PSF font"), std::string::npos)
         << no_font.err;
     EXPECT_FALSE(std::filesystem::exists(path("other.png")));
+}
+
+// Binary text 100 columns wide and 3 lines deep, with a SAUCE record that says so.
+std::vector<std::uint8_t> wide_binary_art() {
+    std::vector<std::uint8_t> file;
+    for (std::size_t cell = 0; cell < 300; ++cell)
+        file.insert(file.end(), {static_cast<std::uint8_t>(cell), static_cast<std::uint8_t>(cell * 7)});
+    authoring::Sauce sauce;
+    sauce.data_type = authoring::Sauce::binary_text;
+    sauce.width = 100;
+    const std::vector<std::uint8_t> suffix = authoring::sauce_suffix(sauce);
+    file.insert(file.end(), suffix.begin(), suffix.end());
+    return file;
+}
+
+TEST_F(TextdeckMakeTest, SnapshotPicturesArtFilesWholeOneOrMany) {
+    build_deck();
+    std::vector<std::uint8_t> font = {0x36, 0x04, 0x00, 0x10};
+    font.resize(4 + 256 * 16, 0x5A);
+    write_file(path("font.psf"), font);
+    write_file(path("WIDE.bin"), wide_binary_art());
+    const Outcome one = run({"snapshot", path("WIDE.bin"), "-o", path("wide.png"), "--font", path("font.psf")});
+    ASSERT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(one.err, "");
+    const raster::Font standard = raster::read_font_file(path("font.psf")).value();
+    ArtSnapshotRequest request{path("WIDE.bin"), authoring::ArtFormat::bin, 8, 1, false};
+    const raster::Image image = art_snapshot_image(request, standard).value();
+    EXPECT_EQ(image.width, 800);
+    EXPECT_EQ(image.height, 48);
+    EXPECT_EQ(read_file(path("wide.png")), raster::encode_png(image).value());
+    request.cell_pixels = 9;
+    EXPECT_EQ(art_snapshot_image(request, standard).value().width, 900);
+
+    write_file(path("other.ans"), text_bytes("\x1B[1;33mHI"));
+    write_file(path("broken.xb"), text_bytes("XB"));
+    const Outcome many = run({"snapshot", path("WIDE.bin"), path("broken.xb"), path("other.ans"), "-o",
+                              path("pictures") + "/", "--font", path("font.psf"), "--cells", "9"});
+    EXPECT_EQ(many.status, exit_status::failed);
+    EXPECT_EQ(names_in(path("pictures")), (std::set<std::string>{"WIDE.png", "other.png"}));
+    EXPECT_EQ(read_file(path("pictures/WIDE.png")),
+              raster::encode_png(art_snapshot_image(request, standard).value()).value());
+    EXPECT_EQ(many.err, "textdeck-make: cannot read " + path("broken.xb") +
+                            " as xb: it does not start as XBin files do (\"XBIN\" and 1Ah)\n"
+                            "textdeck-make: 1 of 3 files were not pictured\n");
+
+    // A presentation in cells 8 wide: the page without each cell's ninth column.
+    const Outcome narrow = run({"snapshot", path("DECK.DAT"), "-o", path("deck.png"), "--cells", "8"});
+    ASSERT_EQ(narrow.status, 0) << narrow.err;
+    SnapshotRequest deck;
+    deck.presentation = path("DECK.DAT");
+    const raster::Image nine = snapshot_image(deck).value();
+    deck.cell_pixels = 8;
+    const raster::Image eight = snapshot_image(deck).value();
+    ASSERT_EQ(eight.width, 640);
+    EXPECT_EQ(read_file(path("deck.png")), raster::encode_png(eight).value());
+    for (int y = 0; y < 400; y += 7) {
+        for (int x = 0; x < 640; x += 3) {
+            const int from = x / 8 * 9 + x % 8;
+            for (int c = 0; c < 4; ++c) {
+                ASSERT_EQ(eight.rgba[(y * 640 + x) * 4 + c], nine.rgba[(y * 720 + from) * 4 + c]) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST_F(TextdeckMakeTest, SnapshotMistakesWithArtFiles) {
+    build_deck();
+    write_file(path("A.ans"), text_bytes("A"));
+    write_file(path("A.xb"), text_bytes("A"));
+    const std::string p = path("A.ans");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string said;
+    };
+    const Case cases[] = {
+        {{"snapshot", p, "-o", path("x.png"), "--keys", "Down"}, "--keys is for presentations, not art files"},
+        {{"snapshot", p, "-o", path("x.png"), "--whole"}, "--whole is for presentations, not art files"},
+        {{"snapshot", p, "-o", path("x.png"), "--cells", "7"}, "--cells takes 8 or 9"},
+        {{"snapshot", path("DECK.DAT"), "-o", path("x.png"), "--cells", "16"}, "--cells takes 8 or 9"},
+        {{"snapshot", p, path("DECK.DAT"), "-o", path("out/")}, "DECK.DAT is not; a presentation takes one"},
+        {{"snapshot", p, path("A.xb"), "-o", path("x.png")}, "go into a directory: -o DIRECTORY/"},
+        {{"snapshot", p, path("A.xb"), "-o", path("out/")}, "would both be pictured in"},
+    };
+    for (const Case& c : cases) {
+        const Outcome result = run(c.arguments);
+        EXPECT_EQ(result.status, exit_status::usage) << c.said;
+        EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(path("x.png")));
+    EXPECT_FALSE(std::filesystem::exists(path("out")));
 }
 
 TEST_F(TextdeckMakeTest, PlayRefusesANameTooLongForTheTail) {
