@@ -2,7 +2,8 @@
 
 #include <png.h>
 
-#include <map>
+#include <array>
+#include <optional>
 #include <string>
 
 namespace raster {
@@ -22,21 +23,64 @@ std::uint32_t rgb_at(const Image& image, std::size_t pixel) {
     return std::uint32_t{image.rgba[at]} << 16 | std::uint32_t{image.rgba[at + 1]} << 8 | image.rgba[at + 2];
 }
 
+// The palette index of each colour met so far: an open-addressed table with room for twice
+// the most colours an indexed PNG holds, so that a lookup, done for every pixel, is a few steps.
+class ColourIndex {
+public:
+    // The colour's index, a new one when it is new; none once the colours are too many.
+    std::optional<std::uint8_t> index_of(std::uint32_t rgb, bool& added) {
+        added = false;
+        for (std::size_t slot = hash(rgb);; slot = (slot + 1) % slots_.size()) {
+            Slot& at = slots_[slot];
+            if (at.used && at.rgb == rgb) return at.index;
+            if (!at.used) {
+                if (count_ == most_indexed_colours) return std::nullopt;
+                at = {true, rgb, static_cast<std::uint8_t>(count_++)};
+                added = true;
+                return at.index;
+            }
+        }
+    }
+
+private:
+    struct Slot {
+        bool used = false;
+        std::uint32_t rgb = 0;
+        std::uint8_t index = 0;
+    };
+    static std::size_t hash(std::uint32_t rgb) { return (rgb * 2654435761U) >> 23; }  // 0..511
+
+    std::array<Slot, 2 * most_indexed_colours> slots_{};
+    std::size_t count_ = 0;
+};
+
 Pixels indexed_or_rgb(const Image& image) {
     const std::size_t count = image.rgba.size() / 4;
     Pixels pixels;
-    std::map<std::uint32_t, std::uint8_t> index_of;
+    ColourIndex colours;
+    bool indexed = true;
     pixels.bytes.reserve(count);
+    std::uint32_t last_rgb = 0;
+    std::uint8_t last_index = 0;
     for (std::size_t pixel = 0; pixel < count; ++pixel) {
         const std::uint32_t rgb = rgb_at(image, pixel);
-        auto [entry, added] = index_of.try_emplace(rgb, static_cast<std::uint8_t>(index_of.size()));
-        if (added && index_of.size() > most_indexed_colours) break;
-        if (added) {
-            for (int shift : {16, 8, 0}) pixels.colormap.push_back(static_cast<std::uint8_t>(rgb >> shift));
+        // Runs of one colour are the rule in text-mode pictures.
+        if (pixel == 0 || rgb != last_rgb) {
+            bool added = false;
+            const std::optional<std::uint8_t> index = colours.index_of(rgb, added);
+            if (!index) {
+                indexed = false;
+                break;
+            }
+            if (added) {
+                for (int shift : {16, 8, 0}) pixels.colormap.push_back(static_cast<std::uint8_t>(rgb >> shift));
+            }
+            last_rgb = rgb;
+            last_index = *index;
         }
-        pixels.bytes.push_back(entry->second);
+        pixels.bytes.push_back(last_index);
     }
-    if (index_of.size() <= most_indexed_colours) {
+    if (indexed) {
         pixels.format = PNG_FORMAT_RGB_COLORMAP;
         return pixels;
     }
@@ -61,13 +105,13 @@ posix::Result<std::vector<std::uint8_t>> encode_png(const Image& image) {
     description.format = pixels.format;
     description.colormap_entries = static_cast<png_uint_32>(pixels.colormap.size() / 3);
     const void* colormap = pixels.colormap.empty() ? nullptr : pixels.colormap.data();
-    png_alloc_size_t size = 0;
-    if (png_image_write_to_memory(&description, nullptr, &size, 0, pixels.bytes.data(), 0, colormap) != 0) {
-        std::vector<std::uint8_t> encoded(size);
-        if (png_image_write_to_memory(&description, encoded.data(), &size, 0, pixels.bytes.data(), 0, colormap) != 0) {
-            encoded.resize(size);
-            return encoded;
-        }
+    // Written once into room for the largest PNG the image can make: asking for the size first
+    // would compress the picture twice.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(description);
+    std::vector<std::uint8_t> encoded(size);
+    if (png_image_write_to_memory(&description, encoded.data(), &size, 0, pixels.bytes.data(), 0, colormap) != 0) {
+        encoded.resize(size);
+        return encoded;
     }
     const std::string message = description.message;
     png_image_free(&description);
