@@ -26,6 +26,7 @@ inline constexpr std::size_t most_art_columns = 1024;
 struct ArtImport {
     ScreenImage image;  // lines × columns × 2 bytes; cells never drawn are blanks in attribute 7
     std::size_t columns = 80;
+    std::size_t own_columns = 80;  // the art's own width, however many columns the image keeps
     std::size_t lines = 0;
     std::optional<Sauce> sauce;
     bool ice_colours = false;  // the override, else what the file says

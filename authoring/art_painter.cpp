@@ -155,6 +155,7 @@ ArtImport finished_art(const AnsiCanvas& canvas, std::optional<Sauce> sauce, std
     ArtImport result;
     result.lines = canvas.lines();
     result.columns = canvas.columns();
+    result.own_columns = width;
     result.image = canvas.image();
     result.sauce = std::move(sauce);
     if (too_wide) {

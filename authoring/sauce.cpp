@@ -39,11 +39,11 @@ void write_field(std::span<std::uint8_t> bytes, std::size_t at, std::size_t size
         bytes[at + i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : padding;
 }
 
+}  // namespace
+
 bool has_text_fields(std::uint8_t data_type) {
     return data_type == Sauce::character_art || data_type == Sauce::binary_text;
 }
-
-}  // namespace
 
 std::optional<Sauce> read_sauce(std::span<const std::uint8_t> file) {
     if (file.size() < Sauce::record_size) return std::nullopt;
@@ -67,6 +67,9 @@ std::optional<Sauce> read_sauce(std::span<const std::uint8_t> file) {
         sauce.font_name = terminated(record.subspan(O::font_name, font_name_size));
     }
     sauce.data_size = file.size() - Sauce::record_size;
+    sauce.date.assign(reinterpret_cast<const char*>(record.data()) + O::date, 8);
+    sauce.flags = record[O::flags];
+    for (std::size_t n = 0; n < sauce.tinfo.size(); ++n) sauce.tinfo[n] = read_u16(record, O::tinfo1 + 2 * n);
 
     sauce.comment_lines = record[O::comments];
     const std::size_t comment_lines = sauce.comment_lines;

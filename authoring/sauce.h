@@ -17,6 +17,7 @@
 // without a code page number or with 437) is code page 437, "IBM VGA 850" another code page,
 // the Amiga fonts other character sets. Older records leave it empty, which says nothing.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -54,6 +55,10 @@ struct Sauce {
     std::uint8_t comment_lines = 0;     // as the record counts them
     std::vector<std::string> comments;  // the COMNT block's 64-byte lines, when it is there
     std::size_t data_size = 0;          // the bytes before the COMNT block and the record
+    // As the record holds them, for a reader to show; sauce_suffix writes the fields above.
+    std::string date;                      // CCYYMMDD, unchecked
+    std::uint8_t flags = 0;                // TFlags, every bit
+    std::array<std::uint16_t, 4> tinfo{};  // TInfo1..TInfo4
 };
 
 // The record "SAUCE00" that ends the file, with the COMNT block before it when the record
@@ -63,6 +68,10 @@ std::optional<Sauce> read_sauce(std::span<const std::uint8_t> file);
 // The bytes of the file that are not SAUCE: all of them without a record, else those before the
 // block and the record less the end-of-file byte that precedes them.
 std::span<const std::uint8_t> without_sauce(std::span<const std::uint8_t> file, const std::optional<Sauce>& sauce);
+
+// Whether records of this data type carry TFlags and the font name: character art and binary
+// text.
+bool has_text_fields(std::uint8_t data_type);
 
 // What is amiss with the record itself: comment lines counted without their block.
 std::vector<std::string> sauce_warnings(const std::optional<Sauce>& sauce);

@@ -21,14 +21,9 @@ namespace {
 using authoring::ArtFormat;
 using authoring::ArtImport;
 using authoring::Sauce;
-using O = Sauce::Offsets;
 
 constexpr std::size_t name_width = 19;
 constexpr std::size_t columns = console::screen_columns;
-
-std::uint16_t read_u16(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return at + 1 < bytes.size() ? static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8)) : 0;
-}
 
 // Code page 437 as UTF-8, quoted, with what a terminal would act on escaped.
 std::string quoted_field(std::string_view cp437) {
@@ -58,25 +53,7 @@ void field(std::ostream& out, std::string_view name, const std::string& value) {
     out << line << value << '\n';
 }
 
-bool has_text_fields(const Sauce& sauce) {
-    return sauce.data_type == Sauce::character_art || sauce.data_type == Sauce::binary_text;
-}
-
-// The width the format reads the file in, as its reader takes it.
-std::size_t own_width(ArtFormat format, std::span<const std::uint8_t> file, const std::optional<Sauce>& sauce) {
-    switch (format) {
-    case ArtFormat::xb:
-        return read_u16(file, 5);
-    case ArtFormat::idf:
-        return std::size_t{read_u16(file, 8)} - read_u16(file, 4) + 1;
-    case ArtFormat::adf:
-        return columns;
-    case ArtFormat::bin:
-        return sauce && sauce->data_type == Sauce::binary_text && sauce->width > 0 ? sauce->width : columns;
-    default:
-        return sauce && sauce->width > 0 ? sauce->width : columns;
-    }
-}
+bool has_text_fields(const Sauce& sauce) { return authoring::has_text_fields(sauce.data_type); }
 
 // What the file itself says about attribute bit 7.
 std::string ice_colours_said(ArtFormat format, std::span<const std::uint8_t> file, const std::optional<Sauce>& sauce) {
@@ -120,16 +97,12 @@ std::string flags_meaning(std::uint8_t flags, const Sauce& sauce) {
     return meanings.empty() ? text : text + ")";
 }
 
-void print_sauce(std::ostream& out, std::span<const std::uint8_t> file, const Sauce& sauce) {
-    const std::span<const std::uint8_t> record = file.last(Sauce::record_size);
-    const auto text = [&](std::size_t at, std::size_t size) {
-        return std::string_view(reinterpret_cast<const char*>(record.data()) + at, size);
-    };
+void print_sauce(std::ostream& out, const Sauce& sauce) {
     out << "SAUCE record (the last " << Sauce::record_size << " bytes)\n";
     field(out, "title", quoted_field(sauce.title));
     field(out, "author", quoted_field(sauce.author));
     field(out, "group", quoted_field(sauce.group));
-    const std::string_view date = text(O::date, 8);
+    const std::string_view date = sauce.date;
     std::string shown_date = quoted_field(date);
     if (std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         shown_date += " (" + std::string(date.substr(0, 4)) + "-" + std::string(date.substr(4, 2)) + "-" +
@@ -138,11 +111,10 @@ void print_sauce(std::ostream& out, std::span<const std::uint8_t> file, const Sa
     field(out, "date", shown_date);
     field(out, "data_type", data_type_name(sauce.data_type));
     field(out, "file_type", file_type_name(sauce));
-    field(out, "flags", flags_meaning(record[O::flags], sauce));
+    field(out, "flags", flags_meaning(sauce.flags, sauce));
     if (has_text_fields(sauce)) field(out, "font", sauce.font_name.empty() ? "(none)" : quoted_field(sauce.font_name));
     std::string tinfo;
-    for (std::size_t n = 0; n < 4; ++n)
-        tinfo += (n == 0 ? "" : ", ") + std::to_string(read_u16(record, O::tinfo1 + 2 * n));
+    for (std::size_t n = 0; n < sauce.tinfo.size(); ++n) tinfo += (n == 0 ? "" : ", ") + std::to_string(sauce.tinfo[n]);
     field(out, "tinfo1..4", tinfo);
     field(out, "comments", plural(sauce.comment_lines, "line"));
     for (const std::string& comment : sauce.comments) field(out, "", quoted_field(comment));
@@ -174,7 +146,7 @@ int inspect_art(ArtFormat format, std::span<const std::uint8_t> file, std::ostre
         << plural(static_cast<std::int64_t>(file.size()), "byte") << '\n';
     if (imported) {
         const ArtImport& art = imported.value();
-        const std::size_t width = own_width(format, file, sauce);
+        const std::size_t width = art.own_columns;
         const std::string kept = std::to_string(std::min(width, columns)) + " x " + std::to_string(art.lines);
         field(out, "size",
               std::to_string(width) + " x " + plural(static_cast<std::int64_t>(art.lines), "line") +
@@ -190,7 +162,7 @@ int inspect_art(ArtFormat format, std::span<const std::uint8_t> file, std::ostre
         for (std::string& warning : authoring::sauce_warnings(sauce)) warnings.push_back(std::move(warning));
     }
     if (sauce) {
-        print_sauce(out, file, *sauce);
+        print_sauce(out, *sauce);
     } else {
         out << "no SAUCE record\n";
     }
