@@ -17,9 +17,14 @@
 #include <string_view>
 
 #include "authoring/art_import.h"
+#include "posix/read_file.h"
 #include "posix/result.h"
 
 namespace authoring {
+
+// The most bytes read from an art or text file, wherever it is named: a manifest, show, snapshot.
+inline constexpr posix::SizeLimit art_file_limit{std::uint64_t{16} << 20, "an art or text screen file",
+                                                 "16 MiB, more than art or text is ever likely to need"};
 
 enum class ArtFormat { bin, ans, asc, pcb, avt, tnd, xb, adf, idf };
 

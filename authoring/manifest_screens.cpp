@@ -19,8 +19,7 @@ namespace authoring {
 
 namespace {
 
-// The most bytes read from an art or text screen file, and from a screen file of raw lines.
-constexpr std::size_t most_art_bytes = std::size_t{16} << 20;
+// The most bytes read from a screen file of raw lines (art and text: art_file_limit).
 constexpr std::size_t most_screen_bytes = console::max_screen_lines * console::line_bytes + console::line_bytes - 1;
 
 const std::set<std::string> screen_keys = {"file",  "text",   "format", "attribute", "ice_colours",
@@ -253,9 +252,9 @@ std::optional<ScreenImage> ManifestScreens::load_screen_file(const toml::node& n
         return std::nullopt;
     }
     const bool raw = format == ArtFormat::bin;
-    std::uint64_t most = most_art_bytes;
-    std::string what = "an art or text screen file";
-    std::string why = std::to_string(most_art_bytes >> 20) + " MiB, more than art or text is ever likely to need";
+    std::uint64_t most = art_file_limit.most_bytes;
+    std::string what(art_file_limit.what);
+    std::string why(art_file_limit.why);
     if (raw && options.offset) {
         most = max_file_size - *options.offset;
         what = "a screen at offset " + std::to_string(*options.offset);

@@ -17,9 +17,6 @@ namespace tools {
 
 namespace {
 
-// Far more than the viewer's longest screen takes from any format.
-constexpr posix::SizeLimit art_limit{64 * 1024 * 1024, "an art file", "the viewer shows far less"};
-
 constexpr std::string_view fallback_name = "show.dat";
 
 // The signals that would end this tool while it sets up: held back until the player runs, so
@@ -69,7 +66,7 @@ posix::Result<std::vector<std::uint8_t>> show_presentation(const std::filesystem
         return posix::Problem{"cannot show " + art.string() + ": its extension names no art format (" +
                               authoring::art_format_names() + ")"};
     }
-    const posix::Result<std::vector<std::uint8_t>> bytes = read_file_whole(art, art_limit);
+    const posix::Result<std::vector<std::uint8_t>> bytes = read_file_whole(art, authoring::art_file_limit);
     if (!bytes) return posix::Problem{bytes.problem()};
     posix::Result<authoring::ArtImport> imported = authoring::import_art(*format, bytes.value());
     if (!imported) {

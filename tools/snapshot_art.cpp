@@ -17,7 +17,7 @@ std::optional<authoring::ArtFormat> art_format_of(const std::filesystem::path& f
 }
 
 posix::Result<raster::Image> art_snapshot_image(const ArtSnapshotRequest& request, const raster::Font& font) {
-    const posix::Result<std::vector<std::uint8_t>> bytes = read_file_whole(request.art, art_file_limit);
+    const posix::Result<std::vector<std::uint8_t>> bytes = read_file_whole(request.art, authoring::art_file_limit);
     if (!bytes) return posix::Problem{bytes.problem()};
     const posix::Result<authoring::ArtImport> read =
         authoring::import_art(request.format, bytes.value(), std::nullopt, std::nullopt, authoring::ArtWidth::own);

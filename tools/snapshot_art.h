@@ -15,9 +15,6 @@
 
 namespace tools {
 
-// Art files are kilobytes, a few megabytes at the most.
-inline constexpr posix::SizeLimit art_file_limit{64 * 1024 * 1024, "an art file", "art is far smaller"};
-
 struct ArtSnapshotRequest {
     std::filesystem::path art;
     authoring::ArtFormat format = authoring::ArtFormat::ans;
