@@ -1,9 +1,7 @@
 #include "tools/show.h"
 
 #include <signal.h>
-#include <stdlib.h>
 
-#include <cerrno>
 #include <system_error>
 
 #include "authoring/art_formats.h"
@@ -11,6 +9,7 @@
 #include "tools/command_line.h"
 #include "tools/file_check.h"
 #include "tools/name_tail.h"
+#include "tools/private_directory.h"
 #include "tools/whole_file.h"
 
 namespace tools {
@@ -96,28 +95,22 @@ posix::Result<PlayerEnd> show_art(const std::vector<std::uint8_t>& presentation,
     const sigset_t held = ending_signals();
     sigset_t before;
     sigprocmask(SIG_BLOCK, &held, &before);
-    std::error_code error;
-    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
-    const std::filesystem::path temporary_base = error ? std::filesystem::path("/tmp") : base;
-    std::string directory_template = (temporary_base / "textdeck-show-XXXXXX").string();
-    if (::mkdtemp(directory_template.data()) == nullptr) {
-        const int made = errno;
+    posix::Result<PrivateDirectory> directory = PrivateDirectory::make("textdeck-show");
+    if (!directory) {
         sigprocmask(SIG_SETMASK, &before, nullptr);
-        return cannot("make a directory in", temporary_base, made);
+        return posix::Problem{directory.problem()};
     }
-    const std::filesystem::path directory = directory_template;
-    const std::filesystem::path file = directory / name;
+    const std::filesystem::path file = directory.value().path() / name;
     const posix::Result<void> written = write_file_whole(file, presentation, 0600);
     // A signal that came meanwhile ends this tool as it would have, with nothing left behind.
     const bool interrupted = ending_signal_pending();
-    if (!written || interrupted) std::filesystem::remove_all(directory, error);
+    if (!written || interrupted) directory.value().remove();
     sigprocmask(SIG_SETMASK, &before, nullptr);
     if (!written) return posix::Problem{written.problem()};
     if (interrupted) return posix::Problem{"interrupted before the player started"};
 
     const posix::Result<PlayerEnd> ended = play_presentation(file, player, in_window);
-    move_exports(directory, name, err);
-    std::filesystem::remove_all(directory, error);
+    move_exports(directory.value().path(), name, err);
     return ended;
 }
 

@@ -21,6 +21,7 @@
 #include "tools/export_text.h"
 #include "tools/file_check.h"
 #include "tools/name_tail.h"
+#include "tools/private_directory.h"
 #include "tools/whole_file.h"
 
 namespace tools {
@@ -52,30 +53,21 @@ private:
 // it afterwards, never through a link planted there.
 class ShortNamePlace {
 public:
-    ShortNamePlace(const std::filesystem::path& presentation, const std::string& name) {
-        std::string pattern = (std::filesystem::temp_directory_path(error_) / "textdeck-snapshot.XXXXXX").string();
-        if (error_) return;
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            error_.assign(errno, std::generic_category());
-            return;
-        }
-        path_ = pattern;
-        const std::filesystem::path target = std::filesystem::absolute(presentation, error_);
-        if (!error_) std::filesystem::create_symlink(target, path_ / name, error_);
-        link_name_ = name;
+    // The place, or a problem with making it.
+    static posix::Result<ShortNamePlace> make(const std::filesystem::path& presentation, const std::string& name) {
+        posix::Result<PrivateDirectory> directory = PrivateDirectory::make("textdeck-snapshot");
+        if (!directory) return posix::Problem{directory.problem()};
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::absolute(presentation, error);
+        if (!error) std::filesystem::create_symlink(target, directory.value().path() / name, error);
+        if (error) return cannot("make a directory to play", presentation, error.value());
+        return ShortNamePlace(std::move(directory).value(), name);
     }
-    ~ShortNamePlace() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    ShortNamePlace(const ShortNamePlace&) = delete;
-    ShortNamePlace& operator=(const ShortNamePlace&) = delete;
-    const std::error_code& error() const { return error_; }
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return directory_.path(); }
 
     posix::Result<void> copy_exports_to(const std::filesystem::path& directory) const {
         std::error_code error;
-        for (std::filesystem::directory_iterator entry(path_, error), end; !error && entry != end;
+        for (std::filesystem::directory_iterator entry(path(), error), end; !error && entry != end;
              entry.increment(error)) {
             if (entry->path().filename() == link_name_ || entry->is_symlink(error) || !entry->is_regular_file(error))
                 continue;
@@ -84,11 +76,14 @@ public:
             const std::filesystem::path copy = directory / entry->path().filename();
             if (const int failed = write_export(copy, bytes.value()); failed != 0) return cannot("write", copy, failed);
         }
-        if (error) return cannot("read", path_, error.value());
+        if (error) return cannot("read", path(), error.value());
         return {};
     }
 
 private:
+    ShortNamePlace(PrivateDirectory directory, std::string link_name)
+        : directory_(std::move(directory)), link_name_(std::move(link_name)) {}
+
     // As the player writes an export: created or emptied, never through a link.
     static int write_export(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
         const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -104,8 +99,7 @@ private:
         return error;
     }
 
-    std::error_code error_;
-    std::filesystem::path path_;
+    PrivateDirectory directory_;
     std::string link_name_;
 };
 
@@ -201,10 +195,10 @@ posix::Result<Shown> play_to_end_of_keys(const SnapshotRequest& request) {
         request.presentation.has_parent_path() ? request.presentation.parent_path() : std::filesystem::path(".");
     const PresentationName name = presentation_name(request.presentation.filename().string());
     if (!name.shortened) return play_in(home, request, name.name);
-    const ShortNamePlace place(request.presentation, name.name);
-    if (place.error()) return cannot("make a directory to play", request.presentation, place.error().value());
-    posix::Result<Shown> shown = play_in(place.path(), request, name.name);
-    if (const posix::Result<void> copied = place.copy_exports_to(home); !copied) {
+    const posix::Result<ShortNamePlace> place = ShortNamePlace::make(request.presentation, name.name);
+    if (!place) return posix::Problem{place.problem()};
+    posix::Result<Shown> shown = play_in(place.value().path(), request, name.name);
+    if (const posix::Result<void> copied = place.value().copy_exports_to(home); !copied) {
         return posix::Problem{copied.problem()};
     }
     return shown;
