@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <filesystem>
 
 #include "authoring/art_formats.h"
 #include "authoring/sauce.h"
+#include "console/ascii.h"
 
 namespace tools {
 
@@ -22,13 +22,6 @@ bool starts_with(std::span<const std::uint8_t> bytes, std::string_view magic) {
     return text_of(bytes).starts_with(magic);
 }
 
-std::string lower(std::string_view text) {
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return result;
-}
-
 std::optional<std::string> image_name(std::span<const std::uint8_t> bytes) {
     if (starts_with(bytes, "\x89PNG\r\n\x1a\n")) return "a PNG image";
     if (starts_with(bytes, "GIF87a") || starts_with(bytes, "GIF89a")) return "a GIF image";
@@ -41,7 +34,7 @@ std::string opening(std::span<const std::uint8_t> bytes) {
     std::string_view text = text_of(bytes.first(std::min<std::size_t>(bytes.size(), 512)));
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     const std::size_t start = text.find_first_not_of(" \t\r\n");
-    return start == std::string_view::npos ? "" : lower(text.substr(start));
+    return start == std::string_view::npos ? "" : console::ascii_lower(text.substr(start));
 }
 
 bool is_page(std::span<const std::uint8_t> bytes) {
@@ -130,7 +123,7 @@ std::string art_name(ArtFormat format) {
 std::optional<KnownFile> known_file(std::string_view file_name, std::span<const std::uint8_t> bytes) {
     if (const std::optional<std::string> image = image_name(bytes)) return KnownFile{FileKind::image, *image};
     if (is_page(bytes)) return KnownFile{FileKind::page, "a web page"};
-    const std::string extension = lower(std::filesystem::path(file_name).extension().string());
+    const std::string extension = console::ascii_lower(std::filesystem::path(file_name).extension().string());
     const std::optional<ArtFormat> named = extension.empty() ? std::nullopt : authoring::art_format_named(extension);
     const std::optional<ArtFormat> announced = art_by_magic(bytes);
     if (announced) return KnownFile{FileKind::art, art_name(*announced), announced};

@@ -314,6 +314,10 @@ constexpr OptionSpec player_option{
         "The player to copy, a textdeck player (one that ends in a name tail). By default the program "
         "\"textdeck\" beside textdeck-make."};
 
+constexpr OptionSpec window_option{
+    .name = "--window",
+    .help = "Show it in a window instead of the terminal (the player runs with TEXTDECK_DISPLAY=window)."};
+
 constexpr OptionSpec output_option(std::string_view value, std::string_view help) {
     return {.name = "--output", .alias = "-o", .value = value, .required = true, .help = help};
 }
@@ -325,13 +329,10 @@ const std::vector<CommandSpec>& commands() {
          .operands = {"FILE"},
          .options = {player_option,
                      {.name = "--force", .help = "Play FILE even when it holds what the player cannot get past."},
-                     {.name = "--window",
-                      .help = "Show it in a window instead of the terminal (the player runs with "
-                              "TEXTDECK_DISPLAY=window)."}},
+                     window_option},
          .summary = "Play the presentation FILE in this terminal, or in a window.",
-         .description = "Play the presentation FILE in this terminal. A temporary copy of the player is bound to the "
-                        "file's name and run in the file's directory, where it writes its exports; the copy is removed "
-                        "as soon as the player has started.\n\n"
+         .description = "Play the presentation FILE in this terminal. A copy of the player, held in memory, is bound "
+                        "to the file's own name and run in the file's directory, where it writes its exports.\n\n"
                         "FILE is checked first: a file that the player cannot get past (one that ends inside its "
                         "records, has no menu, or has a screen outside the file) is refused, naming the problem; "
                         "\"textdeck-make inspect FILE\" shows all of it.\n\n"
@@ -341,10 +342,7 @@ const std::vector<CommandSpec>& commands() {
          .run = play},
         {.name = "show",
          .operands = {"FILE"},
-         .options = {player_option,
-                     {.name = "--window",
-                      .help = "Show it in a window instead of the terminal (the player runs with "
-                              "TEXTDECK_DISPLAY=window)."}},
+         .options = {player_option, window_option},
          .summary = "Show one art file in the player's viewer, in this terminal or a window.",
          .description = "Show the art file FILE in the player's viewer, as a presentation would: Up, Down, PgUp, "
                         "PgDn, Home and End scroll, Esc or Enter leaves it for a menu of one item that Esc or "

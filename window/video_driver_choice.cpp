@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
+
+#include "console/ascii.h"
 
 namespace window {
 
@@ -10,16 +11,10 @@ namespace {
 
 constexpr std::array<std::string_view, 2> drivers_without_display = {"offscreen", "dummy"};
 
-bool same_name(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 bool named(std::string_view driver, std::string_view named_drivers) {
     while (!named_drivers.empty()) {
         const std::size_t comma = named_drivers.find(',');
-        if (same_name(named_drivers.substr(0, comma), driver)) return true;
+        if (console::ascii_iequal(named_drivers.substr(0, comma), driver)) return true;
         if (comma == std::string_view::npos) break;
         named_drivers.remove_prefix(comma + 1);
     }
@@ -29,8 +24,9 @@ bool named(std::string_view driver, std::string_view named_drivers) {
 }  // namespace
 
 bool driver_shows_window(std::string_view driver, std::string_view named_drivers) {
-    const bool without_display = std::any_of(drivers_without_display.begin(), drivers_without_display.end(),
-                                             [&](std::string_view name) { return same_name(name, driver); });
+    const bool without_display =
+        std::any_of(drivers_without_display.begin(), drivers_without_display.end(),
+                    [&](std::string_view name) { return console::ascii_iequal(name, driver); });
     return !without_display || named(driver, named_drivers);
 }
 
