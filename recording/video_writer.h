@@ -1,0 +1,40 @@
+#pragma once
+
+// A video through FFmpeg's libraries: H.264 in MP4 or VP9 in WebM, at a fixed frame rate, in a
+// pixel format that browsers and video sites play (yuv420p).
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "posix/result.h"
+#include "raster/raster.h"
+#include "recording/animation_settings.h"
+
+namespace recording {
+
+enum class VideoFormat { mp4, webm };
+
+class VideoWriter {
+public:
+    // A writer of `path`, which it writes as the frames come.
+    static posix::Result<VideoWriter> open(const std::filesystem::path& path, VideoFormat format,
+                                           const AnimationSettings& settings);
+    VideoWriter(VideoWriter&&) noexcept;
+    VideoWriter& operator=(VideoWriter&&) noexcept;
+    ~VideoWriter();
+
+    // Frames come in time order, each of the settings' size: a frame shows from at_us until the
+    // next one's time, the last until finish's end_us. Each video frame shows the picture that
+    // was on view at its own time.
+    posix::Result<void> add(const raster::Image& image, std::uint64_t at_us);
+    posix::Result<void> finish(std::uint64_t end_us);
+    std::uint64_t bytes_so_far() const;
+
+private:
+    struct State;
+    explicit VideoWriter(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace recording
