@@ -8,7 +8,7 @@
 namespace recording {
 
 struct AnimationSettings {
-    int width = 0;   // pixels of every frame
+    int width = 0;  // pixels of every frame
     int height = 0;
     std::string title;           // where the format carries one
     bool loop = true;            // GIF and WebP: play again after the last frame
