@@ -221,6 +221,21 @@ async function expectAccessible(page, what) {
   if (violations.length > 0) fail(`axe-core finds on ${what}: ${violations.join("; ")}`);
 }
 
+// Waits for the element to say what went wrong, in text on the page.
+async function waitForProblem(page, player, wanted) {
+  const deadline = Date.now() + waitMs;
+  let said = "";
+  while (Date.now() < deadline) {
+    said = await page.evaluate((player) => {
+      const problem = document.querySelector(player + " .textdeck-problem[role=alert]");
+      return problem ? problem.textContent : "";
+    }, player);
+    if (wanted.test(said)) return;
+    await page.waitForTimeout(20);
+  }
+  fail(`${player} does not say ${wanted}: "${said}"`);
+}
+
 // The player's text for screen readers, a row a line, and the selected item it announced.
 function screenText(page, player) {
   return page.evaluate((player) => {
@@ -275,6 +290,7 @@ function writeSite(directory, kalto, demoDeck) {
 <textdeck-player id="one" src="KALTO.DAT" deck-title="Kalto"></textdeck-player>
 <textdeck-player id="two" src="decks/the%20demo.dat" name="DEMO.DAT" deck-title="The demo" scaling="4:3" keys="off"></textdeck-player>
 <textdeck-player id="missing" src="MISSING.DAT"></textdeck-player>
+<textdeck-player id="long" src="KALTO.DAT" name="a-name-far-too-long.DAT"></textdeck-player>
 <div id="three"></div>
 </main>
 </body>
@@ -413,12 +429,8 @@ function writeSite(directory, kalto, demoDeck) {
       ]],
       ["auto-scroll", [[["Enter", "Down", "Down", "Enter", "Enter"], "the auto-scroll played out"]]],
     ];
-    let firstFrameMs = 0;
     for (const [route, steps] of demoRoutes) {
       page = await openPage(browser, "file://" + demoPage);
-      if (route === "main menu") {
-        firstFrameMs = await page.evaluate(() => Number(document.querySelector("#player").dataset.textdeckFirstFrame));
-      }
       await playSteps(page, demoDeck, steps, "demo, " + route);
       await page.close();
     }
@@ -430,8 +442,8 @@ function writeSite(directory, kalto, demoDeck) {
     page = await openPage(browser, `http://127.0.0.1:${served.port}/index.html`, ["#one", "#two"]);
     await waitForPicture(page, snapshot(deck, []), "Kalto's intro (embedded)", [], "#one");
     await waitForPicture(page, snapshot(demoDeck, []), "the demo's intro (embedded)", [], "#two");
-    const missing = await page.textContent("#missing");
-    if (!/cannot load MISSING\.DAT: the server answered 404/.test(missing)) fail("the missing presentation shows " + missing);
+    await waitForProblem(page, "#missing", /^textdeck: cannot load MISSING\.DAT: the server answered 404/);
+    await waitForProblem(page, "#long", /"a-name-far-too-long\.DAT" is 23 bytes long; a player holds at most 20/);
     // scaling="4:3" gives the canvas a monitor's shape; keys="off" shows no keys.
     const shape = await page.evaluate(() => {
       const canvas = document.querySelector("#two .textdeck-screen");
@@ -494,15 +506,26 @@ function writeSite(directory, kalto, demoDeck) {
     await waitForPicture(page, snapshot(demoDeck, []), "the demo's intro (embedded, file URL)", [], "#two");
     await page.focus("#one .textdeck-screen");
     await playSteps(page, deck, [[["Enter"], "Kalto's main menu"]], "embedded, file URL", [], "#one");
-    const missingFromDisk = await page.textContent("#missing");
-    if (!/MISSING\.DAT\.js, which would carry it, is missing/.test(missingFromDisk)) {
-      fail("from a file URL the missing presentation shows " + missingFromDisk);
-    }
+    await waitForProblem(page, "#missing", /MISSING\.DAT\.js, which would carry it, is missing/);
     await page.close();
 
     // The size goal of a page: the player and the demo in well under 1.5 MB.
     if (fs.statSync(demoPage).size >= 1.5e6) fail(`the demo's page is ${fs.statSync(demoPage).size} bytes`);
-    console.log(`the demo's page: ${fs.statSync(demoPage).size} bytes, first frame ${firstFrameMs.toFixed(0)} ms after opening`);
+    // The figures of docs/design.md: sizes, and the median time from navigation to the first frame.
+    const firstFrame = async (url, player) => {
+      const times = [];
+      for (let n = 0; n < 7; n++) {
+        const opened = await openPage(browser, url, [player]);
+        times.push(await opened.evaluate((player) => Number(document.querySelector(player).dataset.textdeckFirstFrame), player));
+        await opened.close();
+      }
+      return times.sort((a, b) => a - b)[3].toFixed(0);
+    };
+    const size = (file) => fs.statSync(file).size;
+    console.log(`the demo's page: ${size(demoPage)} bytes, first frame after ${await firstFrame("file://" + demoPage, "#player")} ms`);
+    console.log(`textdeck.js ${size(path.join(site, "textdeck.js"))} bytes, textdeck.wasm ${size(path.join(site, "textdeck.wasm"))}, ` +
+                `textdeck.wasm.js ${size(path.join(site, "textdeck.wasm.js"))}; the embedding page's first frame after ` +
+                `${await firstFrame(`http://127.0.0.1:${served.port}/index.html`, "#one")} ms`);
     console.log("all web end-to-end checks passed");
   } finally {
     for (const server of servers) server.close();
