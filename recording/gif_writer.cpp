@@ -79,7 +79,6 @@ struct GifWriter::State {
     std::uint64_t first_us = 0;
     raster::Image written;              // what the frames written so far show
     std::optional<raster::Image> held;  // the frame whose delay is not known yet
-    raster::Image last_added;
 
     ~State() {
         if (gif != nullptr) {
@@ -158,7 +157,6 @@ struct GifWriter::State {
                              part.width) != GIF_ERROR;
         }
         if (!ok) return failed("write");
-        written = image;
         if (delay > longest_gif_delay) return put_frame(image, delay - longest_gif_delay);
         return {};
     }
@@ -188,13 +186,13 @@ posix::Result<void> GifWriter::add(const raster::Image& image, std::uint64_t at_
     if (!s.started) {
         s.started = true;
         s.first_us = at_us;
-    } else if (image.rgba == s.last_added.rgba) {
+    } else if (image.rgba == s.held->rgba) {
         return {};
     }
-    s.last_added = image;
     const std::optional<std::uint64_t> delay = s.delays.next(at_us - s.first_us);
     if (delay) {
         if (const posix::Result<void> put = s.put_frame(*s.held, *delay); !put) return put;
+        s.written = std::move(*s.held);
     }
     s.held = image;
     return {};

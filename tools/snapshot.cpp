@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "console/keyboard.h"
 #include "console/program_end.h"
@@ -143,9 +144,13 @@ posix::Result<raster::Image> snapshot_image(const SnapshotRequest& request) {
     } else {
         image = raster::render(screen.display, font.value(), 0);
     }
-    if (request.cell_pixels == 8) image = without_ninth_columns(image);
-    if (request.scale != 1) image = raster::scaled(image, request.scale);
-    if (request.aspect) image = raster::stretched_to_four_by_three(image);
+    return shaped(std::move(image), request.cell_pixels, request.scale, request.aspect);
+}
+
+raster::Image shaped(raster::Image image, int cell_pixels, int scale, bool aspect) {
+    if (cell_pixels == 8) image = without_ninth_columns(image);
+    if (scale != 1) image = raster::scaled(image, scale);
+    if (aspect) image = raster::stretched_to_four_by_three(image);
     return image;
 }
 
