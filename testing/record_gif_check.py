@@ -7,6 +7,7 @@ it, and checks that:
   recording's length exactly;
 - the picture on view just before each key, and at the end, is pixel for pixel the picture
   textdeck-make snapshot takes after the keys before it;
+- it plays again and again, or once with --once, and carries its title in a comment;
 - an auto-scroll shows its lines 40 ms (and the wait for a retrace) apart, and a fade's 64 steps
   of a retrace and 4 ms go by in 2 or 3 hundredths each, to black in the time the steps take.
 
@@ -70,8 +71,14 @@ def main():
         subprocess.run([record_deck, deck], check=True)
         gif = os.path.join(directory, "tour.gif")
         subprocess.run([make, "record", deck, "-o", gif, "--keys", SCRIPT, "--tail", "10s", "--length",
-                        f"{LENGTH_MS}ms"], check=True)
+                        f"{LENGTH_MS}ms", "--title", "A tour"], check=True)
         frames = frames_of(gif)
+        info = Image.open(gif).info
+        check(info.get("loop") == 0, f"the GIF does not play again and again: {info}")
+        check(info.get("comment") == b"A tour", f"the GIF's comment is {info.get('comment')}")
+        once = os.path.join(directory, "once.gif")
+        subprocess.run([make, "record", deck, "-o", once, "--length", "1s", "--once"], check=True)
+        check("loop" not in Image.open(once).info, "--once still plays again and again")
 
         durations = [duration for _, duration, _ in frames]
         check(sum(durations) == LENGTH_MS, f"the frames last {sum(durations)} ms, not {LENGTH_MS}")
