@@ -15,6 +15,7 @@
 #include "testing/record_deck.h"
 #include "testing/vt_model.h"
 #include "tools/headless_play.h"
+#include "tools/record_progress.h"
 
 namespace tools {
 namespace {
@@ -116,6 +117,30 @@ TEST_F(RecordTest, AFailureLeavesNothingBehindAndNoInputIsReplaced) {
                   "the presentation stopped with status 100: (100) - Disk read error!");
     }
     EXPECT_EQ(files(), before);
+}
+
+// The picture as snapshot shapes it: 8-pixel cells, twice as large, stretched to 4:3.
+TEST_F(RecordTest, AGifTakesSnapshotsShape) {
+    RecordRequest asked = request("shaped.gif", "");
+    asked.cell_pixels = 8;
+    asked.scale = 2;
+    asked.aspect = true;
+    asked.length_us = 500'000;
+    const posix::Result<RecordSummary> recorded = record_presentation(asked);
+    ASSERT_TRUE(recorded) << recorded.problem();
+    const std::vector<std::uint8_t> gif = testing_support::read_file(asked.output);
+    ASSERT_GE(gif.size(), 10U);
+    EXPECT_EQ(std::string(gif.begin(), gif.begin() + 6), "GIF89a");
+    EXPECT_EQ(gif[6] | gif[7] << 8, 1280);
+    EXPECT_EQ(gif[8] | gif[9] << 8, 1080);
+    EXPECT_EQ(recorded.value().recorded.recorded_us, 500'000U);
+}
+
+TEST(RecordProgress, SecondsFramesAndSize) {
+    EXPECT_EQ(record_progress_text({.recorded_us = 12'345'678, .pictures = 150, .bytes = 46'694}),
+              "recorded 12.3 s, 150 frames, 45.6 KB");
+    EXPECT_EQ(record_progress_text({.recorded_us = 0, .pictures = 1, .bytes = 3 * 1024 * 1024}),
+              "recorded 0.0 s, 1 frame, 3.0 MB");
 }
 
 }  // namespace
