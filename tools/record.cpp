@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <memory>
+#include <span>
+#include <type_traits>
 #include <variant>
 
 #include "console/ascii.h"
@@ -55,7 +58,8 @@ template <typename Writer>
     return image_writer_of(std::move(writer).value());
 }
 
-posix::Result<ImageWriter> open_image_writer(const RecordRequest& request, const std::filesystem::path& path) {
+posix::Result<ImageWriter> open_image_writer(const RecordRequest& request,
+                                             [[maybe_unused]] const std::filesystem::path& path) {
     recording::AnimationSettings settings;
     settings.width = console::screen_columns * request.cell_pixels * request.scale;
     settings.height = raster::image_height * request.scale;

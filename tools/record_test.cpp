@@ -90,6 +90,7 @@ TEST_F(RecordTest, ACastReplaysToThePageTheTerminalShowedAtTheClocksMoments) {
 // Ten minutes of a blinking screen: every turn of the blink is a frame of the GIF, and the
 // front end holds one frame all along.
 TEST_F(RecordTest, ALongRecordingKeepsOneFrameInMemory) {
+    if (const auto missing = missing_writer(RecordFormat::gif)) GTEST_SKIP() << *missing;
     RecordRequest asked = request("blink.gif", "Enter");
     asked.tail_us = 10 * 60 * 1'000'000ULL;
     const posix::Result<RecordSummary> recorded = record_presentation(asked);
@@ -104,15 +105,17 @@ TEST_F(RecordTest, ALongRecordingKeepsOneFrameInMemory) {
 
 TEST_F(RecordTest, AFailureLeavesNothingBehindAndNoInputIsReplaced) {
     const std::set<std::filesystem::path> before = files();
-    RecordRequest onto_input = request("x.gif", "Enter");
-    onto_input.output = decks / "DECK.GIF";
-    std::filesystem::copy_file(decks / "DECK.DAT", decks / "DECK.GIF");
-    onto_input.presentation = decks / "DECK.GIF";
+    RecordRequest onto_input = request("x.cast", "Enter");
+    onto_input.output = decks / "DECK.CAST";
+    std::filesystem::copy_file(decks / "DECK.DAT", decks / "DECK.CAST");
+    onto_input.presentation = decks / "DECK.CAST";
     EXPECT_NE(record_presentation(onto_input).problem().find("which this command reads"), std::string::npos);
-    std::filesystem::remove(decks / "DECK.GIF");
+    EXPECT_EQ(testing_support::read_file(decks / "DECK.CAST"), testing_support::read_file(decks / "DECK.DAT"));
+    std::filesystem::remove(decks / "DECK.CAST");
 
     testing_support::write_file(decks / "DECK.DAT", std::vector<std::uint8_t>(100, 1));
     for (const char* output : {"stop.gif", "stop.cast"}) {
+        if (missing_writer(*record_format_of(output))) continue;
         EXPECT_EQ(record_presentation(request(output, "Enter")).problem(),
                   "the presentation stopped with status 100: (100) - Disk read error!");
     }
@@ -121,6 +124,7 @@ TEST_F(RecordTest, AFailureLeavesNothingBehindAndNoInputIsReplaced) {
 
 // The picture as snapshot shapes it: 8-pixel cells, twice as large, stretched to 4:3.
 TEST_F(RecordTest, AGifTakesSnapshotsShape) {
+    if (const auto missing = missing_writer(RecordFormat::gif)) GTEST_SKIP() << *missing;
     RecordRequest asked = request("shaped.gif", "");
     asked.cell_pixels = 8;
     asked.scale = 2;

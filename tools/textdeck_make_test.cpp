@@ -192,6 +192,9 @@ TEST_F(TextdeckMakeTest, MisuseGetsAClearMessage) {
          usage},
         {{"record", path("A.DAT"), "-o", path("x.gif"), "--scale", "9"}, "--scale takes a whole number", usage},
         {{"record", path("missing.dat"), "-o", path("x.cast")}, "cannot read", failed},
+#if !defined(TEXTDECK_HAS_GIF)
+        {{"record", path("missing.dat"), "-o", path("x.gif")}, "(Debian: libgif-dev)", failed},
+#endif
 #if !defined(TEXTDECK_HAS_WEBP)
         {{"record", path("missing.dat"), "-o", path("x.webp")}, "(Debian: libwebp-dev)", failed},
 #endif
