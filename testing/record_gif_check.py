@@ -8,6 +8,7 @@ it, and checks that:
 - the picture on view just before each key, and at the end, is pixel for pixel the picture
   textdeck-make snapshot takes after the keys before it;
 - it plays again and again, or once with --once, and carries its title in a comment;
+- a still screen held for longer than a GIF delay holds still lasts exactly as long;
 - an auto-scroll shows its lines 40 ms (and the wait for a retrace) apart, and a fade's 64 steps
   of a retrace and 4 ms go by in 2 or 3 hundredths each, to black in the time the steps take.
 
@@ -79,6 +80,14 @@ def main():
         once = os.path.join(directory, "once.gif")
         subprocess.run([make, "record", deck, "-o", once, "--length", "1s", "--once"], check=True)
         check("loop" not in Image.open(once).info, "--once still plays again and again")
+        # A still screen held longer than one GIF delay holds (655.35 s) takes frames that change
+        # nothing for the rest.
+        still = os.path.join(directory, "still.gif")
+        subprocess.run([make, "record", deck, "-o", still, "--tail", "700s"], check=True)
+        held = frames_of(still)
+        check(sum(d for _, d, _ in held) == 700000 and max(d for _, d, _ in held) <= 655350,
+              f"a held screen of 700 s lasts {[d for _, d, _ in held]} ms")
+        check(all(pixels == held[0][2] for _, _, pixels in held), "a held screen changes")
 
         durations = [duration for _, duration, _ in frames]
         check(sum(durations) == LENGTH_MS, f"the frames last {sum(durations)} ms, not {LENGTH_MS}")
