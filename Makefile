@@ -34,14 +34,18 @@ MAKEFLAGS += --no-print-directory
 # for manifests, zlib and libpng for the raster and snapshots, SDL2 for the window) and the VGA
 # font of console-data.
 PLAY_PACKAGES := g++ make cmake libtomlplusplus-dev zlib1g-dev libpng-dev libsdl2-dev console-data
+# textdeck-make record's GIF writer (giflib); the programs build without it.
+RECORD_PACKAGES := libgif-dev
+PLAY_PACKAGES += $(RECORD_PACKAGES)
 # Emscripten builds the web page template.
 WEB_PAGE_PACKAGES := emscripten
 # The tests: clang with its sanitizer runtimes (which are only a recommendation of clang's, so
 # they are named here) for the second build, clang-format, GoogleTest, Google Benchmark; tmux
 # for the terminal's end-to-end test; Xvfb, xdotool and Xlib (for a helper) for the window's;
-# python3 for the snapshot reference; chromium and nodejs (with its npm) for the web page's.
+# python3 for the snapshot reference and Pillow (python3-pil) to decode record's GIFs; chromium
+# and nodejs (with its npm) for the web page's.
 TEST_PACKAGES := $(PLAY_PACKAGES) $(WEB_PAGE_PACKAGES) clang libclang-rt-dev clang-format libgtest-dev \
-                 libbenchmark-dev tmux libx11-dev xvfb xdotool python3 chromium nodejs
+                 libbenchmark-dev tmux libx11-dev xvfb xdotool python3 python3-pil chromium nodejs
 # Debian's npm, for the web page's test, only where no npm is at hand: it conflicts with the npm
 # that other builds of Node.js bring along.
 TEST_PACKAGES += $(if $(shell command -v npm 2>/dev/null),,npm)

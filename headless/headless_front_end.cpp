@@ -19,8 +19,10 @@ void HeadlessFrontEnd::present(const console::Display& display) {
         const Frame& last = frames_.back();
         if (last.page_writes == page_writes_ && last.display == display) return;
     }
+    const Frame frame{now_us_, display, page_writes_};
+    if (recording_.on_frame) recording_.on_frame(frame);
     if (frames_.size() >= std::max<std::size_t>(recording_.most_frames, 1)) frames_.erase(frames_.begin());
-    frames_.push_back({now_us_, display, page_writes_});
+    frames_.push_back(frame);
 }
 
 void HeadlessFrontEnd::console_written(std::span<const ConsoleByte> text) {
@@ -57,6 +59,13 @@ void HeadlessFrontEnd::deliver_due(Machine& machine) {
     }
 }
 
+std::uint64_t HeadlessFrontEnd::run_end_us() const {
+    if (!key_wanted_since_us_ || !recording_.key_wanted_end_us) return recording_.end_us;
+    const std::uint64_t wanted_end =
+        *key_wanted_since_us_ + std::min(*recording_.key_wanted_end_us, console::forever_us - *key_wanted_since_us_);
+    return std::min(recording_.end_us, wanted_end);
+}
+
 void HeadlessFrontEnd::wait_until(Machine& machine, std::uint64_t deadline_us, bool until_key) {
     const auto key_arrived = [&] {
         return machine.keyboard.break_pressed || (until_key && !machine.keyboard.buffer.empty());
@@ -64,10 +73,18 @@ void HeadlessFrontEnd::wait_until(Machine& machine, std::uint64_t deadline_us, b
     for (;;) {
         deliver_due(machine);
         if (key_arrived()) return;
+        if (until_key && script_.empty() && !key_wanted_since_us_) key_wanted_since_us_ = now_us_;
         // Past here the next event is either later than now or held back by a full buffer,
         // which only the program can empty: nothing more happens in this wait.
-        if (script_.empty() || script_.front().at_us <= now_us_ || script_.front().at_us > deadline_us) break;
+        if (script_.empty() || script_.front().at_us <= now_us_ || script_.front().at_us > deadline_us ||
+            script_.front().at_us >= run_end_us()) {
+            break;
+        }
         now_us_ = script_.front().at_us;
+    }
+    if (const std::uint64_t end = run_end_us(); end != console::forever_us && deadline_us >= end) {
+        now_us_ = std::max(now_us_, end);
+        throw ScriptEnded{};
     }
     if (deadline_us == console::forever_us) throw ScriptEnded{};
     if (deadline_us > now_us_) now_us_ = deadline_us;

@@ -4,11 +4,14 @@
 // keystrokes, time is a virtual clock that every wait advances, and each present that shows
 // something new is recorded as a frame. A frame holds a whole display (some 4.7 KB), so a run
 // that needs only how it ends keeps the last frame alone and no console text, in memory that
-// does not grow with its length.
+// does not grow with its length; one that needs every frame as it comes (a recording) is handed
+// each one as it is made.
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,7 +28,7 @@ using console::Machine;
 using console::TimeOfDay;
 
 // Thrown when the machine waits for a key the script does not hold, so that a test ends
-// instead of hanging.
+// instead of hanging, and when the run reaches the end its recording sets.
 struct ScriptEnded {};
 
 class HeadlessFrontEnd : public console::FrontEnd {
@@ -38,12 +41,20 @@ public:
         std::uint64_t page_writes = 0;
     };
 
-    // What is kept of the run: by default all of it.
+    // What is kept of the run, by default all of it, and when it ends.
     struct Recording {
         std::size_t most_frames = std::numeric_limits<std::size_t>::max();  // the latest ones, at least 1
         bool console_text = true;  // console_text(); the stop line is kept either way
+        // Called with each frame as it is made, before an older one is let go.
+        std::function<void(const Frame&)> on_frame = {};
+        // Once the script is used up, the run ends (ScriptEnded) when the program has been asking
+        // this long for a key, counted from its first ask that found none; unset, only a wait
+        // for ever ends it, at once.
+        std::optional<std::uint64_t> key_wanted_end_us = std::nullopt;
+        // The clock never passes this moment: a wait that reaches it ends the run there.
+        std::uint64_t end_us = console::forever_us;
     };
-    static constexpr Recording last_frame_only{.most_frames = 1, .console_text = false};
+    static const Recording last_frame_only;
 
     HeadlessFrontEnd() = default;
     explicit HeadlessFrontEnd(Recording recording) : recording_(recording) {}
@@ -93,10 +104,14 @@ private:
 
     bool front_is_due(const Machine& machine) const;
     void deliver_due(Machine& machine);
+    // The moment the run ends, as the recording's limits have it by now.
+    std::uint64_t run_end_us() const;
 
     Recording recording_;
     std::deque<Event> script_;
     std::uint64_t now_us_ = 0;
+    // When the program first asked for a key after the script was used up.
+    std::optional<std::uint64_t> key_wanted_since_us_;
     TimeOfDay start_of_day_{12, 0, 0, 0};
     std::vector<Frame> frames_;
     std::vector<ConsoleByte> console_text_;
@@ -108,5 +123,7 @@ private:
     bool finished_ = false;
     int exit_status_ = 0;
 };
+
+inline const HeadlessFrontEnd::Recording HeadlessFrontEnd::last_frame_only{.most_frames = 1, .console_text = false};
 
 }  // namespace headless

@@ -77,6 +77,59 @@ TEST(HeadlessFrontEnd, AFullBufferHoldsBackTheRestOfTheScriptInsteadOfLosingIt) 
     EXPECT_EQ(read, "abcdefghijklmnopqrst");
 }
 
+TEST(HeadlessFrontEnd, HandsEachFrameOnAsItIsMadeWhileKeepingOne) {
+    std::vector<std::uint64_t> seen;
+    HeadlessFrontEnd::Recording recording = HeadlessFrontEnd::last_frame_only;
+    recording.on_frame = [&](const HeadlessFrontEnd::Frame& frame) { seen.push_back(frame.time_us); };
+    HeadlessFrontEnd front_end(recording);
+    console::Machine machine{front_end};
+    for (std::uint8_t level = 1; level <= 3; ++level) {
+        machine.display.dac[0] = level;
+        front_end.advance_clock_us(10);
+        front_end.present(machine.display);
+        front_end.present(machine.display);
+    }
+    EXPECT_EQ(seen, (std::vector<std::uint64_t>{10, 20, 30}));
+    EXPECT_EQ(front_end.frames().size(), 1U);
+}
+
+// Ways a program waits once the script is used up, and where the recording's limits end them:
+// the script's last key is taken at 1 ms, the program first asks for another at 1.5 ms.
+TEST(HeadlessFrontEnd, TheRecordingsLimitsEndARunThatWaitsForKeysOrNeverDoes) {
+    enum class Asks { for_ever, by_polling, never };
+    struct Case {
+        Asks asks;
+        std::optional<std::uint64_t> key_wanted_end_us;
+        std::uint64_t end_us;
+        std::uint64_t ends_at_us;
+    };
+    const Case cases[] = {
+        {Asks::for_ever, 2'000, console::forever_us, 3'500},
+        {Asks::by_polling, 2'000, console::forever_us, 3'500},
+        {Asks::for_ever, 2'000, 3'000, 3'000},
+        {Asks::never, 2'000, 7'777, 7'777},
+        {Asks::for_ever, std::nullopt, console::forever_us, 1'500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ends_at_us);
+        HeadlessFrontEnd front_end({.key_wanted_end_us = c.key_wanted_end_us, .end_us = c.end_us});
+        console::Machine machine{front_end};
+        front_end.type({'a', 30}, 1'000);
+        if (c.asks == Asks::never) front_end.type({'b', 48}, 8'000);  // past the end: never pressed
+        front_end.wait_until(machine, 1'500, false);
+        machine.keyboard.buffer.clear();
+        EXPECT_THROW(
+            for (;;) {
+                if (c.asks == Asks::for_ever) front_end.wait_until(machine, console::forever_us, true);
+                if (c.asks == Asks::by_polling) front_end.wait_until(machine, front_end.now_us(), true);
+                front_end.wait_until(machine, front_end.now_us() + 1'000, false);
+            },
+            ScriptEnded);
+        EXPECT_EQ(front_end.now_us(), c.ends_at_us);
+        EXPECT_TRUE(machine.keyboard.buffer.empty());
+    }
+}
+
 TEST(HeadlessFrontEnd, TimeOfDayRunsWithTheClock) {
     TestMachine t;
     t.front_end.set_time_of_day({23, 59, 59, 99});

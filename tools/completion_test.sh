@@ -15,7 +15,7 @@ trap 'rm -rf "$directory"' EXIT
 cd "$directory" || exit 1
 mkdir decks
 touch KALTO.DAT show.dat deck.toml DECK.TOML KALTO1.bin KALTO2.TXT notes.md player logo.ANS pic.xb
-touch decks/IN.DAT decks/in.toml
+touch decks/IN.DAT decks/in.toml tour.gif tour.cast
 
 failures=0
 
@@ -45,7 +45,7 @@ expect() {
 expect "bind build" b
 expect "--help --version" --
 expect "inspect" ins
-expect "bind build help inspect new play show snapshot text unbind unpack web" help ""
+expect "bind build help inspect new play record show snapshot text unbind unpack web" help ""
 expect "" help play ""
 expect "--force --help --player --window -h" play -
 expect "--force" play --f
@@ -58,6 +58,10 @@ expect "KALTO.DAT decks show.dat" unpack ""
 expect "KALTO.DAT decks show.dat" bind ""
 expect "KALTO.DAT KALTO1.bin decks logo.ANS pic.xb show.dat" snapshot ""
 expect "logo.ANS" snapshot pic.xb l
+expect "KALTO.DAT decks show.dat" record ""
+expect "decks tour.cast tour.gif" record KALTO.DAT -o ""
+expect "" record KALTO.DAT --pace ""
+expect "--tail --title" record KALTO.DAT --t
 expect "--aspect --cells --font --help --keys --output --scale --whole -h -o" snapshot KALTO.DAT -
 expect "8 9" snapshot logo.ANS --cells ""
 expect "KALTO.DAT decks show.dat" web ""

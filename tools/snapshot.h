@@ -43,4 +43,8 @@ posix::Result<std::vector<console::KeyStroke>> parse_key_names(std::string_view 
 // exports, named after that, still end up beside the file.
 posix::Result<raster::Image> snapshot_image(const SnapshotRequest& request);
 
+// The VGA's picture in cells 8 or 9 pixels wide, `scale` times as large, stretched to 4:3 after
+// the scale where `aspect` says so.
+raster::Image shaped(raster::Image image, int cell_pixels, int scale, bool aspect);
+
 }  // namespace tools

@@ -1,7 +1,7 @@
 # Bash completion for textdeck-make: its commands, each command's options, and the files each
-# takes: presentation files (.DAT) for play, inspect, unpack, bind, snapshot and web, art files
-# for inspect, show and snapshot, manifests (.toml) for build, exports (.txt, .bin) for text,
-# directories everywhere. `make install` puts it where bash-completion finds it; or source it
+# takes: presentation files (.DAT) for play, inspect, unpack, bind, snapshot, record and web, art
+# files for inspect, show and snapshot, manifests (.toml) for build, exports (.txt, .bin) for
+# text, recordings (.gif, .cast, .webp, .mp4, .webm) for record's output, directories everywhere. `make install` puts it where bash-completion finds it; or source it
 # from ~/.bashrc.
 #
 # The commands and options are those of `textdeck-make --help`; completion_test.sh checks that
@@ -30,7 +30,7 @@ _textdeck_make_files() {
 }
 
 _textdeck_make() {
-    local commands="play show bind build unpack inspect new unbind text snapshot web help"
+    local commands="play show bind build unpack inspect new unbind text snapshot record web help"
     local current=${COMP_WORDS[COMP_CWORD]} previous=${COMP_WORDS[COMP_CWORD - 1]}
     # "--player=PATH": bash splits the word at "=".
     if [[ $current == = ]]; then
@@ -52,6 +52,9 @@ _textdeck_make() {
     build | unpack | unbind) options="-o --output" ;;
     inspect | text | new) options="" ;;
     snapshot) options="-o --output --keys --whole --cells --scale --aspect --font" ;;
+    record)
+        options="-o --output --keys --pace --tail --length --title --once --fps --cells --scale --aspect --font"
+        ;;
     web) options="-o --output --title --font --player" ;;
     help)
         ((COMP_CWORD == 2)) && COMPREPLY=($(compgen -W "$commands" -- "$current"))
@@ -65,6 +68,8 @@ _textdeck_make() {
         if [[ $command == unpack ]]; then
             compopt -o filenames 2>/dev/null
             COMPREPLY=($(compgen -d -- "$current"))
+        elif [[ $command == record ]]; then
+            _textdeck_make_files "$current" gif cast webp mp4 webm
         else
             _textdeck_make_files "$current"
         fi
@@ -84,7 +89,7 @@ _textdeck_make() {
         COMPREPLY=($(compgen -W "8 9" -- "$current"))
         return
         ;;
-    --keys | --scale | --title) return ;;
+    --keys | --scale | --title | --pace | --tail | --length | --fps) return ;;
     esac
 
     if [[ $current == -* ]]; then
@@ -92,7 +97,7 @@ _textdeck_make() {
         return
     fi
     case $command in
-    play | unpack | bind | web) _textdeck_make_files "$current" dat ;;
+    play | unpack | bind | record | web) _textdeck_make_files "$current" dat ;;
     inspect | snapshot) _textdeck_make_files "$current" dat bin ans asc pcb avt tnd xb adf idf ;;
     build) _textdeck_make_files "$current" toml ;;
     text) _textdeck_make_files "$current" txt bin ;;

@@ -1,7 +1,11 @@
 #include "tools/textdeck_make.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -26,6 +30,8 @@
 #include "tools/new_deck.h"
 #include "tools/play.h"
 #include "tools/program_file.h"
+#include "tools/record.h"
+#include "tools/record_progress.h"
 #include "tools/show.h"
 #include "tools/snapshot.h"
 #include "tools/snapshot_files.h"
@@ -290,6 +296,88 @@ int web_player(const Invocation& call) {
     return call.finish(write_web_player(call.line.value("--player"), font.value()));
 }
 
+// The duration an option gives, or `otherwise` where it is not given.
+posix::Result<std::uint64_t> duration_option(const CommandLine& line, std::string_view option,
+                                             std::uint64_t otherwise) {
+    if (!line.has(option)) return otherwise;
+    const posix::Result<std::uint64_t> duration = parse_duration(line.value(option));
+    if (!duration) return posix::Problem{std::string(option) + ": " + duration.problem()};
+    return duration;
+}
+
+// The request of a record command line, or a mistake in it.
+posix::Result<RecordRequest> record_request(const CommandLine& line) {
+    RecordRequest request;
+    request.presentation = line.operands[0];
+    request.output = line.value("--output");
+    const std::optional<RecordFormat> format = record_format_of(request.output);
+    if (!format) {
+        return posix::Problem{"record writes .gif, .cast, .webp, .mp4 or .webm files (by the extension), not " +
+                              request.output.string()};
+    }
+    request.format = *format;
+    if (const posix::Result<void> named =
+            check_tail_name(presentation_name(request.presentation.filename().string()).name);
+        !named) {
+        return posix::Problem{named.problem()};
+    }
+    const posix::Result<std::uint64_t> pace = duration_option(line, "--pace", 1'000'000);
+    if (!pace) return posix::Problem{pace.problem()};
+    const posix::Result<std::uint64_t> tail = duration_option(line, "--tail", 2'000'000);
+    if (!tail) return posix::Problem{tail.problem()};
+    if (line.has("--length")) {
+        const posix::Result<std::uint64_t> length = duration_option(line, "--length", 0);
+        if (!length) return posix::Problem{length.problem()};
+        request.length_us = length.value();
+    }
+    const posix::Result<KeyScript> script = parse_key_script(line.value("--keys"), pace.value());
+    if (!script) return posix::Problem{script.problem()};
+    request.keys = script.value().keys;
+    request.tail_us = script.value().trailing_pause_us + tail.value();
+    const posix::Result<int> scale = snapshot_scale(line);
+    if (!scale) return posix::Problem{scale.problem()};
+    request.scale = scale.value();
+    const posix::Result<int> cells = snapshot_cell_pixels(line, 9);
+    if (!cells) return posix::Problem{cells.problem()};
+    request.cell_pixels = cells.value();
+    request.aspect = line.has("--aspect");
+    if (line.has("--font")) request.font = line.value("--font");
+    request.title = line.has("--title") ? line.value("--title") : request.presentation.filename().string();
+    request.loop = !line.has("--once");
+    if (line.has("--fps")) {
+        const std::string& text = line.value("--fps");
+        const bool digits = !text.empty() && text.size() <= 3 &&
+                            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const int fps = digits ? std::stoi(text) : 0;
+        if (fps < 1 || fps > max_frames_per_second) {
+            return posix::Problem{"--fps takes a whole number from 1 to " + std::to_string(max_frames_per_second) +
+                                  ", not \"" + text + "\""};
+        }
+        request.frames_per_second = fps;
+    }
+    return request;
+}
+
+int record(const Invocation& call) {
+    const posix::Result<RecordRequest> request = record_request(call.line);
+    if (!request) return call.misuse(request.problem());
+    if (const std::optional<std::string> missing = missing_writer(request.value().format)) return call.fail(*missing);
+    if (const posix::Result<void> checked = check_presentation_file("record", request.value().presentation); !checked) {
+        return call.fail(checked.problem());
+    }
+    warn_of_shortened_name(call, request.value().presentation);
+    RecordProgressLine line(call.err, &call.err == &std::cerr && ::isatty(STDERR_FILENO) == 1);
+    const posix::Result<RecordSummary> recorded =
+        record_presentation(request.value(), [&](const RecordProgress& progress) { line.show(progress); });
+    if (!recorded) {
+        line.end();
+        return call.fail(recorded.problem());
+    }
+    line.show(recorded.value().recorded, true);
+    line.end();
+    return exit_status::success;
+}
+
 int web(const Invocation& call) {
     if (call.line.has("--player")) return web_player(call);
     const std::filesystem::path file = call.line.operands[0];
@@ -471,6 +559,60 @@ const std::vector<CommandSpec>& commands() {
                         "core; a file that cannot be pictured is named and the others go on, and the status is "
                         "then 3. --keys and --whole are for presentations only.",
          .run = snapshot},
+        {.name = "record",
+         .operands = {"FILE"},
+         .options = {output_option("OUTPUT",
+                                   "The recording to write: .gif or .cast, or .webp, .mp4 or .webm where "
+                                   "this textdeck-make was built with their libraries."),
+                     {.name = "--keys",
+                      .value = "KEYS",
+                      .help = "The keys to press, names between blanks as for snapshot, with pauses between them: "
+                              "\"Enter 2s Down Down 500ms Enter\" (ms or s, decimals allowed)."},
+                     {.name = "--pace",
+                      .value = "TIME",
+                      .help = "The pause before each key that has none of its own; 1s unless this says otherwise."},
+                     {.name = "--tail",
+                      .value = "TIME",
+                      .help = "How long the recording goes on once the keys are used up and the presentation waits "
+                              "for another; 2s unless this says otherwise."},
+                     {.name = "--length", .value = "TIME", .help = "The longest the recording may be."},
+                     {.name = "--title",
+                      .value = "TITLE",
+                      .help = "The recording's title, where its format carries one (a GIF's comment, a cast's "
+                              "header); by default FILE's name."},
+                     {.name = "--once", .help = "A GIF or WebP that plays once instead of again and again."},
+                     {.name = "--fps",
+                      .value = "N",
+                      .help = "Frames a second of a video, 1 to 240; 70, as the VGA draws, unless this says "
+                              "otherwise."},
+                     {.name = "--cells",
+                      .value = "8|9",
+                      .help = "Cells 8 or 9 pixels wide (the ninth repeats the eighth for line drawing); 9 unless "
+                              "this says otherwise."},
+                     {.name = "--scale", .value = "N", .help = "N times as large, 1 to 8."},
+                     {.name = "--aspect",
+                      .help = "The height stretched by 27/20 (400 to 540 lines, rows repeated), to the 4:3 shape a "
+                              "monitor gave it."},
+                     {.name = "--font",
+                      .value = "PSF",
+                      .help = "An 8 x 16 PSF font instead of the VGA's, /usr/share/consolefonts/default8x16.psf.gz "
+                              "(Debian's console-data)."}},
+         .summary = "Record a presentation as it plays, as a GIF, an asciicast, a WebP or a video.",
+         .description =
+             "Play the presentation FILE as snapshot does, without a screen, in its directory, on a clock of its own, "
+             "press KEYS at their moments, and write what it shows as it shows it. The format is OUTPUT's "
+             "extension: .gif, the VGA's picture (each frame with its own exact colours, only what changed stored, "
+             "the delays in hundredths of a second adding up to the recording's length); .cast, an asciicast "
+             "(version 2) of what the terminal shows, for asciinema's player; .webp, a lossless animated WebP "
+             "(libwebp); .mp4 or .webm, a video (FFmpeg's libraries).\n\n"
+             "A key is pressed once the pause before it, or the pace, has passed since the key before. The "
+             "recording ends when the presentation ends, once the keys are used up and the presentation has waited "
+             "for another for the tail (a pause after the last key adds to it), or at its length. A screen held "
+             "still is one frame; blinking text and the cursor change it as the VGA blinks them. Exports that keys "
+             "ask for are written beside FILE. The recording is written as a temporary file beside OUTPUT and "
+             "renamed into place once whole; a failure leaves nothing. Where standard error is a terminal, a line "
+             "shows the seconds recorded, the frames and the size so far.",
+         .run = record},
         {.name = "web",
          .operands = {"FILE"},
          .options = {output_option("PAGE.html", "The web page to write."),

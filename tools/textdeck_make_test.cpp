@@ -184,6 +184,27 @@ TEST_F(TextdeckMakeTest, MisuseGetsAClearMessage) {
         // A long name is shortened (see SnapshotAndWebShortenALongNameWithAWarning); no name at all is not.
         {{"snapshot", path("decks") + "/", "-o", path("x")}, "the presentation's name is empty", usage},
         {{"snapshot", path("missing.dat"), "-o", path("x")}, "cannot read", failed},
+        {{"record", path("A.DAT")}, "record needs -o OUTPUT", usage},
+        {{"record", path("A.DAT"), "-o", path("x")}, "record writes .gif, .cast, .webp, .mp4 or .webm files", usage},
+        {{"record", path("A.DAT"), "-o", path("x.gif"), "--keys", "Enter 2x"}, "\"2x\" is no duration", usage},
+        {{"record", path("A.DAT"), "-o", path("x.gif"), "--keys", "Down Dwon"}, "no key is named \"Dwon\"", usage},
+        {{"record", path("A.DAT"), "-o", path("x.gif"), "--tail", "2"}, "--tail: \"2\" is no duration", usage},
+        {{"record", path("A.DAT"), "-o", path("x.cast"), "--fps", "0"},
+         "--fps takes a whole number from 1 to 240",
+         usage},
+        {{"record", path("A.DAT"), "-o", path("x.gif"), "--scale", "9"}, "--scale takes a whole number", usage},
+        {{"record", path("missing.dat"), "-o", path("x.cast")}, "cannot read", failed},
+#if !defined(TEXTDECK_HAS_GIF)
+        {{"record", path("missing.dat"), "-o", path("x.gif")}, "(Debian: libgif-dev)", failed},
+#endif
+#if !defined(TEXTDECK_HAS_WEBP)
+        {{"record", path("missing.dat"), "-o", path("x.webp")}, "(Debian: libwebp-dev)", failed},
+#endif
+#if !defined(TEXTDECK_HAS_VIDEO)
+        {{"record", path("missing.dat"), "-o", path("x.MP4")},
+         "(Debian: libavcodec-dev libavformat-dev libswscale-dev)",
+         failed},
+#endif
     };
     const std::vector<std::string> commands = command_names();
     for (const Case& c : cases) {
@@ -200,6 +221,7 @@ TEST_F(TextdeckMakeTest, MisuseGetsAClearMessage) {
         EXPECT_EQ(result.out, "") << c.message;
     }
     EXPECT_FALSE(std::filesystem::exists(path("x")));
+    EXPECT_FALSE(std::filesystem::exists(path("x.gif")));
 }
 
 // Every input of every command, as a directory, a FIFO (which would block a plain open), a

@@ -1,0 +1,33 @@
+#pragma once
+
+// A GIF gives each frame a delay in hundredths of a second. Rounding every delay by itself
+// would let the errors add up over a long recording, so each frame starts at its own moment
+// rounded to the hundredth, and its delay is the distance to the next frame's start: the delays
+// add up to the recording's length, rounded once. Browsers show a delay under 2 hundredths as
+// 10, so no frame is given less: a frame that would show for less gives its place to the one
+// after it, which then starts that much early.
+
+#include <cstdint>
+#include <optional>
+
+namespace recording {
+
+inline constexpr std::uint64_t shortest_gif_delay = 2;
+
+// Moments from the recording's start, rounded to the nearest hundredth of a second.
+std::uint64_t hundredths_at(std::uint64_t at_us);
+
+class GifDelays {
+public:
+    // A frame starts at at_us (in order): the delay of the frame held before it, which is now
+    // fixed; none when there was none, or when the new frame takes its place.
+    std::optional<std::uint64_t> next(std::uint64_t at_us);
+    // The delay of the frame held last, shown until end_us; at least the shortest.
+    std::uint64_t last(std::uint64_t end_us) const;
+
+private:
+    bool holding_ = false;
+    std::uint64_t held_start_ = 0;  // hundredths
+};
+
+}  // namespace recording
