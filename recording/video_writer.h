@@ -17,7 +17,9 @@ enum class VideoFormat { mp4, webm };
 
 class VideoWriter {
 public:
-    // A writer of `path`, which it writes as the frames come.
+    // A writer of `path`, which it writes as the frames come; a width or height that is odd is
+    // refused (yuv420p keeps one colour for every 2 x 2 pixels). A writer left unfinished, or one
+    // that failed, removes the file.
     static posix::Result<VideoWriter> open(const std::filesystem::path& path, VideoFormat format,
                                            const AnimationSettings& settings);
     VideoWriter(VideoWriter&&) noexcept;
