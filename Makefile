@@ -13,8 +13,9 @@
 # WEB_PAGE=ON      with demo, release or install: build the web page template too (Emscripten)
 # make print-packages LIST=PLAY_PACKAGES   one package list (testing/package_cost.sh counts it)
 # Missing Debian packages are installed with apt-get when run as root; otherwise the exact
-# apt-get line is printed and make stops. Playing needs only PLAY_PACKAGES; the tests, the
-# benchmarks and the web page bring the rest.
+# apt-get line is printed and make stops. Playing needs only PLAY_PACKAGES; the release (and so
+# demo and install) adds RECORD_PACKAGES for video recordings; the tests, the benchmarks and the
+# web page bring the rest.
 
 BUILD_DIR ?= build
 TEST_DIR := $(BUILD_DIR)/test

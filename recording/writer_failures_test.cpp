@@ -46,12 +46,13 @@ std::vector<Kind> kinds() {
                    }});
 #endif
 #ifdef TEXTDECK_HAS_VIDEO
-    for (const auto& [file, format] :
-         {std::pair{"out.mp4", VideoFormat::mp4}, std::pair{"out.webm", VideoFormat::webm}}) {
-        all.push_back({file, [format](const std::filesystem::path& path, const AnimationSettings& settings) {
-                           return opened<VideoWriter>([&] { return VideoWriter::open(path, format, settings); });
-                       }});
-    }
+    const auto video = [](VideoFormat format) {
+        return [format](const std::filesystem::path& path, const AnimationSettings& settings) {
+            return opened<VideoWriter>([&] { return VideoWriter::open(path, format, settings); });
+        };
+    };
+    all.push_back({"out.mp4", video(VideoFormat::mp4)});
+    all.push_back({"out.webm", video(VideoFormat::webm)});
 #endif
     return all;
 }
