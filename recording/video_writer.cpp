@@ -191,6 +191,9 @@ posix::Result<VideoWriter> VideoWriter::open(const std::filesystem::path& path, 
     c.color_primaries = AVCOL_PRI_BT709;
     c.color_trc = AVCOL_TRC_BT709;
     c.color_range = AVCOL_RANGE_MPEG;
+    // A key frame every ten seconds at most: a screen that stands still costs a key frame's
+    // bytes each time, and a new slide brings its own key frame anyway (a scene cut).
+    c.gop_size = 10 * settings.frames_per_second;
     // As many threads as the encoder finds worth it on this machine, rather than libavcodec's one.
     c.thread_count = 0;
     if ((s.format->oformat->flags & AVFMT_GLOBALHEADER) != 0) c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
