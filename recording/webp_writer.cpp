@@ -24,9 +24,9 @@ namespace {
 constexpr int most_frames_between_keys = 128;
 constexpr int fewest_frames_between_keys = 120;
 
-// Lossless effort: the presets go from 0 (fastest) to 9 (smallest). On pages of text, 6 makes
-// files a third the size of 2's for less than half as much time again; 9 saves a few per cent
-// more at a hundred times the time.
+// Lossless effort: the presets go from 0 (fastest) to 9 (smallest); 6 is libwebp's own
+// default. On pages of text it makes files a third the size of 2's for less than half as much
+// time again; 9 saves a few per cent more at a hundred times the time.
 constexpr int lossless_preset = 6;
 
 // What a changed pixel of a page of text costs in the file, roughly (a fade of a page 0.015
