@@ -28,7 +28,7 @@ public:
 
     // Frames come in time order, each of the settings' size: a frame shows from at_us until the
     // next one's time, the last until finish's end_us. Each video frame shows the picture that
-    // was on view at its own time.
+    // was on view at its own time (before the first frame's time, the first).
     posix::Result<void> add(const raster::Image& image, std::uint64_t at_us);
     posix::Result<void> finish(std::uint64_t end_us);
     std::uint64_t bytes_so_far() const;

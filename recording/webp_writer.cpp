@@ -172,7 +172,8 @@ posix::Result<void> WebpWriter::add(const raster::Image& image, std::uint64_t at
                               std::to_string(s.settings.height)};
     }
     if (s.pending && at_us < s.last_us) return posix::Problem{"a frame earlier than the one before it"};
-    const int at_ms = milliseconds_of(at_us);
+    // The first frame shows from the recording's start, as in a video.
+    const int at_ms = s.pending || s.frames_encoded > 0 ? milliseconds_of(at_us) : 0;
     if (s.pending && at_ms > s.pending_ms) {
         if (posix::Result<void> encoded = s.encode_pending(); !encoded) return encoded;
     }

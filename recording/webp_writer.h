@@ -23,9 +23,9 @@ public:
     ~WebpWriter();
 
     // Frames come in time order, each of the settings' size: a frame shows from at_us until the
-    // next one's time, the last until finish's end_us. Times are rounded to milliseconds, the
-    // format's unit, so that the durations add up to the whole; a frame that would show for
-    // less than one is left out.
+    // next one's time (the first from time 0), the last until finish's end_us. Times are
+    // rounded to milliseconds, the format's unit, so that the durations add up to the whole; a
+    // frame that would show for less than one is left out.
     posix::Result<void> add(const raster::Image& image, std::uint64_t at_us);
     // Writes the whole file.
     posix::Result<void> finish(std::uint64_t end_us);

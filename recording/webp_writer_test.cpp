@@ -73,8 +73,9 @@ AnimationCase fade() {
 TEST(WebpWriter, FramesDecodeToThePicturesGivenForTheirDurations) {
     std::vector<AnimationCase> cases;
     // The yellow frame would show for less than a millisecond: the green one takes its place.
+    // The first shows from the start, whatever its time.
     cases.push_back({"colours",
-                     {{solid(255, 0, 0), 0},
+                     {{solid(255, 0, 0), 5'000},
                       {solid(255, 255, 0), 20'000},
                       {solid(0, 255, 0), 20'400},
                       {solid(0, 0, 255), 1'020'400}},
@@ -91,6 +92,7 @@ TEST(WebpWriter, FramesDecodeToThePicturesGivenForTheirDurations) {
         posix::Result<WebpWriter> writer = WebpWriter::open(path, settings);
         ASSERT_TRUE(writer) << writer.problem();
         for (const TimedImage& frame : c.frames) ASSERT_TRUE(writer.value().add(frame.image, frame.at_us));
+        EXPECT_GT(writer.value().bytes_so_far(), 0U) << "no estimate for a progress line";
         const posix::Result<void> finished = writer.value().finish(c.end_us);
         ASSERT_TRUE(finished) << finished.problem();
         EXPECT_EQ(writer.value().bytes_so_far(), std::filesystem::file_size(path));
@@ -118,7 +120,7 @@ TEST(WebpWriter, FramesDecodeToThePicturesGivenForTheirDurations) {
             }
             total_ms += decoded.durations_ms[n];
         }
-        EXPECT_EQ(total_ms, static_cast<int>((c.end_us - c.frames.front().at_us + 500) / 1000));
+        EXPECT_EQ(total_ms, static_cast<int>((c.end_us + 500) / 1000));
     }
 }
 
