@@ -14,8 +14,9 @@
 # JOBS=N           build with N jobs, the Emscripten build too (every core unless given)
 # make print-packages LIST=PLAY_PACKAGES   one package list (testing/package_cost.sh counts it)
 # Missing Debian packages are installed with apt-get when run as root; otherwise the exact
-# apt-get line is printed and make stops. Playing needs only PLAY_PACKAGES; the tests, the
-# benchmarks and the web page bring the rest.
+# apt-get line is printed and make stops. Playing needs only PLAY_PACKAGES; the release (and so
+# demo and install) adds RECORD_PACKAGES for video recordings; the tests, the benchmarks and the
+# web page bring the rest.
 
 BUILD_DIR ?= build
 TEST_DIR := $(BUILD_DIR)/test
@@ -31,26 +32,29 @@ WEB_PAGE ?= OFF
 MAKEFLAGS += --no-print-directory
 
 # What the programs need to build and play: the compiler, CMake, the libraries they link (toml++
-# for manifests, zlib and libpng for the raster and snapshots, SDL2 for the window) and the VGA
-# font of console-data.
-PLAY_PACKAGES := g++ make cmake libtomlplusplus-dev zlib1g-dev libpng-dev libsdl2-dev console-data
-# textdeck-make record's GIF writer (giflib); the programs build without it.
-RECORD_PACKAGES := libgif-dev
-PLAY_PACKAGES += $(RECORD_PACKAGES)
+# for manifests, zlib and libpng for the raster and snapshots, SDL2 for the window, giflib and
+# libwebp for GIF and WebP recordings, libwebp found through pkgconf) and the VGA font of
+# console-data.
+PLAY_PACKAGES := g++ make cmake libtomlplusplus-dev zlib1g-dev libpng-dev libsdl2-dev console-data pkgconf \
+                 libgif-dev libwebp-dev
+# FFmpeg's libraries, for video recordings: a fifth more to download than everything playing
+# needs, so kept out of PLAY_PACKAGES.
+RECORD_PACKAGES := pkgconf libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
 # Emscripten builds the web page template.
 WEB_PAGE_PACKAGES := emscripten
 # The tests: clang with its sanitizer runtimes (which are only a recommendation of clang's, so
 # they are named here) for the second build, clang-format, GoogleTest, Google Benchmark; tmux
 # for the terminal's end-to-end test; Xvfb, xdotool and Xlib (for a helper) for the window's;
-# python3 for the snapshot reference and Pillow (python3-pil) to decode record's GIFs; chromium
-# and nodejs (with its npm) for the web page's.
-TEST_PACKAGES := $(PLAY_PACKAGES) $(WEB_PAGE_PACKAGES) clang libclang-rt-dev clang-format libgtest-dev \
-                 libbenchmark-dev tmux libx11-dev xvfb xdotool python3 python3-pil chromium nodejs
+# python3 for the snapshot reference; chromium and nodejs (with its npm) for the web page's;
+# FFmpeg's ffprobe and ffmpeg and Python's Pillow to decode recordings.
+TEST_PACKAGES := $(PLAY_PACKAGES) $(RECORD_PACKAGES) $(WEB_PAGE_PACKAGES) clang libclang-rt-dev clang-format \
+                 libgtest-dev libbenchmark-dev tmux libx11-dev xvfb xdotool python3 chromium nodejs ffmpeg \
+                 python3-pil
 # Debian's npm, for the web page's test, only where no npm is at hand: it conflicts with the npm
 # that other builds of Node.js bring along.
 TEST_PACKAGES += $(if $(shell command -v npm 2>/dev/null),,npm)
-BENCH_PACKAGES := $(PLAY_PACKAGES) libbenchmark-dev
-RELEASE_PACKAGES := $(PLAY_PACKAGES) $(if $(filter ON,$(WEB_PAGE)),$(WEB_PAGE_PACKAGES))
+BENCH_PACKAGES := $(PLAY_PACKAGES) $(RECORD_PACKAGES) libbenchmark-dev
+RELEASE_PACKAGES := $(PLAY_PACKAGES) $(RECORD_PACKAGES) $(if $(filter ON,$(WEB_PAGE)),$(WEB_PAGE_PACKAGES))
 
 # Every C++ source of the tree, build directories left out.
 SOURCES = $(shell find . -path './build*' -prune -o -path './.git' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)

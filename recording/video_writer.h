@@ -17,7 +17,9 @@ enum class VideoFormat { mp4, webm };
 
 class VideoWriter {
 public:
-    // A writer of `path`, which it writes as the frames come.
+    // A writer of `path`, which it writes as the frames come; a width or height that is odd is
+    // refused (yuv420p keeps one colour for every 2 x 2 pixels). A writer left unfinished, or one
+    // that failed, removes the file.
     static posix::Result<VideoWriter> open(const std::filesystem::path& path, VideoFormat format,
                                            const AnimationSettings& settings);
     VideoWriter(VideoWriter&&) noexcept;
@@ -26,7 +28,7 @@ public:
 
     // Frames come in time order, each of the settings' size: a frame shows from at_us until the
     // next one's time, the last until finish's end_us. Each video frame shows the picture that
-    // was on view at its own time.
+    // was on view at its own time (before the first frame's time, the first).
     posix::Result<void> add(const raster::Image& image, std::uint64_t at_us);
     posix::Result<void> finish(std::uint64_t end_us);
     std::uint64_t bytes_so_far() const;
