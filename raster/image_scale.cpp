@@ -78,11 +78,16 @@ Image stretched_to_four_by_three(const Image& image) {
     });
 }
 
-int height_at_width(const Image& image, int width) {
-    if (image.width <= 0) return 1;
-    const std::int64_t height =
-        (std::int64_t{image.height} * width * 2 + image.width) / (std::int64_t{image.width} * 2);
-    return static_cast<int>(std::max<std::int64_t>(height, 1));
+Image cropped(const Image& image, int width, int height) {
+    Image part{width, height, {}};
+    part.rgba.resize(row_bytes(part) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const auto from =
+            image.rgba.begin() + static_cast<std::ptrdiff_t>(row_bytes(image) * static_cast<std::size_t>(y));
+        std::copy(from, from + static_cast<std::ptrdiff_t>(row_bytes(part)),
+                  part.rgba.begin() + static_cast<std::ptrdiff_t>(row_bytes(part) * static_cast<std::size_t>(y)));
+    }
+    return part;
 }
 
 Image box_reduced(const Image& image, int width, int height) {

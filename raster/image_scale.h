@@ -25,7 +25,7 @@ Image stretched_to_four_by_three(const Image& image);
 // raster here is, so the colours are averaged as they are.
 Image box_reduced(const Image& image, int width, int height);
 
-// The height that keeps the image's shape at `width`, rounded to the nearest line, at least 1.
-int height_at_width(const Image& image, int width);
+// The top-left width x height of the image (each at most the image's own).
+Image cropped(const Image& image, int width, int height);
 
 }  // namespace raster

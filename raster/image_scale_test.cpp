@@ -99,9 +99,16 @@ TEST(ImageScale, ReductionTakesBothAxesAndEveryComponent) {
     // Output row 0 covers source rows 0, 1, 2 and the first 1/133 of row 3 (400/133 rows).
     const double row_mean = (0 + 1 + 2 + 3.0 * (400.0 / 133 - 3)) / (400.0 / 133);
     EXPECT_EQ(source_of(reduced, 0, 0).second, static_cast<int>(row_mean + 0.5));
-    EXPECT_EQ(height_at_width(image, 240), 133);
-    EXPECT_EQ(height_at_width(image, 1), 1);
-    EXPECT_EQ(height_at_width(gradient(10, 1000), 5), 500);
+}
+
+TEST(ImageScale, CropKeepsTheTopLeft) {
+    const Image part = cropped(gradient(5, 4), 3, 2);
+    ASSERT_EQ(part.width, 3);
+    ASSERT_EQ(part.height, 2);
+    ASSERT_EQ(part.rgba.size(), 3U * 2 * 4);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(source_of(part, x, y), std::make_pair(x, y));
+    }
 }
 
 }  // namespace

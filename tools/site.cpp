@@ -2,6 +2,7 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -51,8 +52,15 @@ posix::Result<raster::Image> thumbnail_of(const std::filesystem::path& input, co
     request.font = font;
     const posix::Result<raster::Image> image = snapshot_image(request);
     if (!image) return posix::Problem{"cannot picture " + input.string() + ": " + image.problem()};
+    // Reduced by the whole factor that makes it thumbnail_width wide (3 for the VGA's 720), the
+    // rows of a part block at the bottom left out: every pixel then mixes the same few colours
+    // in the same few ways, few enough for an indexed PNG, a third the size of one in full colour.
     const raster::Image& shown = image.value();
-    return raster::box_reduced(shown, thumbnail_width, raster::height_at_width(shown, thumbnail_width));
+    const int factor = std::max(1, shown.width / thumbnail_width);
+    const int width = shown.width / factor;
+    const int height = std::max(1, shown.height / factor);
+    return raster::box_reduced(raster::cropped(shown, width * factor, std::min(shown.height, height * factor)), width,
+                               height);
 }
 
 posix::Result<void> write_text(const std::filesystem::path& path, std::string_view text,

@@ -100,9 +100,9 @@ struct SiteTest : ::testing::Test {
 };
 
 // Each presentation's file, script, page and thumbnail: the snapshot of what it shows before its
-// first key, reduced to 240 pixels wide. The index leads to each page, in the order given, under
-// its escaped title and encoded name; the player is written once. Each plays in a directory of
-// its own, at the same time as the others.
+// first key, each block of 3 x 3 pixels averaged (the 400th row makes no block). The index leads to each page, in the
+// order given, under its escaped title and encoded name; the player is written once. Each plays in a directory of its
+// own, at the same time as the others.
 TEST_F(SiteTest, WritesEveryPresentationAndAnIndexOfThem) {
     const std::vector<std::string> names = {"ONE.DAT", "it's <2> & more.dat", "caf\xC3\xA9 #3?.DAT", "4%20.DAT"};
     std::vector<std::filesystem::path> inputs;
@@ -138,7 +138,7 @@ TEST_F(SiteTest, WritesEveryPresentationAndAnIndexOfThem) {
         const raster::Image thumbnail = decoded_png(decks / (names[n] + ".png"));
         EXPECT_EQ(thumbnail.width, 240);
         EXPECT_EQ(thumbnail.height, 133);
-        EXPECT_EQ(thumbnail.rgba, raster::box_reduced(shown, 240, 133).rgba) << names[n];
+        EXPECT_EQ(thumbnail.rgba, raster::box_reduced(raster::cropped(shown, 720, 399), 240, 133).rgba) << names[n];
 
         const std::string entry = "<a href=\"decks/" + links[n] + ".html\"><img src=\"decks/" + links[n] +
                                   ".png\" width=\"240\" height=\"133\" alt=\"The first screen of " + titles[n] +
