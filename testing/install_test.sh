@@ -30,9 +30,11 @@ $prefix/share/man/man1/textdeck-make.1
 $prefix/share/man/man1/textdeck.1
 $prefix/share/man/man5/textdeck-manifest.5
 $prefix/share/textdeck/demo/DEMO.DAT"
-# The web page's template, where the build had Emscripten to make it.
+# The web page's template and the web player, where the build had Emscripten to make them.
 [[ -f $build_directory/textdeck-page.html ]] && expected+="
-$prefix/share/textdeck/textdeck-page.html"
+$prefix/share/textdeck/textdeck-page.html
+$prefix/share/textdeck/textdeck-player.js
+$prefix/share/textdeck/textdeck.wasm"
 installed=$(cd "$root" && find . ! -type d | sed 's/^\.//' | LC_ALL=C sort)
 [[ $installed == "$expected" ]] || fail "installed [$installed], expected [$expected]"
 [[ -x $root$prefix/bin/textdeck && -x $root$prefix/bin/textdeck-make ]] || fail "the programs cannot be run"
@@ -48,6 +50,10 @@ if [[ -f $build_directory/textdeck-page.html ]]; then
     "$root$prefix/bin/textdeck-make" web "$root/KALTO.DAT" -o "$root/kalto.html" ||
         fail "the installed textdeck-make does not find its page template"
     grep -q 'data-name="KALTO.DAT"' "$root/kalto.html" || fail "the installed page does not name its presentation"
+    "$root$prefix/bin/textdeck-make" web --player "$root/site" || fail "the installed textdeck-make writes no web player"
+    [[ $(cd "$root/site" && ls | tr '\n' ' ') == "textdeck.js textdeck.wasm textdeck.wasm.js " ]] ||
+        fail "the web player is not textdeck.js, textdeck.wasm and textdeck.wasm.js"
+    rm -rf "$root/site"
 fi
 
 # The README and the demo as they are in the source and the build; the demo plays as it is.

@@ -45,7 +45,7 @@ const browserKeys = { Enter: "Enter", Down: "ArrowDown", Up: "ArrowUp", PgDn: "P
 // each showing: there the page must show the snapshot's glyph on the snapshot's background, in
 // any foreground (one that may be the background's colour, in the page or in the snapshot,
 // hiding the glyph).
-async function waitForPicture(page, expected, what, randomCells = []) {
+async function waitForPicture(page, expected, what, randomCells = [], player = "#player") {
   await page.evaluate(async ([base64, cells]) => {
     const image = new Image();
     image.src = "data:image/png;base64," + base64;
@@ -58,8 +58,8 @@ async function waitForPicture(page, expected, what, randomCells = []) {
     window.randomCells = cells;
   }, [expected.toString("base64"), randomCells]);
   const differing = () =>
-    page.evaluate(() => {
-      const canvas = document.getElementById("screen");
+    page.evaluate((player) => {
+      const canvas = document.querySelector(player + " .textdeck-screen");
       const rgba = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
       const expected = window.expectedPicture;
       if (rgba.length !== expected.length) return -1;
@@ -94,7 +94,7 @@ async function waitForPicture(page, expected, what, randomCells = []) {
         if (!same) count += pairs.length;
       }
       return count;
-    });
+    }, player);
   const deadline = Date.now() + waitMs;
   let count = -1;
   while (Date.now() < deadline) {
@@ -105,7 +105,8 @@ async function waitForPicture(page, expected, what, randomCells = []) {
   fail(`the page does not show ${what}: ${count < 0 ? "the canvas is not the snapshot's size" : count + " pixels differ"}`);
 }
 
-async function openPage(browser, url) {
+// The page at url once its players (by selector) have shown their first frames.
+async function openPage(browser, url, players = ["#player"]) {
   const page = await browser.newPage({ acceptDownloads: true, viewport: { width: 1600, height: 1000 } });
   page.setDefaultTimeout(waitMs);
   page.setDefaultNavigationTimeout(waitMs);
@@ -120,11 +121,14 @@ async function openPage(browser, url) {
     return route.abort();
   });
   await page.goto(url);
-  await page.waitForFunction(() => window.textdeckFirstFrame !== undefined, null, { timeout: waitMs });
+  for (const player of players) await waitForFirstFrame(page, player);
   if (errors.length > 0) fail("the page reported: " + errors.join("; "));
-  const focused = await page.evaluate(() => document.activeElement && document.activeElement.id);
-  if (focused !== "screen") fail("the canvas does not have the focus, " + focused + " has");
   return page;
+}
+
+async function waitForFirstFrame(page, player) {
+  await page.waitForFunction((player) => document.querySelector(player).dataset.textdeckFirstFrame !== undefined,
+                             player, { timeout: waitMs });
 }
 
 async function press(page, keys) {
@@ -133,12 +137,12 @@ async function press(page, keys) {
 
 // Presses the keys of each step, comparing the picture after it with the snapshot of every key
 // pressed since the start (`before`, then the steps).
-async function playSteps(page, file, steps, label, before = []) {
+async function playSteps(page, file, steps, label, before = [], player = "#player") {
   const pressed = [...before];
   for (const [keys, what, randomCells] of steps) {
     await press(page, keys);
     pressed.push(...keys);
-    await waitForPicture(page, snapshot(file, pressed), `${what} (${label})`, randomCells);
+    await waitForPicture(page, snapshot(file, pressed), `${what} (${label})`, randomCells, player);
   }
 }
 
@@ -162,13 +166,21 @@ async function expectDownload(page, key, expected) {
   if (!fs.readFileSync(await download.path()).equals(expected.bytes)) fail(`${key}'s download differs from the export`);
 }
 
-async function waitForEnd(page) {
-  await page.waitForFunction(() => document.body.dataset.ended !== undefined, null, { timeout: waitMs });
-  return page.evaluate(() => ({
-    status: Number(document.body.dataset.ended),
-    text: document.getElementById("status-text").textContent,
-    visible: !document.getElementById("status").hidden,
-  }));
+// How the player ended: its status, what it says, whether that shows, whether the on-screen
+// keys still show and whether "Start again" has the focus.
+async function waitForEnd(page, player = "#player") {
+  await page.waitForFunction((player) => document.querySelector(player).dataset.textdeckEnded !== undefined, player,
+                             { timeout: waitMs });
+  return page.evaluate((player) => {
+    const box = document.querySelector(player);
+    return {
+      status: Number(box.dataset.textdeckEnded),
+      text: box.querySelector(".textdeck-status-text").textContent,
+      visible: !box.querySelector(".textdeck-status").hidden,
+      keys: !box.querySelector(".textdeck-keys").hidden,
+      againFocused: document.activeElement === box.querySelector(".textdeck-again"),
+    };
+  }, player);
 }
 
 function startServer(directory) {
@@ -204,6 +216,8 @@ function startServer(directory) {
 
     let page = await openPage(browser, "file://" + html);
     if ((await page.title()) !== "Kalto & co") fail("the page's title is " + (await page.title()));
+    const focused = await page.evaluate(() => document.activeElement && document.activeElement.className);
+    if (focused !== "textdeck-screen") fail("the canvas does not have the focus, " + focused + " has");
     await playSteps(page, deck, [
       [[], "the intro"],
       [["Enter"], "the main menu"],
@@ -224,7 +238,7 @@ function startServer(directory) {
     ], "file URL, after the exports", toExport);
     await press(page, ["Esc"]);
     const ended = await waitForEnd(page);
-    if (ended.status !== 0 || !ended.visible || !/ended/.test(ended.text)) {
+    if (ended.status !== 0 || !ended.visible || !/ended/.test(ended.text) || ended.keys || !ended.againFocused) {
       fail("after quitting the page says " + JSON.stringify(ended));
     }
     await page.close();
@@ -236,15 +250,19 @@ function startServer(directory) {
     await playSteps(page, deck, [[[], "the intro"]], "server");
     // An on-screen key types as the keyboard does; Ctrl+C on the canvas is the break; "Start
     // again" plays the presentation from its start.
-    await page.click('#keys button[data-key="Enter"]');
+    await page.click('#player button[data-key="Enter"]');
     await waitForPicture(page, snapshot(deck, ["Enter"]), "the main menu (server, the on-screen Enter)");
     await page.keyboard.press("Control+c");
     const interrupted = await waitForEnd(page);
     if (interrupted.status !== 255 || !interrupted.visible) fail("after Ctrl+C the page says " + JSON.stringify(interrupted));
-    await Promise.all([page.waitForEvent("load", { timeout: waitMs }), page.click("#again")]);
-    await page.waitForFunction(() => window.textdeckFirstFrame !== undefined, null, { timeout: waitMs });
+    await page.click("#player .textdeck-again");
+    await waitForFirstFrame(page, "#player");
     await waitForPicture(page, snapshot(deck, []), "the intro (server, started again)");
-    if (!(await page.evaluate(() => document.getElementById("status").hidden))) fail("the status stays after a new start");
+    if (!(await page.evaluate(() => document.querySelector("#player .textdeck-status").hidden))) {
+      fail("the status stays after a new start");
+    }
+    await press(page, ["Enter"]);
+    await waitForPicture(page, snapshot(deck, ["Enter"]), "the main menu (server, started again)");
     await page.close();
 
     // --- An error stop: a truncated presentation -------------------------------------------
@@ -310,7 +328,9 @@ function startServer(directory) {
     let firstFrameMs = 0;
     for (const [route, steps] of demoRoutes) {
       page = await openPage(browser, "file://" + demoPage);
-      if (route === "main menu") firstFrameMs = await page.evaluate(() => window.textdeckFirstFrame);
+      if (route === "main menu") {
+        firstFrameMs = await page.evaluate(() => Number(document.querySelector("#player").dataset.textdeckFirstFrame));
+      }
       await playSteps(page, demoDeck, steps, "demo, " + route);
       await page.close();
     }

@@ -125,6 +125,11 @@ posix::Result<CommandLine> parse_arguments(const CommandSpec& command, std::span
         }
         if (!line.options.emplace(option->name, value).second) return posix::Problem{spelling + " is given twice"};
     }
+    for (const OptionSpec& option : command.options) {
+        if (!option.alone || !line.has(option.name)) continue;
+        if (!line.operands.empty()) return posix::Problem{name + " " + std::string(option.name) + " takes no operand"};
+        return line;
+    }
     const bool too_few = line.operands.size() < command.operands.size();
     if (too_few || (!command.last_operand_repeats && line.operands.size() != command.operands.size())) {
         return posix::Problem{name + " takes " + (command.last_operand_repeats ? "at least " : "") +

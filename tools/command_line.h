@@ -27,6 +27,8 @@ struct OptionSpec {
     std::string_view alias = {};  // "-o", or empty
     std::string_view value = {};  // the value's name ("OUTPUT"), or empty for a switch such as --force
     bool required = false;
+    // Given, it is all the command takes: no operands, and no option is required.
+    bool alone = false;
     std::string_view help = {};  // what it does, for the command's help
 };
 

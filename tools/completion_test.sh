@@ -61,7 +61,8 @@ expect "logo.ANS" snapshot pic.xb l
 expect "--aspect --cells --font --help --keys --output --scale --whole -h -o" snapshot KALTO.DAT -
 expect "8 9" snapshot logo.ANS --cells ""
 expect "KALTO.DAT decks show.dat" web ""
-expect "--font --help --output --title -h -o" web KALTO.DAT -
+expect "--font --help --output --player --title -h -o" web KALTO.DAT -
+expect "decks" web --player ""
 expect "" web KALTO.DAT --title ""
 expect "DECK.TOML deck.toml decks" build ""
 expect "decks/in.toml" build decks/

@@ -52,7 +52,7 @@ _textdeck_make() {
     build | unpack | unbind) options="-o --output" ;;
     inspect | text | new) options="" ;;
     snapshot) options="-o --output --keys --whole --cells --scale --aspect --font" ;;
-    web) options="-o --output --title --font" ;;
+    web) options="-o --output --title --font --player" ;;
     help)
         ((COMP_CWORD == 2)) && COMPREPLY=($(compgen -W "$commands" -- "$current"))
         return
@@ -71,7 +71,13 @@ _textdeck_make() {
         return
         ;;
     --player | --font)
-        _textdeck_make_files "$current"
+        # web's --player names the directory it writes the player into.
+        if [[ $command == web && $previous == --player ]]; then
+            compopt -o filenames 2>/dev/null
+            COMPREPLY=($(compgen -d -- "$current"))
+        else
+            _textdeck_make_files "$current"
+        fi
         return
         ;;
     --cells)

@@ -32,6 +32,7 @@
 #include "tools/text_wrap.h"
 #include "tools/unpack.h"
 #include "tools/web_page.h"
+#include "tools/web_player.h"
 #include "tools/whole_file.h"
 
 namespace tools {
@@ -274,7 +275,23 @@ int snapshot(const Invocation& call) {
     return call.finish(write_file_whole(call.line.value("--output"), png.value(), 0644, inputs));
 }
 
+posix::Result<raster::Font> web_font(const CommandLine& line) {
+    return raster::read_font_file(line.has("--font") ? std::filesystem::path(line.value("--font"))
+                                                     : raster::default_font_path);
+}
+
+// web --player DIR: the player for web sites.
+int web_player(const Invocation& call) {
+    for (const char* option : {"--output", "--title"}) {
+        if (call.line.has(option)) return call.misuse("web --player takes no " + std::string(option));
+    }
+    const posix::Result<raster::Font> font = web_font(call.line);
+    if (!font) return call.fail(font.problem());
+    return call.finish(write_web_player(call.line.value("--player"), font.value()));
+}
+
 int web(const Invocation& call) {
+    if (call.line.has("--player")) return web_player(call);
     const std::filesystem::path file = call.line.operands[0];
     if (const posix::Result<void> named = check_page_name(file.filename().string()); !named) {
         return call.misuse(named.problem());
@@ -295,15 +312,22 @@ int web(const Invocation& call) {
     }
     const std::filesystem::path font_path =
         call.line.has("--font") ? std::filesystem::path(call.line.value("--font")) : raster::default_font_path;
-    const posix::Result<raster::Font> font = raster::read_font_file(font_path);
+    const posix::Result<raster::Font> font = web_font(call.line);
     if (!font) return call.fail(font.problem());
+    const std::filesystem::path program_path = web_build_file("textdeck.wasm");
+    const posix::Result<std::vector<std::uint8_t>> program = read_file_whole(program_path, page_template_limit);
+    if (!program) return call.fail(program.problem());
     const std::string title = call.line.has("--title") ? call.line.value("--title") : name;
     const posix::Result<std::string> page = fill_page(
         std::string_view(reinterpret_cast<const char*>(page_template.value().data()), page_template.value().size()),
-        {.title = title, .name = name, .presentation = presentation.value(), .font = font.value()});
+        {.title = title,
+         .name = name,
+         .presentation = presentation.value(),
+         .font = font.value(),
+         .program = program.value()});
     if (!page) return call.fail(template_path.string() + ": " + page.problem());
     const std::vector<std::uint8_t> bytes(page.value().begin(), page.value().end());
-    const std::filesystem::path inputs[] = {file, template_path, font_path};
+    const std::filesystem::path inputs[] = {file, template_path, font_path, program_path};
     return call.finish(write_file_whole(call.line.value("--output"), bytes, 0644, inputs));
 }
 
@@ -454,15 +478,26 @@ const std::vector<CommandSpec>& commands() {
                      {.name = "--font",
                       .value = "PSF",
                       .help = "An 8 x 16 PSF font instead of the VGA's, /usr/share/consolefonts/default8x16.psf.gz "
-                              "(Debian's console-data)."}},
-         .summary = "Write a web page that plays the presentation FILE in a browser.",
+                              "(Debian's console-data)."},
+                     {.name = "--player",
+                      .value = "DIR",
+                      .alone = true,
+                      .help = "Instead of a page, write the web player for web sites into DIR (made if missing): "
+                              "textdeck.js, textdeck.wasm and textdeck.wasm.js, with no presentation in them. "
+                              "FILE and -o are not given then."}},
+         .summary = "Write a web page that plays the presentation FILE in a browser, or the web player for sites.",
          .description = "Write PAGE.html, one file that plays the presentation FILE in a web browser as the window "
                         "does: the player compiled to WebAssembly, its font and FILE are all inside it, so that it "
                         "plays opened from a disk or from any web server, with nothing run on the server. The "
                         "presentation keeps FILE's name, which must be UTF-8, shortened as for snapshot when it is "
                         "longer than 20 characters; its exports are offered as downloads by their names.\n\n"
-                        "The page template comes with textdeck when it is built with Emscripten (Debian: "
-                        "emscripten).",
+                        "With --player DIR, write instead the player that any web page embeds presentations "
+                        "with: <script src=\"textdeck.js\"></script> and <textdeck-player src=\"DECK.DAT\">"
+                        "</textdeck-player> (attributes name, deck-title, scaling whole or 4:3, keys on or off), "
+                        "or textdeck.play(container, bytes, options) from a script. A page opened from the disk "
+                        "takes the program from textdeck.wasm.js and a presentation DECK.DAT from DECK.DAT.js.\n\n"
+                        "The page template and the player come with textdeck when it is built with Emscripten "
+                        "(Debian: emscripten).",
          .run = web},
     };
     return table;

@@ -171,6 +171,8 @@ TEST_F(TextdeckMakeTest, MisuseGetsAClearMessage) {
         {{"snapshot", "-o", path("x")}, "snapshot takes at least 1 operand, not 0", usage},
         {{"snapshot", path("A.DAT"), "-o", path("x"), "--player", p}, "snapshot takes no option --player", usage},
         {{"play", path("A.DAT"), "--whole"}, "play takes no option --whole", usage},
+        {{"web", path("A.DAT"), "--player", path("site")}, "web --player takes no operand", usage},
+        {{"web", "--player", path("site"), "-o", path("x")}, "web --player takes no --output", usage},
         {{"snapshot", path("A.DAT"), "-o", path("x"), "--whole", "--whole"}, "--whole is given twice", usage},
         {{"snapshot", path("A.DAT"), "-o", path("x"), "--keys"}, "--keys needs a value", usage},
         {{"snapshot", path("A.DAT"), "-o", path("x"), "--keys", "Down Dwon"}, "no key is named \"Dwon\"", usage},

@@ -9,13 +9,12 @@
 #include "posix/escaped_text.h"
 #include "raster/psf_font.h"
 #include "tools/base64.h"
-#include "tools/name_tail.h"
 
 namespace tools {
 
 namespace {
 
-constexpr const char* template_name = "textdeck-page.html";
+constexpr std::string_view template_name = "textdeck-page.html";
 
 std::string escaped_html(std::string_view text) {
     std::string escaped;
@@ -69,16 +68,18 @@ posix::Result<void> check_page_name(std::string_view name) {
         "\" is not UTF-8, which a web page needs its names in; rename the file (DOS names are ASCII)"};
 }
 
-std::filesystem::path page_template_path() {
+std::filesystem::path web_build_file(std::string_view name) {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     const std::filesystem::path directory = error ? std::filesystem::path(".") : self.parent_path();
-    const std::filesystem::path installed = directory.parent_path() / "share" / "textdeck" / template_name;
-    if (!std::filesystem::exists(directory / template_name, error) && std::filesystem::exists(installed, error)) {
+    const std::filesystem::path installed = directory.parent_path() / "share" / "textdeck" / name;
+    if (!std::filesystem::exists(directory / name, error) && std::filesystem::exists(installed, error)) {
         return installed;
     }
-    return directory / template_name;
+    return directory / name;
 }
+
+std::filesystem::path page_template_path() { return web_build_file(template_name); }
 
 std::string missing_template_problem(const std::filesystem::path& path) {
     return "there is no page template " + path.string() +
@@ -86,28 +87,35 @@ std::string missing_template_problem(const std::filesystem::path& path) {
            "emscripten) and build textdeck again";
 }
 
+posix::Result<std::string> fill_marks(std::string_view text, std::span<const TemplateMark> marks) {
+    std::size_t size = text.size();
+    for (const TemplateMark& mark : marks) size += mark.value.size();
+    std::string filled;
+    filled.reserve(size);
+    std::size_t from = 0;
+    for (const TemplateMark& mark : marks) {
+        const std::size_t at = text.find(mark.mark, from);
+        if (at == std::string_view::npos) return posix::Problem{"it lacks " + std::string(mark.mark)};
+        filled.append(text.substr(from, at - from));
+        filled += mark.value;
+        from = at + mark.mark.size();
+    }
+    filled.append(text.substr(from));
+    return filled;
+}
+
 posix::Result<std::string> fill_page(std::string_view page_template, const PageContents& contents) {
-    const std::vector<std::uint8_t> tail = with_name_tail({}, contents.name);
-    // In the order the template has them, all before its scripts, whose text is never searched.
-    const std::array<std::pair<std::string_view, std::string>, 5> marks = {{
+    // In the order the template has them: the font is in the player's script, the program and
+    // the presentation in scripts of their own after it.
+    const TemplateMark marks[] = {
         {"@@TEXTDECK_TITLE@@", escaped_html(contents.title)},
         {"@@TEXTDECK_FONT@@", base64(raster::write_psf1(contents.font))},
-        {"@@TEXTDECK_TAIL@@", base64(tail)},
+        {"@@TEXTDECK_PROGRAM@@", base64(contents.program)},
         {"@@TEXTDECK_NAME@@", escaped_html(contents.name)},
         {"@@TEXTDECK_DECK@@", base64(contents.presentation)},
-    }};
-    std::string page;
-    page.reserve(page_template.size() + marks[4].second.size() + marks[1].second.size());
-    std::size_t from = 0;
-    for (const auto& [mark, value] : marks) {
-        const std::size_t at = page_template.find(mark, from);
-        if (at == std::string_view::npos)
-            return posix::Problem{"it is no textdeck page template: it lacks " + std::string(mark)};
-        page.append(page_template.substr(from, at - from));
-        page += value;
-        from = at + mark.size();
-    }
-    page.append(page_template.substr(from));
+    };
+    posix::Result<std::string> page = fill_marks(page_template, marks);
+    if (!page) return posix::Problem{"it is no textdeck page template: " + page.problem()};
     return page;
 }
 

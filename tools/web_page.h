@@ -1,9 +1,9 @@
 #pragma once
 
 // The web page of a presentation: the page template that the build makes (web/page.html with
-// the player compiled to WebAssembly inlined) filled in with the title, the VGA font, a name
-// tail naming the presentation and the presentation file itself, all inlined, so that the one
-// file plays from a disk or from any web server.
+// the web player's script inlined) filled in with the title, the VGA font, the player's program
+// (textdeck.wasm), the presentation's name and the presentation file itself, all inlined, so that
+// the one file plays from a disk or from any web server.
 
 #include <cstdint>
 #include <filesystem>
@@ -16,8 +16,9 @@
 
 namespace tools {
 
-// The page template: beside textdeck-make as the build leaves it, or in ../share/textdeck when
-// installed.
+// A file of the web build (the page template, the web player's script and program): beside
+// textdeck-make as the build leaves them, or in ../share/textdeck when installed.
+std::filesystem::path web_build_file(std::string_view name);
 std::filesystem::path page_template_path();
 
 // Why there is no page template at `path`, with what to do about it.
@@ -34,9 +35,18 @@ struct PageContents {
     std::string_view name;  // the presentation's file name, checked as bind checks it
     std::span<const std::uint8_t> presentation;
     const raster::Font& font;
+    std::span<const std::uint8_t> program;  // textdeck.wasm
 };
 
 // The template with its marks filled in; a problem when it is no page template.
 posix::Result<std::string> fill_page(std::string_view page_template, const PageContents& contents);
+
+// A template's marks ("@@TEXTDECK_FONT@@"), each found after the one before and replaced by its
+// value; the text after the last mark is never searched. A problem names a missing mark.
+struct TemplateMark {
+    std::string_view mark;
+    std::string value;
+};
+posix::Result<std::string> fill_marks(std::string_view text, std::span<const TemplateMark> marks);
 
 }  // namespace tools

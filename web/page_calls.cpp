@@ -10,6 +10,12 @@
 EM_JS(void, page_show_pixels, (const std::uint8_t* rgba, int width, int height), {
     Module.textdeck.showPixels(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
 });
+EM_JS(void, page_show_text, (const char* text, int text_size), {
+    Module.textdeck.showText(UTF8ToString(text, text_size));
+});
+EM_JS(void, page_announce_selected, (const char* text, int text_size), {
+    Module.textdeck.announceSelected(UTF8ToString(text, text_size));
+});
 EM_JS(int, page_next_key, (char* key, int key_size, char* code, int code_size), {
     const event = Module.textdeck.nextKey();
     if (!event) return -1;
@@ -33,6 +39,10 @@ namespace web {
 void show_pixels(std::span<const std::uint8_t> rgba, int width, int height) {
     page_show_pixels(rgba.data(), width, height);
 }
+
+void show_text(std::string_view text) { page_show_text(text.data(), static_cast<int>(text.size())); }
+
+void announce_selected(std::string_view text) { page_announce_selected(text.data(), static_cast<int>(text.size())); }
 
 bool next_page_key(PageKey& key) {
     // Longer than any key name or character the browser gives.

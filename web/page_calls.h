@@ -16,6 +16,12 @@ namespace web {
 // Puts 720 x 400 RGBA pixels on the canvas at the next animation frame.
 void show_pixels(std::span<const std::uint8_t> rgba, int width, int height);
 
+// The page's text for a screen reader (web/screen_text.h), when it changed.
+void show_text(std::string_view text);
+
+// The selected menu item's text, for a screen reader to announce.
+void announce_selected(std::string_view text);
+
 // A key the page has taken since the last one and not yet handed on.
 struct PageKey {
     std::string key;

@@ -9,6 +9,7 @@
 #include "raster/picture_clock.h"
 #include "web/key_mapping.h"
 #include "web/page_calls.h"
+#include "web/screen_text.h"
 
 namespace web {
 
@@ -39,7 +40,18 @@ void WebFrontEnd::present(const Display& display) {
     offer_exports();
 }
 
+void WebFrontEnd::tell_text(const console::TextPage& page) {
+    if (told_ && *told_ == page) return;
+    if (told_) {
+        if (const std::optional<std::string> selected = selected_item(*told_, page)) announce_selected(*selected);
+    }
+    const std::string text = screen_text(page);
+    if (!told_ || screen_text(*told_) != text) show_text(text);
+    told_ = page;
+}
+
 void WebFrontEnd::draw(const Display& display) {
+    tell_text(display.text_page);
     const std::uint64_t frame = raster::frame_at(now_us());
     const std::uint64_t phase = raster::picture_phase(display, frame);
     if (drawn_ && drawn_->phase == phase && drawn_->display == display) return;

@@ -4,6 +4,9 @@
 // the keys as key_mapping.h maps them, the time from the browser's clocks. Built by Emscripten
 // only; the page's side is web/page.js.
 //
+// The page's text goes to the page as well, each time its characters change, and the selected
+// menu item after a move (web/screen_text.h); blinks and fades leave the text as it was.
+//
 // Every present draws, so that console text before the first full screen shows on the page as
 // the PC showed it. The picture is drawn again only when the display or its blink and cursor
 // phases change (raster/picture_clock.h); a wait gives the browser back its thread until the
@@ -55,6 +58,8 @@ private:
 
     // Draws the picture when it is not the one drawn last.
     void draw(const Display& display);
+    // Hands the page its text when it changed since the last time.
+    void tell_text(const console::TextPage& page);
     void take_keys(Machine& machine);
     void offer_exports();
     // Gives the browser its thread back until wake_us or a key.
@@ -64,6 +69,7 @@ private:
     std::filesystem::path directory_;
     WrittenFiles written_;
     std::optional<Drawn> drawn_;
+    std::optional<console::TextPage> told_;
     std::uint64_t last_sleep_us_ = 0;
 
     std::string standard_output_;
