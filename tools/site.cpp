@@ -95,6 +95,7 @@ posix::Result<GalleryEntry> add_presentation(const std::filesystem::path& input,
 
     const GalleryEntry entry{.title = name,
                              .file_name = name,
+                             .played_name = presentation_name(name).name,
                              .file_bytes = bytes.value().size(),
                              .thumbnail_width = thumbnail.value().width,
                              .thumbnail_height = thumbnail.value().height};

@@ -132,10 +132,14 @@ std::string index_page(std::string_view title, std::span<const GalleryEntry> ent
 std::string presentation_page(const GalleryEntry& entry, std::string_view site_title) {
     const std::string link = url_path_segment(entry.file_name);
     const std::string title = html_text(entry.title);
+    // The player takes the name from the link, unless the name attribute gives a shorter one.
+    const std::string name = entry.played_name.empty() || entry.played_name == entry.file_name
+                                 ? ""
+                                 : " name=\"" + html_text(entry.played_name) + "\"";
     return head(entry.title) + "<body>\n<nav><a href=\"../" + std::string(index_page_name) + "\">All of " +
            html_text(site_title) + "</a></nav>\n<main>\n<h1>" + title +
-           "</h1>\n<script src=\"../textdeck.js\"></script>\n<textdeck-player src=\"" + link + "\" deck-title=\"" +
-           title + "\"></textdeck-player>\n<p><a href=\"" + link + "\" download>Download " +
+           "</h1>\n<script src=\"../textdeck.js\"></script>\n<textdeck-player src=\"" + link + "\"" + name +
+           " deck-title=\"" + title + "\"></textdeck-player>\n<p><a href=\"" + link + "\" download>Download " +
            html_text(entry.file_name) + "</a> (" + size_text(entry.file_bytes) + ")</p>\n</main>\n</body>\n</html>\n";
 }
 

@@ -38,8 +38,9 @@ std::string html_text(std::string_view text);
 std::string url_path_segment(std::string_view name);
 
 struct GalleryEntry {
-    std::string title;
-    std::string file_name;  // the presentation's name in decks/
+    std::string title = {};
+    std::string file_name = {};    // the presentation's name in decks/
+    std::string played_name = {};  // the name the player knows it by: the file name, or its shortened form
     std::uint64_t file_bytes = 0;
     int thumbnail_width = 0;
     int thumbnail_height = 0;

@@ -80,6 +80,14 @@ TEST(SitePages, PagePlaysItsPresentationAndLeadsBack) {
     }
     EXPECT_NE(presentation_page({.title = "t", .file_name = "t", .file_bytes = 1}, "s").find("(1 byte)"),
               std::string::npos);
+    // A name too long for the player is given shorter.
+    const GalleryEntry long_name{.title = "a very long name & more.DAT",
+                                 .file_name = "a very long name & more.DAT",
+                                 .played_name = "a very long name.DAT"};
+    EXPECT_NE(presentation_page(long_name, "s")
+                  .find("<textdeck-player src=\"a%20very%20long%20name%20%26%20more.DAT\" name=\"a very long "
+                        "name.DAT\" deck-title=\"a very long name &amp; more.DAT\">"),
+              std::string::npos);
 }
 
 }  // namespace

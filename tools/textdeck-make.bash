@@ -1,5 +1,5 @@
 # Bash completion for textdeck-make: its commands, each command's options, and the files each
-# takes: presentation files (.DAT) for play, inspect, unpack, bind, snapshot and web, art files
+# takes: presentation files (.DAT) for play, inspect, unpack, bind, snapshot, web and site, art files
 # for inspect, show and snapshot, manifests (.toml) for build, exports (.txt, .bin) for text,
 # directories everywhere. `make install` puts it where bash-completion finds it; or source it
 # from ~/.bashrc.
@@ -30,7 +30,7 @@ _textdeck_make_files() {
 }
 
 _textdeck_make() {
-    local commands="play show bind build unpack inspect new unbind text snapshot web help"
+    local commands="play show bind build unpack inspect new unbind text snapshot web site help"
     local current=${COMP_WORDS[COMP_CWORD]} previous=${COMP_WORDS[COMP_CWORD - 1]}
     # "--player=PATH": bash splits the word at "=".
     if [[ $current == = ]]; then
@@ -53,6 +53,7 @@ _textdeck_make() {
     inspect | text | new) options="" ;;
     snapshot) options="-o --output --keys --whole --cells --scale --aspect --font" ;;
     web) options="-o --output --title --font --player" ;;
+    site) options="-o --output --title --font" ;;
     help)
         ((COMP_CWORD == 2)) && COMPREPLY=($(compgen -W "$commands" -- "$current"))
         return
@@ -62,7 +63,7 @@ _textdeck_make() {
 
     case $previous in
     -o | --output)
-        if [[ $command == unpack ]]; then
+        if [[ $command == unpack || $command == site ]]; then
             compopt -o filenames 2>/dev/null
             COMPREPLY=($(compgen -d -- "$current"))
         else
@@ -92,7 +93,7 @@ _textdeck_make() {
         return
     fi
     case $command in
-    play | unpack | bind | web) _textdeck_make_files "$current" dat ;;
+    play | unpack | bind | web | site) _textdeck_make_files "$current" dat ;;
     inspect | snapshot) _textdeck_make_files "$current" dat bin ans asc pcb avt tnd xb adf idf ;;
     build) _textdeck_make_files "$current" toml ;;
     text) _textdeck_make_files "$current" txt bin ;;
