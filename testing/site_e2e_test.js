@@ -207,6 +207,19 @@ async function checkSite(browser, base, site, decks, how) {
   const decks = makePresentations(path.join(work, "in"));
   const site = path.join(work, "site");
   run(make, ["site", ...decks, "-o", site, "--title", "Decks & <more>"]);
+  // A presentation that cannot be read is named, and the others are written all the same.
+  const partial = path.join(work, "partial");
+  try {
+    run(make, ["site", decks[0], path.join(work, "MISSING.DAT"), "-o", partial]);
+    fail("a site with a missing presentation ends with status 0");
+  } catch (error) {
+    if (error.status !== 3 || !/MISSING\.DAT: No such file[^]*1 of 2 presentations were left out/.test(error.stderr)) {
+      fail(`a site with a missing presentation ends with status ${error.status}: ${error.stderr}`);
+    }
+  }
+  if (!fs.readFileSync(path.join(partial, "index.html"), "utf8").includes('href="decks/E2E.DAT.html"')) {
+    fail("the index of a site with a missing presentation leaves out the others");
+  }
 
   const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync"];
