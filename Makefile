@@ -11,6 +11,7 @@
 # make test-clang  the clang build alone (build/test-clang)
 # make bench       build optimised with the benchmarks (build/bench) and run them
 # WEB_PAGE=ON      with demo, release or install: build the web page template too (Emscripten)
+# JOBS=N           build with N jobs, the Emscripten build too (every core unless given)
 # make print-packages LIST=PLAY_PACKAGES   one package list (testing/package_cost.sh counts it)
 # Missing Debian packages are installed with apt-get when run as root; otherwise the exact
 # apt-get line is printed and make stops. Playing needs only PLAY_PACKAGES; the tests, the
@@ -89,7 +90,7 @@ bench-packages:
 # $(call sanitized_test,BUILD DIRECTORY,C++ COMPILER): the compiler is taken when the
 # directory is first configured.
 define sanitized_test
-	CXX=$(2) cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=Debug -DTEXTDECK_SANITIZE=ON
+	CXX=$(2) cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=Debug -DTEXTDECK_SANITIZE=ON -DTEXTDECK_WEB_JOBS=$(JOBS)
 	cmake --build $(1) -j $(JOBS)
 	ctest --test-dir $(1) --output-on-failure -j $(JOBS)
 endef
@@ -113,7 +114,8 @@ test-clang: test-packages
 release: release-packages
 	@echo "Building textdeck into $(RELEASE_DIR)"
 	@cmake -S . -B $(RELEASE_DIR) --log-level=WARNING -DCMAKE_BUILD_TYPE=Release -DTEXTDECK_SANITIZE=OFF \
-	  -DTEXTDECK_TESTS=OFF -DTEXTDECK_BENCH=OFF -DTEXTDECK_WEB_PAGE=$(WEB_PAGE) -DCMAKE_RULE_MESSAGES=OFF >/dev/null
+	  -DTEXTDECK_TESTS=OFF -DTEXTDECK_BENCH=OFF -DTEXTDECK_WEB_PAGE=$(WEB_PAGE) -DTEXTDECK_WEB_JOBS=$(JOBS) \
+	  -DCMAKE_RULE_MESSAGES=OFF >/dev/null
 	@cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 demo: release

@@ -1,17 +1,22 @@
-// The page of textdeck-make web in headless Chromium (driven by playwright-core): the page that
+// The pages of textdeck-make web in headless Chromium (driven by playwright-core): the page that
 // e2e_presentation's presentation makes, opened from a file URL and from a static server on
 // 127.0.0.1, shows the pictures that textdeck-make snapshot writes for the same keys, pixel for
 // pixel; B and T in a viewer download the exports that the native player writes, by their names;
 // an on-screen key types, Ctrl+C breaks, "Start again" restarts; quitting and an error stop show
-// the status under the canvas. The demo's page plays every one of its screens as their snapshots
-// show them, in a page of under 1.5 MB. Every wait is bounded; nothing is fetched beyond
+// the status under the canvas. The text for screen readers is the screen's; axe-core finds
+// nothing wrong. The demo's page plays every one of its screens as their snapshots show them, in
+// a page of under 1.5 MB. The web player of textdeck-make web --player plays two presentations
+// on one embedding page, each its own, keys going to the focused one only, from a server (asked
+// for nothing but its files and the presentations) and from a file URL; the JavaScript call plays
+// a third; the end events carry the status. Every wait is bounded; nothing is fetched beyond
 // 127.0.0.1.
 //
 // usage: node web_e2e_test.js TEXTDECK-MAKE E2E-PRESENTATION DEMO.DAT WORK-DIRECTORY
 "use strict";
 const { chromium } = require("playwright-core");
-const { execFileSync, spawn } = require("child_process");
+const { execFileSync } = require("child_process");
 const fs = require("fs");
+const http = require("http");
 const path = require("path");
 
 const [make, presentation, demo, work] = process.argv.slice(2);
@@ -183,20 +188,114 @@ async function waitForEnd(page, player = "#player") {
   }, player);
 }
 
+// A static server of `directory` on 127.0.0.1 that notes every path asked for.
 function startServer(directory) {
-  return new Promise((resolve, reject) => {
-    const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", directory], {
-      stdio: ["ignore", "pipe", "pipe"],
-    });
-    const timer = setTimeout(() => reject(new Error("the server did not start")), waitMs);
-    server.stdout.on("data", (data) => {
-      const port = /port (\d+)/.exec(String(data));
-      if (port) {
-        clearTimeout(timer);
-        resolve({ server, port: Number(port[1]) });
-      }
-    });
+  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
+  const asked = [];
+  const server = http.createServer((request, response) => {
+    const wanted = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
+    asked.push(wanted);
+    const file = path.join(directory, path.normalize(wanted));
+    if (!file.startsWith(directory) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404, { "Content-Type": "text/plain" });
+      response.end("not found");
+      return;
+    }
+    response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
+    response.end(fs.readFileSync(file));
   });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve({ server, port: server.address().port, asked })));
+}
+
+// The axe-core checks of the page as it is: every violation, by rule and the elements it names.
+async function accessibilityViolations(page) {
+  await page.addScriptTag({ content: fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8") });
+  return page.evaluate(async () => {
+    const result = await axe.run(document);
+    return result.violations.map((violation) => violation.id + ": " + violation.nodes.map((node) => node.target).join(", "));
+  });
+}
+
+async function expectAccessible(page, what) {
+  const violations = await accessibilityViolations(page);
+  if (violations.length > 0) fail(`axe-core finds on ${what}: ${violations.join("; ")}`);
+}
+
+// Waits for the element to say what went wrong, in text on the page.
+async function waitForProblem(page, player, wanted) {
+  const deadline = Date.now() + waitMs;
+  let said = "";
+  while (Date.now() < deadline) {
+    said = await page.evaluate((player) => {
+      const problem = document.querySelector(player + " .textdeck-problem[role=alert]");
+      return problem ? problem.textContent : "";
+    }, player);
+    if (wanted.test(said)) return;
+    await page.waitForTimeout(20);
+  }
+  fail(`${player} does not say ${wanted}: "${said}"`);
+}
+
+// The player's text for screen readers, a row a line, and the selected item it announced.
+function screenText(page, player) {
+  return page.evaluate((player) => {
+    const box = document.querySelector(player);
+    return {
+      rows: [...box.querySelectorAll(".textdeck-text > div")].map((row) => row.textContent),
+      selected: box.querySelector(".textdeck-selected").textContent,
+    };
+  }, player);
+}
+
+async function waitForText(page, player, wanted, what) {
+  const deadline = Date.now() + waitMs;
+  let text = null;
+  while (Date.now() < deadline) {
+    text = await screenText(page, player);
+    if (wanted(text)) return text;
+    await page.waitForTimeout(20);
+  }
+  fail(`the screen's text is not ${what}: ${JSON.stringify(text)}`);
+}
+
+// The rows of the screen after `keys`, as the native player sees them: its export of the screen
+// (B), printed by textdeck-make text through the project's code page 437 table, each row without
+// its trailing blanks; the first 25 rows, the page a short screen shows.
+function nativeRows(file, keys) {
+  const exported = exportedBy(file, [...keys, "b"], ".bin");
+  const bin = path.join(work, exported.name);
+  fs.writeFileSync(bin, exported.bytes);
+  const lines = run(make, ["text", bin]).split("\n").map((line) => line.replace(/ +$/, ""));
+  return lines.slice(0, 25);
+}
+
+// The player directory, an embedding page with two presentations, a missing one and room for one
+// played by the JavaScript call; from a file URL the presentations come from their .js files.
+function writeSite(directory, kalto, demoDeck) {
+  fs.mkdirSync(path.join(directory, "decks"), { recursive: true });
+  run(make, ["web", "--player", directory]);
+  fs.copyFileSync(kalto, path.join(directory, "KALTO.DAT"));
+  fs.copyFileSync(demoDeck, path.join(directory, "decks", "the demo.dat"));
+  // The form the gallery writes (tools/web_player.h's presentation_script).
+  for (const [file, name] of [["KALTO.DAT", "KALTO.DAT"], ["decks/the demo.dat", "the demo.dat"]]) {
+    const bytes = fs.readFileSync(path.join(directory, file)).toString("base64");
+    fs.writeFileSync(path.join(directory, file + ".js"), `textdeck.supply(${JSON.stringify(name)}, "${bytes}");\n`);
+  }
+  fs.writeFileSync(path.join(directory, "index.html"), `<!DOCTYPE html>
+<html lang="en">
+<head><meta charset="utf-8"><title>Two presentations</title><script src="textdeck.js"></script></head>
+<body>
+<main>
+<h1>Two presentations</h1>
+<textdeck-player id="one" src="KALTO.DAT" deck-title="Kalto"></textdeck-player>
+<textdeck-player id="two" src="decks/the%20demo.dat" name="DEMO.DAT" deck-title="The demo" scaling="4:3" keys="off"></textdeck-player>
+<textdeck-player id="missing" src="MISSING.DAT"></textdeck-player>
+<textdeck-player id="long" src="KALTO.DAT" name="a-name-far-too-long.DAT"></textdeck-player>
+<div id="three"></div>
+</main>
+</body>
+</html>
+`);
 }
 
 (async () => {
@@ -204,7 +303,7 @@ function startServer(directory) {
                 "--disable-component-update", "--disable-sync"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   const browser = await chromium.launch({ executablePath: process.env.TEXTDECK_CHROMIUM, args, timeout: waitMs });
-  let server = null;
+  const servers = [];
   try {
     // --- The small presentation from a file URL: screens, an export, the end --------------
     const session = path.join(work, "session");
@@ -222,8 +321,13 @@ function startServer(directory) {
       [[], "the intro"],
       [["Enter"], "the main menu"],
       [["Enter"], "the long screen"],
-      [["PgDn"], "the long screen a page on"],
     ], "file URL");
+    // The text for screen readers is the screen's, as the native player exports it.
+    const longScreen = nativeRows(deck, ["Enter", "Enter"]);
+    await waitForText(page, "#player", (text) => JSON.stringify(text.rows) === JSON.stringify(longScreen),
+                      "the long screen's: " + JSON.stringify(longScreen));
+    await expectAccessible(page, "the page of textdeck-make web");
+    await playSteps(page, deck, [[["PgDn"], "the long screen a page on"]], "file URL", ["Enter", "Enter"]);
 
     // B, then T, in the viewer: each download is the native player's export, name and bytes.
     const toExport = ["Enter", "Enter", "PgDn", "b"];
@@ -245,7 +349,7 @@ function startServer(directory) {
 
     // --- The same page from a static server -------------------------------------------------
     const started = await startServer(session);
-    server = started.server;
+    servers.push(started.server);
     page = await openPage(browser, `http://127.0.0.1:${started.port}/kalto.html`);
     await playSteps(page, deck, [[[], "the intro"]], "server");
     // An on-screen key types as the keyboard does; Ctrl+C on the canvas is the break; "Start
@@ -325,21 +429,106 @@ function startServer(directory) {
       ]],
       ["auto-scroll", [[["Enter", "Down", "Down", "Enter", "Enter"], "the auto-scroll played out"]]],
     ];
-    let firstFrameMs = 0;
     for (const [route, steps] of demoRoutes) {
       page = await openPage(browser, "file://" + demoPage);
-      if (route === "main menu") {
-        firstFrameMs = await page.evaluate(() => Number(document.querySelector("#player").dataset.textdeckFirstFrame));
-      }
       await playSteps(page, demoDeck, steps, "demo, " + route);
       await page.close();
     }
+    // --- The web player on an embedding page, from a server and from a file URL -------------
+    const site = path.join(work, "site");
+    writeSite(site, deck, demoDeck);
+    const served = await startServer(site);
+    servers.push(served.server);
+    page = await openPage(browser, `http://127.0.0.1:${served.port}/index.html`, ["#one", "#two"]);
+    await waitForPicture(page, snapshot(deck, []), "Kalto's intro (embedded)", [], "#one");
+    await waitForPicture(page, snapshot(demoDeck, []), "the demo's intro (embedded)", [], "#two");
+    await waitForProblem(page, "#missing", /^textdeck: cannot load MISSING\.DAT: the server answered 404/);
+    await waitForProblem(page, "#long", /"a-name-far-too-long\.DAT" is 23 bytes long; a player holds at most 20/);
+    // scaling="4:3" gives the canvas a monitor's shape; keys="off" shows no keys.
+    const shape = await page.evaluate(() => {
+      const canvas = document.querySelector("#two .textdeck-screen");
+      return [canvas.clientWidth, canvas.clientHeight, document.querySelector("#two .textdeck-keys").hidden];
+    });
+    if (Math.abs(shape[0] * 3 - shape[1] * 4) > 4 || !shape[2]) fail("the demo's player is shaped " + JSON.stringify(shape));
+    // Keys go to the player that has the focus, and only to it.
+    await page.focus("#one .textdeck-screen");
+    await playSteps(page, deck, [[["Enter"], "Kalto's main menu"]], "embedded", [], "#one");
+    await waitForPicture(page, snapshot(demoDeck, []), "the demo's intro, after keys pressed in Kalto", [], "#two");
+    await page.focus("#two .textdeck-screen");
+    await playSteps(page, demoDeck, [[["Enter"], "the demo's main menu", mainMenuSuns]], "embedded", [], "#two");
+    await waitForPicture(page, snapshot(deck, ["Enter"]), "Kalto's main menu, after keys pressed in the demo", [], "#one");
+    // Moving through the demo's menu announces the item selected.
+    // One case written out: a middle dot and box-drawing characters of the demo's menu.
+    const menuText = await screenText(page, "#two");
+    if (!menuText.rows[0].startsWith(" textdeck \u00b7 demo presentation") ||
+        !menuText.rows[8].startsWith("\u2591\u2591\u2554\u2550\u2561 Main menu \u255e\u2550")) {
+      fail("the demo's menu reads " + JSON.stringify(menuText.rows.slice(0, 9)));
+    }
+    await press(page, ["Down"]);
+    await waitForText(page, "#two", (text) => text.selected === "\u25ba Keys", "the demo's Keys item announced");
+    await expectAccessible(page, "the embedding page");
+    // Quitting Kalto ends it alone, with the event.
+    await page.evaluate(() => {
+      window.ends = [];
+      document.addEventListener("textdeck-end", (event) => window.ends.push([event.target.id, event.detail.status]));
+    });
+    await page.focus("#one .textdeck-screen");
+    await playSteps(page, deck, [[["Esc"], "Kalto's exit screen"]], "embedded", ["Enter"], "#one");
+    await press(page, ["Esc"]);
+    const quit = await waitForEnd(page, "#one");
+    if (quit.status !== 0 || quit.keys || !quit.againFocused) fail("after quitting Kalto its player says " + JSON.stringify(quit));
+    const ends = await page.evaluate(() => window.ends);
+    if (JSON.stringify(ends) !== JSON.stringify([["one", 0]])) fail("the end events are " + JSON.stringify(ends));
+    // The JavaScript call plays a presentation held in memory; its handle tells of the end.
+    await page.evaluate(async () => {
+      const bytes = new Uint8Array(await (await fetch("KALTO.DAT")).arrayBuffer());
+      const handle = textdeck.play(document.getElementById("three"), bytes, { name: "KALTO.DAT", title: "Kalto by a call" });
+      handle.addEventListener("textdeck-end", (event) => (window.callEnded = event.detail));
+    });
+    await waitForFirstFrame(page, "#three");
+    await waitForPicture(page, snapshot(deck, []), "Kalto's intro (the JavaScript call)", [], "#three");
+    await page.focus("#three .textdeck-screen");
+    await page.keyboard.press("Control+c");
+    await page.waitForFunction(() => window.callEnded !== undefined, null, { timeout: waitMs });
+    const callEnded = await page.evaluate(() => window.callEnded);
+    if (callEnded.status !== 255) fail("the call's end event says " + JSON.stringify(callEnded));
+    await waitForPicture(page, snapshot(demoDeck, ["Enter", "Down"]), "the demo's menu, on Keys, after the others ended",
+                         mainMenuSuns, "#two");
+    // Nothing was asked of the server but the player's own files and the presentations.
+    const asked = [...new Set(served.asked)].filter((wanted) => wanted !== "/favicon.ico").sort();
+    const allowed = ["/KALTO.DAT", "/MISSING.DAT", "/decks/the demo.dat", "/index.html", "/textdeck.js", "/textdeck.wasm"];
+    if (JSON.stringify(asked) !== JSON.stringify(allowed)) fail("the embedding page asked for " + JSON.stringify(asked));
+    await page.close();
+
+    // From a file URL the program comes from textdeck.wasm.js, the presentations from their .js.
+    page = await openPage(browser, "file://" + path.join(site, "index.html"), ["#one", "#two"]);
+    await waitForPicture(page, snapshot(deck, []), "Kalto's intro (embedded, file URL)", [], "#one");
+    await waitForPicture(page, snapshot(demoDeck, []), "the demo's intro (embedded, file URL)", [], "#two");
+    await page.focus("#one .textdeck-screen");
+    await playSteps(page, deck, [[["Enter"], "Kalto's main menu"]], "embedded, file URL", [], "#one");
+    await waitForProblem(page, "#missing", /MISSING\.DAT\.js, which would carry it, is missing/);
+    await page.close();
+
     // The size goal of a page: the player and the demo in well under 1.5 MB.
     if (fs.statSync(demoPage).size >= 1.5e6) fail(`the demo's page is ${fs.statSync(demoPage).size} bytes`);
-    console.log(`the demo's page: ${fs.statSync(demoPage).size} bytes, first frame ${firstFrameMs.toFixed(0)} ms after opening`);
+    // The figures of docs/design.md: sizes, and the median time from navigation to the first frame.
+    const firstFrame = async (url, player) => {
+      const times = [];
+      for (let n = 0; n < 7; n++) {
+        const opened = await openPage(browser, url, [player]);
+        times.push(await opened.evaluate((player) => Number(document.querySelector(player).dataset.textdeckFirstFrame), player));
+        await opened.close();
+      }
+      return times.sort((a, b) => a - b)[3].toFixed(0);
+    };
+    const size = (file) => fs.statSync(file).size;
+    console.log(`the demo's page: ${size(demoPage)} bytes, first frame after ${await firstFrame("file://" + demoPage, "#player")} ms`);
+    console.log(`textdeck.js ${size(path.join(site, "textdeck.js"))} bytes, textdeck.wasm ${size(path.join(site, "textdeck.wasm"))}, ` +
+                `textdeck.wasm.js ${size(path.join(site, "textdeck.wasm.js"))}; the embedding page's first frame after ` +
+                `${await firstFrame(`http://127.0.0.1:${served.port}/index.html`, "#one")} ms`);
     console.log("all web end-to-end checks passed");
   } finally {
-    if (server) server.kill();
+    for (const server of servers) server.close();
     await browser.close();
   }
 })().catch((error) => fail(error.stack || String(error)));

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The web page in headless Chromium: installs the locked browser driver (playwright-core, no
-# browser download) into the build directory with npm ci, then runs web_e2e_test.js.
+# The web page and player in headless Chromium: installs the locked browser driver
+# (playwright-core, no browser download) and axe-core into the build directory with npm ci, then
+# runs web_e2e_test.js.
 #
 # usage: web_e2e_test.sh TEXTDECK-MAKE E2E-PRESENTATION DEMO.DAT BUILD-DIRECTORY
 #        (exit 77: no Chromium, node or npm, or no page template (no Emscripten): skipped)
@@ -18,7 +19,7 @@ if [[ -z $chromium ]]; then
     echo "chromium is not installed: skipped"
     exit 77
 fi
-for tool in node npm python3; do
+for tool in node npm; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "$tool is not installed: skipped"
         exit 77

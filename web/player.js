@@ -142,8 +142,8 @@ textdeck-player { display: block; }
   // The keys on screen: the browser's key name, what shows and what it is called.
   const screenKeys = [
     ["ArrowUp", "\u2191", "Up"], ["ArrowDown", "\u2193", "Down"], ["ArrowLeft", "\u2190", "Left"],
-    ["ArrowRight", "\u2192", "Right"], ["PageUp", "PgUp", "Page up"], ["PageDown", "PgDn", "Page down"],
-    ["Home", "Home", "Home"], ["End", "End", "End"], ["Enter", "Enter", "Enter"], ["Escape", "Esc", "Escape"],
+    ["ArrowRight", "\u2192", "Right"], ["PageUp", "PgUp", "PgUp"], ["PageDown", "PgDn", "PgDn"],
+    ["Home", "Home", "Home"], ["End", "End", "End"], ["Enter", "Enter", "Enter"], ["Escape", "Esc", "Esc"],
     ["b", "B", "B"], ["t", "T", "T"],
   ];
 
@@ -195,7 +195,8 @@ textdeck-player { display: block; }
       const box = document.createElement("div");
       box.className = "textdeck";
       box.setAttribute("role", "group");
-      const caption = element("p", "textdeck-caption" + (this.fitWindow ? " textdeck-unseen" : ""), box);
+      // A page of its own has the title as its heading.
+      const caption = element(this.fitWindow ? "h1" : "p", "textdeck-caption" + (this.fitWindow ? " textdeck-unseen" : ""), box);
       caption.id = uniqueId("textdeck-caption");
       caption.textContent = this.title;
       box.setAttribute("aria-labelledby", caption.id);
