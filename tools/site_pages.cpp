@@ -10,27 +10,28 @@ namespace tools {
 namespace {
 
 // Light text on the black of a text screen, every pair well above the contrast that readers
-// need; the thumbnails keep their pixels sharp when a wide screen enlarges them.
-constexpr std::string_view style =
-    "<style>\n"
+// need. Each page carries its own few rules, so that it stands alone wherever it is copied.
+constexpr std::string_view page_style =
     "body{margin:0;padding:1rem 1.5rem;background:#101010;color:#e8e8e8;"
     "font:1rem/1.4 system-ui,sans-serif}\n"
     "a{color:#8cc8ff}\n"
     "a:focus-visible{outline:3px solid #ffd866;outline-offset:2px}\n"
     "h1{font-size:1.6rem;margin:0 0 1rem}\n"
+    "nav{margin-bottom:1rem}\n";
+// The grid of the index; a thumbnail grows with its column, smoothed.
+constexpr std::string_view gallery_style =
     "ul.gallery{list-style:none;margin:0;padding:0;display:grid;gap:1.25rem;"
     "grid-template-columns:repeat(auto-fill,minmax(240px,1fr))}\n"
     "ul.gallery a{display:block;text-decoration:none}\n"
-    "ul.gallery img{display:block;width:100%;height:auto;border:1px solid #444;image-rendering:auto}\n"
+    "ul.gallery img{display:block;width:100%;height:auto;border:1px solid #444}\n"
     "ul.gallery .title{display:block;margin-top:.4rem;font-weight:600;overflow-wrap:anywhere}\n"
-    "ul.gallery .file{display:block;color:#c0c0c0;font-size:.85rem;overflow-wrap:anywhere}\n"
-    "nav{margin-bottom:1rem}\n"
-    "</style>\n";
+    "ul.gallery .file{display:block;color:#c0c0c0;font-size:.85rem;overflow-wrap:anywhere}\n";
 
-std::string head(std::string_view title) {
+std::string head(std::string_view title, std::string_view more_style = {}) {
     return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
-           html_text(title) + "</title>\n" + std::string(style) + "</head>\n";
+           html_text(title) + "</title>\n<style>\n" + std::string(page_style) + std::string(more_style) +
+           "</style>\n</head>\n";
 }
 
 std::string size_text(std::uint64_t bytes) {
@@ -110,7 +111,7 @@ std::string url_path_segment(std::string_view name) {
 }
 
 std::string index_page(std::string_view title, std::span<const GalleryEntry> entries) {
-    std::string page = head(title) + "<body>\n<main>\n<h1>" + html_text(title) + "</h1>\n";
+    std::string page = head(title, gallery_style) + "<body>\n<main>\n<h1>" + html_text(title) + "</h1>\n";
     if (entries.empty()) page += "<p>There are no presentations here yet.</p>\n";
     if (!entries.empty()) page += "<ul class=\"gallery\">\n";
     for (const GalleryEntry& entry : entries) {
