@@ -144,11 +144,12 @@ posix::Result<std::vector<SnapshotFailure>> write_site(const SiteRequest& reques
     if (std::filesystem::exists(directory, error) && !std::filesystem::is_directory(directory, error)) {
         return posix::Problem{"cannot write a site into " + directory.string() + ": it is not a directory"};
     }
+    // The player first: without it nothing else is of use, and nothing else is made.
+    if (posix::Result<void> written = player.write_player(directory); !written)
+        return posix::Problem{written.problem()};
     const std::filesystem::path decks = directory / decks_folder;
     std::filesystem::create_directories(decks, error);
     if (error) return posix::Problem{"cannot make the directory " + decks.string() + ": " + error.message()};
-    if (posix::Result<void> written = player.write_player(directory); !written)
-        return posix::Problem{written.problem()};
 
     std::vector<SnapshotJob> jobs;
     for (const std::filesystem::path& input : request.presentations) jobs.push_back({input, decks / input.filename()});

@@ -63,6 +63,7 @@ struct SiteTest : ::testing::Test {
     std::atomic<int> players_written{0};
     SitePlayer player{.write_player = [this](const std::filesystem::path& into) -> posix::Result<void> {
                           ++players_written;
+                          std::filesystem::create_directories(into);  // as the real player's writer makes it
                           write_file(into / "textdeck.js", std::vector<std::uint8_t>{'/', '/'});
                           return {};
                       },
@@ -233,6 +234,16 @@ TEST_F(SiteTest, TheDirectoryKeepsWhatItHolds) {
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.problem(), "cannot write a site into " + file.string() + ": it is not a directory");
     EXPECT_EQ(read_file(file), std::vector<std::uint8_t>{'f'});
+
+    // Without a player nothing is written.
+    player.write_player = [](const std::filesystem::path&) -> posix::Result<void> {
+        return posix::Problem{"no player"};
+    };
+    SiteRequest without_player = request({in / "KEPT.DAT"});
+    without_player.directory = directory.path() / "other";
+    const posix::Result<std::vector<SnapshotFailure>> failed = write_site(without_player, player, [](std::size_t) {});
+    EXPECT_EQ(failed.problem(), "no player");
+    EXPECT_FALSE(std::filesystem::exists(without_player.directory));
 }
 
 }  // namespace
