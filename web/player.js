@@ -135,7 +135,8 @@ textdeck-player { display: block; }
 .textdeck-status-text { white-space: pre-wrap; margin: 0 0 8px; }
 .textdeck-unseen { position: absolute; width: 1px; height: 1px; margin: -1px; padding: 0; overflow: hidden;
   clip: rect(0 0 0 0); white-space: nowrap; border: 0; }
-.textdeck-problem { color: #ff8080; background: #000; padding: 8px; margin: 0; }`;
+.textdeck-problem, .textdeck-loading { color: #ccc; background: #000; padding: 8px; margin: 0; }
+.textdeck-problem { color: #ff8080; }`;
     document.head.appendChild(style);
   }
 
@@ -182,9 +183,9 @@ textdeck-player { display: block; }
       this.fitWindow = options.fitWindow === true;
       this.session = null;
       this.build();
-      const problem = nameProblem(this.name);
-      if (problem) {
-        showProblem(container, problem);
+      this.problem = nameProblem(this.name);
+      if (this.problem) {
+        showProblem(container, this.problem);
         return;
       }
       this.restart();
@@ -282,6 +283,7 @@ textdeck-player { display: block; }
     }
 
     restart() {
+      if (this.problem) return;
       this.stop();
       const { keys, status, lines, selected } = this.parts;
       status.hidden = true;
@@ -457,9 +459,15 @@ textdeck-player { display: block; }
   }
 
   // <textdeck-player src="DECK.DAT">: loads its presentation once the page has been read (so
-  // that the attributes and any supplying script are all there), then plays it.
+  // that the attributes and any supplying script are all there), then plays it. Taken off the
+  // page it stops; put back, it plays from the start.
   class TextdeckPlayerElement extends HTMLElement {
     connectedCallback() {
+      if (this.handle && this.removed) {
+        this.removed = false;
+        this.handle.restart();
+        return;
+      }
       if (this.started) return;
       this.started = true;
       if (document.readyState === "loading") {
@@ -470,7 +478,9 @@ textdeck-player { display: block; }
     }
 
     disconnectedCallback() {
-      if (this.handle) this.handle.stop();
+      if (!this.handle) return;
+      this.handle.stop();
+      this.removed = true;
     }
 
     async load() {
@@ -481,7 +491,7 @@ textdeck-player { display: block; }
       }
       addStyles();
       const loading = document.createElement("p");
-      loading.className = "textdeck-problem";
+      loading.className = "textdeck-loading";
       loading.textContent = "Loading " + src + "\u2026";
       this.replaceChildren(loading);
       let bytes;
