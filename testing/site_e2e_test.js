@@ -138,6 +138,8 @@ async function accessibilityViolations(page) {
 async function checkSite(browser, base, site, decks, how) {
   const errors = [];
   const index = await openPage(browser, base + "index.html", errors);
+  // The thumbnails load lazily, all of them here, in view: each loads or fails.
+  await index.waitForFunction(() => [...document.images].every((image) => image.complete), null, { timeout: waitMs });
   const entries = await index.evaluate(() =>
     [...document.querySelectorAll("ul.gallery li")].map((item) => ({
       title: item.querySelector(".title").textContent,

@@ -114,6 +114,8 @@ std::string index_page(std::string_view title, std::span<const GalleryEntry> ent
     std::string page = head(title, gallery_style) + "<body>\n<main>\n<h1>" + html_text(title) + "</h1>\n";
     if (entries.empty()) page += "<p>There are no presentations here yet.</p>\n";
     if (!entries.empty()) page += "<ul class=\"gallery\">\n";
+    // The thumbnails load as they come into view: a gallery of thousands asks at first for a
+    // screenful. Their sizes are given, so the grid does not move as they arrive.
     for (const GalleryEntry& entry : entries) {
         const std::string folder = std::string(decks_folder) + "/";
         const std::string name = html_text(entry.file_name);
@@ -121,8 +123,8 @@ std::string index_page(std::string_view title, std::span<const GalleryEntry> ent
         page += "<li><a href=\"" + folder + url_path_segment(page_name(entry.file_name)) + "\"><img src=\"" + folder +
                 url_path_segment(thumbnail_name(entry.file_name)) + "\" width=\"" +
                 std::to_string(entry.thumbnail_width) + "\" height=\"" + std::to_string(entry.thumbnail_height) +
-                "\" alt=\"The first screen of " + entry_title + "\"><span class=\"title\">" + entry_title +
-                "</span></a>";
+                "\" alt=\"The first screen of " + entry_title + "\" loading=\"lazy\"><span class=\"title\">" +
+                entry_title + "</span></a>";
         if (entry.title != entry.file_name) page += "<span class=\"file\">" + name + "</span>";
         page += "</li>\n";
     }

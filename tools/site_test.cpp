@@ -143,7 +143,7 @@ TEST_F(SiteTest, WritesEveryPresentationAndAnIndexOfThem) {
 
         const std::string entry = "<a href=\"decks/" + links[n] + ".html\"><img src=\"decks/" + links[n] +
                                   ".png\" width=\"240\" height=\"133\" alt=\"The first screen of " + titles[n] +
-                                  "\"><span class=\"title\">" + titles[n] + "</span></a>";
+                                  "\" loading=\"lazy\"><span class=\"title\">" + titles[n] + "</span></a>";
         const std::size_t at = index.find(entry);
         ASSERT_NE(at, std::string::npos) << entry << "\n" << index;
         EXPECT_GT(at, previous);
