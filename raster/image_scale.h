@@ -3,6 +3,8 @@
 // Enlargements of a raster for viewing: whole-number scales, and the 4:3 shape a monitor gave
 // the VGA's 720 x 400 picture by drawing its 400 lines as tall as 540 square pixels would be.
 // Both repeat pixels (nearest neighbour), so every pixel keeps a colour of the screen.
+// Reductions, for thumbnails, average instead: text drawn one pixel wide would vanish between
+// the pixels a nearest-neighbour reduction keeps.
 
 #include "raster/raster.h"
 
@@ -16,5 +18,14 @@ Image scaled(const Image& image, int factor);
 // of every 20 are drawn twice.
 int four_by_three_height(int height);
 Image stretched_to_four_by_three(const Image& image);
+
+// The image reduced to width x height (each at least 1, at most the image's own): every output
+// pixel the mean of the source area it covers, each source pixel weighted by the part of it
+// that lies inside (a box filter), rounded to the nearest level. The source is opaque, as every
+// raster here is, so the colours are averaged as they are.
+Image box_reduced(const Image& image, int width, int height);
+
+// The top-left width x height of the image (each at most the image's own).
+Image cropped(const Image& image, int width, int height);
 
 }  // namespace raster

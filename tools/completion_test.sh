@@ -45,7 +45,7 @@ expect() {
 expect "bind build" b
 expect "--help --version" --
 expect "inspect" ins
-expect "bind build help inspect new play record show snapshot text unbind unpack web" help ""
+expect "bind build help inspect new play record show site snapshot text unbind unpack web" help ""
 expect "" help play ""
 expect "--force --help --player --window -h" play -
 expect "--force" play --f
@@ -68,6 +68,10 @@ expect "KALTO.DAT decks show.dat" web ""
 expect "--font --help --output --player --title -h -o" web KALTO.DAT -
 expect "decks" web --player ""
 expect "" web KALTO.DAT --title ""
+expect "KALTO.DAT decks show.dat" site ""
+expect "KALTO.DAT decks show.dat" site KALTO.DAT ""
+expect "--font --help --output --title -h -o" site KALTO.DAT -
+expect "decks" site KALTO.DAT -o ""
 expect "DECK.TOML deck.toml decks" build ""
 expect "decks/in.toml" build decks/
 expect "KALTO1.bin KALTO2.TXT decks" text ""

@@ -1,7 +1,8 @@
 # Bash completion for textdeck-make: its commands, each command's options, and the files each
-# takes: presentation files (.DAT) for play, inspect, unpack, bind, snapshot, record and web, art
-# files for inspect, show and snapshot, manifests (.toml) for build, exports (.txt, .bin) for
-# text, recordings (.gif, .cast, .webp, .mp4, .webm) for record's output, directories everywhere. `make install` puts it where bash-completion finds it; or source it
+# takes: presentation files (.DAT) for play, inspect, unpack, bind, snapshot, record, web and
+# site, art files for inspect, show and snapshot, manifests (.toml) for build, exports (.txt,
+# .bin) for text, recordings (.gif, .cast, .webp, .mp4, .webm) for record's output, directories
+# everywhere. `make install` puts it where bash-completion finds it; or source it
 # from ~/.bashrc.
 #
 # The commands and options are those of `textdeck-make --help`; completion_test.sh checks that
@@ -30,7 +31,7 @@ _textdeck_make_files() {
 }
 
 _textdeck_make() {
-    local commands="play show bind build unpack inspect new unbind text snapshot record web help"
+    local commands="play show bind build unpack inspect new unbind text snapshot record web site help"
     local current=${COMP_WORDS[COMP_CWORD]} previous=${COMP_WORDS[COMP_CWORD - 1]}
     # "--player=PATH": bash splits the word at "=".
     if [[ $current == = ]]; then
@@ -56,6 +57,7 @@ _textdeck_make() {
         options="-o --output --keys --pace --tail --length --title --once --fps --cells --scale --aspect --font"
         ;;
     web) options="-o --output --title --font --player" ;;
+    site) options="-o --output --title --font" ;;
     help)
         ((COMP_CWORD == 2)) && COMPREPLY=($(compgen -W "$commands" -- "$current"))
         return
@@ -65,7 +67,7 @@ _textdeck_make() {
 
     case $previous in
     -o | --output)
-        if [[ $command == unpack ]]; then
+        if [[ $command == unpack || $command == site ]]; then
             compopt -o filenames 2>/dev/null
             COMPREPLY=($(compgen -d -- "$current"))
         elif [[ $command == record ]]; then
@@ -97,7 +99,7 @@ _textdeck_make() {
         return
     fi
     case $command in
-    play | unpack | bind | record | web) _textdeck_make_files "$current" dat ;;
+    play | unpack | bind | record | web | site) _textdeck_make_files "$current" dat ;;
     inspect | snapshot) _textdeck_make_files "$current" dat bin ans asc pcb avt tnd xb adf idf ;;
     build) _textdeck_make_files "$current" toml ;;
     text) _textdeck_make_files "$current" txt bin ;;

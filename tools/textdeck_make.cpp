@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "authoring/manifest.h"
@@ -33,6 +34,8 @@
 #include "tools/record.h"
 #include "tools/record_progress.h"
 #include "tools/show.h"
+#include "tools/site.h"
+#include "tools/site_pages.h"
 #include "tools/snapshot.h"
 #include "tools/snapshot_files.h"
 #include "tools/text_wrap.h"
@@ -419,6 +422,41 @@ int web(const Invocation& call) {
     return call.finish(write_file_whole(call.line.value("--output"), bytes, 0644, inputs));
 }
 
+int site(const Invocation& call) {
+    SiteRequest request;
+    for (const std::string& operand : call.line.operands) request.presentations.emplace_back(operand);
+    if (const posix::Result<void> distinct = check_distinct_names(request.presentations); !distinct) {
+        return call.misuse(distinct.problem());
+    }
+    request.directory = call.line.value("--output");
+    if (call.line.has("--title")) request.title = call.line.value("--title");
+    if (call.line.has("--font")) request.font = call.line.value("--font");
+    request.threads = std::max(1U, std::thread::hardware_concurrency());
+    const posix::Result<raster::Font> font = raster::read_font_file(request.font);
+    if (!font) return call.fail(font.problem());
+    for (const std::filesystem::path& file : request.presentations) warn_of_shortened_name(call, file);
+    const SitePlayer player{
+        .write_player =
+            [&](const std::filesystem::path& directory) { return write_web_player(directory, font.value()); },
+        .script = presentation_script};
+    // Only the real standard error can be a terminal; a progress line anywhere else is noise.
+    const bool shows_progress = &call.err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
+    const std::string total = std::to_string(request.presentations.size());
+    const posix::Result<std::vector<SnapshotFailure>> failures = write_site(request, player, [&](std::size_t done) {
+        if (shows_progress) call.err << "\r" << done << "/" << total << " presentations" << std::flush;
+    });
+    if (shows_progress) call.err << "\n";
+    if (!failures) return call.fail(failures.problem());
+    const std::size_t written = request.presentations.size() - failures.value().size();
+    write_message_line(call.out, "wrote " + (request.directory / index_page_name).string() + " and " +
+                                     std::to_string(written) + (written == 1 ? " presentation" : " presentations"));
+    if (failures.value().empty()) return exit_status::success;
+    // Every problem names its file already.
+    for (const SnapshotFailure& failure : failures.value()) report(call.err, failure.problem);
+    report(call.err, std::to_string(failures.value().size()) + " of " + total + " presentations were left out");
+    return exit_status::failed;
+}
+
 constexpr OptionSpec player_option{
     .name = "--player",
     .value = "PATH",
@@ -641,6 +679,32 @@ const std::vector<CommandSpec>& commands() {
                         "The page template and the player come with textdeck when it is built with Emscripten "
                         "(Debian: emscripten).",
          .run = web},
+        {.name = "site",
+         .operands = {"FILE"},
+         .last_operand_repeats = true,
+         .options = {output_option("DIRECTORY", "The directory to write the site into, made if it is not there."),
+                     {.name = "--title",
+                      .value = "TITLE",
+                      .help = "The heading of the index page; by default \"Presentations\"."},
+                     {.name = "--font",
+                      .value = "PSF",
+                      .help = "An 8 x 16 PSF font instead of the VGA's, /usr/share/consolefonts/default8x16.psf.gz "
+                              "(Debian's console-data), for the player and the thumbnails."}},
+         .summary = "Write a web site of many presentations: an index of thumbnails, and a page that plays each.",
+         .description =
+             "Write a static web site of the presentation files into DIRECTORY: index.html, a grid of their "
+             "thumbnails (the first screen of each, what it shows waiting for its first key, 240 pixels wide), titles "
+             "and file names, each leading to a page that plays the presentation, with a link back to the index and "
+             "one to download the file. The web player is written once, beside the index; decks/ holds for each "
+             "presentation its file, its script form NAME.js (which a page opened from the disk loads instead), its "
+             "thumbnail NAME.png and its page NAME.html. Every link is relative, so the site works from a disk and "
+             "from any static web server. A presentation's title is its file name, as the file holds none.\n\n"
+             "Two presentations of one file name, letter case aside, are refused. The presentations are taken on "
+             "every core, with a line of progress when standard error is a terminal; one that cannot be read or "
+             "pictured is named and the others go on, and the status is then 3. Other files in DIRECTORY are left "
+             "as they are; every file is written whole, under a temporary name renamed into place.\n\n"
+             "The player comes with textdeck when it is built with Emscripten (Debian: emscripten).",
+         .run = site},
     };
     return table;
 }
