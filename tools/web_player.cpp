@@ -1,7 +1,6 @@
 #include "tools/web_player.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "console/utf8.h"
@@ -20,10 +19,11 @@ namespace {
 constexpr std::string_view built_script = "textdeck-player.js";
 constexpr std::string_view built_program = "textdeck.wasm";
 
-void append_unicode_escape(std::string& text, char32_t unit) {
-    char escape[7];
-    std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(unit));
-    text += escape;
+// One UTF-16 code unit, as \uXXXX.
+void append_unicode_escape(std::string& text, char16_t unit) {
+    constexpr std::string_view digits = "0123456789ABCDEF";
+    text += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) text += digits[(unit >> shift) & 0xF];
 }
 
 // A JavaScript string literal of the UTF-8 text, in ASCII; bytes that are not UTF-8 stand as
@@ -38,10 +38,10 @@ std::string javascript_string(std::string_view text) {
         if (code >= 0x20 && code < 0x7F && code != '"' && code != '\\' && code != '<' && code != '>') {
             literal += static_cast<char>(code);
         } else if (code > 0xFFFF) {
-            append_unicode_escape(literal, 0xD800 + ((code - 0x10000) >> 10));
-            append_unicode_escape(literal, 0xDC00 + ((code - 0x10000) & 0x3FF));
+            append_unicode_escape(literal, static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+            append_unicode_escape(literal, static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
         } else {
-            append_unicode_escape(literal, code);
+            append_unicode_escape(literal, static_cast<char16_t>(code));
         }
     }
     return literal + "\"";
