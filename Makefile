@@ -14,9 +14,9 @@
 # JOBS=N           build with N jobs, the Emscripten build too (every core unless given)
 # make print-packages LIST=PLAY_PACKAGES   one package list (testing/package_cost.sh counts it)
 # Missing Debian packages are installed with apt-get when run as root; otherwise the exact
-# apt-get line is printed and make stops. Playing needs only PLAY_PACKAGES; the release (and so
-# demo and install) adds RECORD_PACKAGES for video recordings; the tests, the benchmarks and the
-# web page bring the rest.
+# apt-get line is printed and make stops. Playing (make demo) needs only PLAY_PACKAGES; release
+# and install add RECORD_PACKAGES for video recordings; the tests, the benchmarks and the web
+# page bring the rest.
 
 BUILD_DIR ?= build
 TEST_DIR := $(BUILD_DIR)/test
@@ -121,11 +121,14 @@ test-clang: test-packages
 # what it makes without the per-file lines.
 release: release-packages
 	@echo "Building textdeck into $(RELEASE_DIR)"
-	@cmake -S . -B $(RELEASE_DIR) --log-level=WARNING -DCMAKE_BUILD_TYPE=Release -DTEXTDECK_SANITIZE=OFF \
+	@cmake -S . -B $(RELEASE_DIR) -U 'TEXTDECK_RECORD_*' --log-level=WARNING -DCMAKE_BUILD_TYPE=Release -DTEXTDECK_SANITIZE=OFF \
 	  -DTEXTDECK_TESTS=OFF -DTEXTDECK_BENCH=OFF -DTEXTDECK_WEB_PAGE=$(WEB_PAGE) -DTEXTDECK_WEB_JOBS=$(JOBS) \
 	  -DCMAKE_RULE_MESSAGES=OFF >/dev/null
 	@cmake --build $(RELEASE_DIR) -j $(JOBS)
 
+# The demo plays: it installs only what playing needs (release then builds the recording formats
+# whose packages are already there).
+demo: RELEASE_PACKAGES := $(PLAY_PACKAGES) $(if $(filter ON,$(WEB_PAGE)),$(WEB_PAGE_PACKAGES))
 demo: release
 	$(RELEASE_DIR)/textdeck-make play $(RELEASE_DIR)/demo/DEMO.DAT
 

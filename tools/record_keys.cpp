@@ -53,7 +53,9 @@ posix::Result<std::uint64_t> parse_duration(std::string_view text) {
 posix::Result<KeyScript> parse_key_script(std::string_view script, std::uint64_t pace_us) {
     KeyScript parsed;
     std::uint64_t at_us = 0;
-    std::optional<std::uint64_t> pause_us;
+    // The pauses written since the last key, if any: a key without one waits the pace.
+    bool paused = false;
+    std::uint64_t pause_us = 0;
     std::size_t at = 0;
     for (;;) {
         at = script.find_first_not_of(" \t\n", at);
@@ -64,16 +66,18 @@ posix::Result<KeyScript> parse_key_script(std::string_view script, std::uint64_t
         if (is_pause(word)) {
             const posix::Result<std::uint64_t> pause = parse_duration(word);
             if (!pause) return posix::Problem{pause.problem()};
-            pause_us = pause_us.value_or(0) + pause.value();
+            paused = true;
+            pause_us += pause.value();
             continue;
         }
         const posix::Result<std::vector<console::KeyStroke>> key = parse_key_names(word);
         if (!key) return posix::Problem{key.problem()};
-        at_us += pause_us.value_or(pace_us);
-        pause_us.reset();
+        at_us += paused ? pause_us : pace_us;
+        paused = false;
+        pause_us = 0;
         parsed.keys.push_back({key.value().front(), at_us});
     }
-    parsed.trailing_pause_us = pause_us.value_or(0);
+    parsed.trailing_pause_us = pause_us;
     return parsed;
 }
 
