@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <numeric>
+#include <sstream>
 
 #include "authoring/sauce.h"
 #include "console/keyboard.h"
@@ -38,47 +40,49 @@ std::vector<int> lines_from(int first) {
     return lines;
 }
 
-struct ShowTest : ::testing::Test {
+// Writes what show makes of the art into the current directory as ART.ANS.
+void write_shown(const std::vector<std::uint8_t>& art) {
+    write_file("ART.ANS", art);
+    std::vector<std::string> warnings;
+    const posix::Result<std::vector<std::uint8_t>> presentation = show_presentation("ART.ANS", warnings);
+    ASSERT_TRUE(presentation) << presentation.problem();
+    write_file("ART.ANS", presentation.value());
+}
+
+TEST(ViewArt, TheArtScrollsAndOneEscEnterOrQEndsTheProgram) {
+    for (const console::KeyStroke leave :
+         {keys::escape, keys::enter, console::printable_key('q'), console::printable_key('Q')}) {
+        PresentationFixture f;
+        write_shown(numbered_art(40, false));
+        for (const auto& key : {keys::page_down, keys::up, console::printable_key('w'), leave}) f.t.front_end.type(key);
+        view_art(f.t.machine, "ART.ANS");  // a key waited for past the last throws ScriptEnded
+        std::vector<std::vector<int>> tops;
+        for (const auto& frame : f.t.front_end.frames()) {
+            const std::vector<int> shown = shown_lines(frame.display.text_page, 1, 25);
+            if (shown.front() != 0 && (tops.empty() || tops.back() != shown)) tops.push_back(shown);
+        }
+        // The first page, the last (lines 16 to 40), one line up; then the art is gone.
+        EXPECT_EQ(tops, (std::vector<std::vector<int>>{lines_from(1), lines_from(16), lines_from(15)}));
+        EXPECT_EQ(shown_lines(f.t.machine, 1, 25), std::vector<int>(25, 0));
+        EXPECT_EQ(f.t.machine.front_end, &f.t.front_end);
+        EXPECT_TRUE(console::cursor_visible(f.t.machine.display));  // given back
+    }
+}
+
+TEST(ViewArt, QIsEscOnlyInShow) {
     PresentationFixture f;
-
-    // Plays what show makes of the art on the headless machine, pressing keys_pressed.
-    void play(const std::vector<std::uint8_t>& art, std::initializer_list<console::KeyStroke> keys_pressed) {
-        write_file("ART.ANS", art);
-        std::vector<std::string> warnings;
-        const posix::Result<std::vector<std::uint8_t>> presentation = show_presentation("ART.ANS", warnings);
-        ASSERT_TRUE(presentation) << presentation.problem();
-        EXPECT_EQ(shown_name_of("some/where/ART.ANS"), "ART.ANS");
-        f.write(presentation.value(), "ART.ANS");
-        f.bind("ART.ANS");
-        for (const auto& key : keys_pressed) f.t.front_end.type(key);
-        player::run_player(f.t.machine, f.player);
-    }
-};
-
-TEST_F(ShowTest, TheArtComesFirstScrollsAndEscLeavesItForAMenuThatEscQuits) {
-    play(numbered_art(40, false), {keys::page_down, keys::up, keys::escape, keys::escape});
-    std::vector<std::vector<int>> tops;
-    for (const auto& frame : f.t.front_end.frames()) {
-        const std::vector<int> shown = shown_lines(frame.display.text_page, 1, 25);
-        if (shown.front() != 0 && (tops.empty() || tops.back() != shown)) tops.push_back(shown);
-    }
-    // The first page, the last (lines 16 to 40), one line up; then the art is gone.
-    EXPECT_EQ(tops, (std::vector<std::vector<int>>{lines_from(1), lines_from(16), lines_from(15)}));
-    EXPECT_EQ(shown_lines(f.t.machine, 1, 25), std::vector<int>(25, 0));
+    write_shown(numbered_art(3, false));
+    f.bind("ART.ANS");
+    f.t.front_end.type(console::printable_key('q'));
+    EXPECT_THROW(player::run_player(f.t.machine, f.player), headless::ScriptEnded);
 }
 
 TEST(ShowArt, BackgroundsAreBrightWhileArtWithICEColoursIsShown) {
     for (const bool ice_colours : {false, true}) {
         PresentationFixture f;
-        write_file("ART.ANS", numbered_art(3, ice_colours));
-        std::vector<std::string> warnings;
-        const auto presentation = show_presentation("ART.ANS", warnings);
-        ASSERT_TRUE(presentation) << presentation.problem();
-        f.write(presentation.value(), "ART.ANS");
-        f.bind("ART.ANS");
+        write_shown(numbered_art(3, ice_colours));
         f.t.front_end.type(keys::escape);
-        f.t.front_end.type(keys::escape);
-        player::run_player(f.t.machine, f.player);
+        view_art(f.t.machine, "ART.ANS");
         int art_frames = 0;
         for (const auto& frame : f.t.front_end.frames()) {
             if (frame.display.text_page[0] != 'L') continue;
@@ -88,6 +92,41 @@ TEST(ShowArt, BackgroundsAreBrightWhileArtWithICEColoursIsShown) {
         EXPECT_GT(art_frames, 0);
         EXPECT_FALSE(f.t.machine.display.bright_background);  // given back at the end
     }
+}
+
+TEST(ShowArt, ViewsFromATemporaryDirectoryAndLeavesOnlyTheExportsBehind) {
+    testing_support::TemporaryDirectory directory;
+    std::filesystem::create_directory(directory.path() / "here");
+    std::filesystem::create_directory(directory.path() / "tmp");
+    write_file(directory.path() / "here" / "copy", std::vector<std::uint8_t>{'m'});
+    ::setenv("TMPDIR", (directory.path() / "tmp").c_str(), 1);
+    ::setenv("TEXTDECK_DISPLAY", "terminal", 1);
+    // In the child: what it was given and where, then exports, one of them a name taken here.
+    const ArtViewer viewer = [](const std::string& name) {
+        const std::filesystem::path in = std::filesystem::current_path();
+        const std::string display = std::getenv("TEXTDECK_DISPLAY");
+        const std::string seen =
+            name + " " + display + " " + in.string() + " " + std::to_string(std::filesystem::file_size(name));
+        write_file("seen", std::vector<std::uint8_t>(seen.begin(), seen.end()));
+        write_file("copy", std::vector<std::uint8_t>{'x'});
+        return 7;
+    };
+    std::ostringstream err;
+    const auto ended = [&] {
+        testing_support::CurrentDirectory here(directory.path() / "here");
+        return show_art(std::vector<std::uint8_t>(30, 1), "TITLE.ANS", true, err, viewer);
+    }();
+    ::unsetenv("TEXTDECK_DISPLAY");
+    ::unsetenv("TMPDIR");
+    ASSERT_TRUE(ended) << ended.problem();
+    EXPECT_EQ(ended.value().status, 7);
+    EXPECT_EQ(err.str(), "warning: the export copy is lost: a file of that name is in the current directory\n");
+    const std::vector<std::uint8_t> seen = testing_support::read_file(directory.path() / "here" / "seen");
+    EXPECT_TRUE(std::string(seen.begin(), seen.end())
+                    .starts_with("TITLE.ANS window " + (directory.path() / "tmp" / "textdeck-show-").string()));
+    EXPECT_TRUE(std::string(seen.begin(), seen.end()).ends_with(" 30"));
+    EXPECT_EQ(testing_support::read_file(directory.path() / "here" / "copy"), std::vector<std::uint8_t>{'m'});
+    EXPECT_TRUE(std::filesystem::is_empty(directory.path() / "tmp"));
 }
 
 TEST(ShowPresentation, NamesWhatItCannotShow) {
@@ -111,6 +150,7 @@ TEST(ShowPresentation, NamesWhatItCannotShow) {
 
 TEST(ShownName, IsTheArtsFileNameWhenAPlayerCanBeBoundToIt) {
     EXPECT_EQ(shown_name_of("screens/title.ans"), "title.ans");
+    EXPECT_EQ(shown_name_of("some/where/ART.ANS"), "ART.ANS");
     EXPECT_EQ(shown_name_of("a-rather-long-art-file-name.ans"), "show.dat");
 }
 
