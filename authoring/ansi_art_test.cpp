@@ -515,6 +515,11 @@ TEST(AnsiArt, ReadsUtf8ArtAsTheCharactersItMeans) {
           "code page 437"}},
         {"a BEL that ends a hyperlink is no glyph", "\x1b]8;;http://x.org/\x07╔\x1b]8;;\x1b\\", "\xC9", {utf8_note}},
         {"nor are the characters of a hyperlink", "\x1b]8;;http://x.org/😀\x07╔", "\xC9", {utf8_note}},
+        {"lines code page 437 lacks are drawn as the nearest it has",
+         "╭──╮┃━┏┛╋┅┆╴╱",
+         "\xDA\xC4\xC4\xBF\xB3\xC4\xDA\xD9\xC5\xC4\xB3\xC4/",
+         {"the art is read as UTF-8 (it is valid UTF-8); 11 box-drawing characters that code page 437 lacks are "
+          "drawn as its nearest (the first: \"╭\" (U+256D) as \"┌\")"}},
         {"so does a character without a code page 437 form",
          "╔😀",
          "\xE2\x95\x94\xF0\x9F\x98\x80",

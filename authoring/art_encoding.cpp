@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "authoring/line_stand_in.h"
 #include "authoring/text_import.h"
 #include "console/cp437.h"
 #include "console/utf8.h"
@@ -68,6 +69,7 @@ ArtEncoding art_encoding(std::span<const std::uint8_t> art, const std::optional<
     std::size_t malformed = 0;
     std::optional<Mismatch> mismatch;
     std::optional<char32_t> without_form;
+    Oddity stood_in;  // lines code page 437 lacks, drawn as its nearest
     while (at < art.size()) {
         const std::uint8_t byte = art[at];
         if (byte == end_of_file) break;
@@ -95,7 +97,14 @@ ArtEncoding art_encoding(std::span<const std::uint8_t> art, const std::optional<
             ++at;
             continue;
         }
-        if (!without_form && !has_cp437_form(character.code_point)) without_form = character.code_point;
+        if (!has_cp437_form(character.code_point)) {
+            if (const std::optional<std::uint8_t> stand_in = line_stand_in(character.code_point)) {
+                stood_in.note(described_character(character.code_point) + " as \"" + console::cp437_utf8(*stand_in) +
+                              "\"");
+            } else if (!without_form) {
+                without_form = character.code_point;
+            }
+        }
         ++wide_characters;
         at += character.length;
     }
@@ -115,7 +124,11 @@ ArtEncoding art_encoding(std::span<const std::uint8_t> art, const std::optional<
     }
     result.utf8 = true;
     result.skip = marked ? byte_order_mark.size() : 0;
-    result.note = "the art is read as UTF-8 (it is valid UTF-8, every character has a code page 437 form)";
+    result.note = stood_in.count == 0
+                      ? "the art is read as UTF-8 (it is valid UTF-8, every character has a code page 437 form)"
+                      : "the art is read as UTF-8 (it is valid UTF-8); " + std::to_string(stood_in.count) +
+                            " box-drawing characters that code page 437 lacks are drawn as its nearest (the first: " +
+                            stood_in.first + ")";
     return result;
 }
 
