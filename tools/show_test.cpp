@@ -3,19 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <numeric>
 #include <sstream>
 
+#include "app/art_viewer.h"
 #include "authoring/sauce.h"
 #include "console/keyboard.h"
-#include "player/driver.h"
 #include "testing/presentation_fixture.h"
 
 namespace tools {
 namespace {
 
 using testing_support::PresentationFixture;
-using testing_support::shown_lines;
 using testing_support::write_file;
 namespace keys = console::keys;
 
@@ -34,12 +32,6 @@ std::vector<std::uint8_t> numbered_art(int lines, bool ice_colours) {
     return bytes;
 }
 
-std::vector<int> lines_from(int first) {
-    std::vector<int> lines(25);
-    std::iota(lines.begin(), lines.end(), first);
-    return lines;
-}
-
 // Writes what show makes of the art into the current directory as ART.ANS.
 void write_shown(const std::vector<std::uint8_t>& art) {
     write_file("ART.ANS", art);
@@ -49,40 +41,12 @@ void write_shown(const std::vector<std::uint8_t>& art) {
     write_file("ART.ANS", presentation.value());
 }
 
-TEST(ViewArt, TheArtScrollsAndOneEscEnterOrQEndsTheProgram) {
-    for (const console::KeyStroke leave :
-         {keys::escape, keys::enter, console::printable_key('q'), console::printable_key('Q')}) {
-        PresentationFixture f;
-        write_shown(numbered_art(40, false));
-        for (const auto& key : {keys::page_down, keys::up, console::printable_key('w'), leave}) f.t.front_end.type(key);
-        view_art(f.t.machine, "ART.ANS");  // a key waited for past the last throws ScriptEnded
-        std::vector<std::vector<int>> tops;
-        for (const auto& frame : f.t.front_end.frames()) {
-            const std::vector<int> shown = shown_lines(frame.display.text_page, 1, 25);
-            if (shown.front() != 0 && (tops.empty() || tops.back() != shown)) tops.push_back(shown);
-        }
-        // The first page, the last (lines 16 to 40), one line up; then the art is gone.
-        EXPECT_EQ(tops, (std::vector<std::vector<int>>{lines_from(1), lines_from(16), lines_from(15)}));
-        EXPECT_EQ(shown_lines(f.t.machine, 1, 25), std::vector<int>(25, 0));
-        EXPECT_EQ(f.t.machine.front_end, &f.t.front_end);
-        EXPECT_TRUE(console::cursor_visible(f.t.machine.display));  // given back
-    }
-}
-
-TEST(ViewArt, QIsEscOnlyInShow) {
-    PresentationFixture f;
-    write_shown(numbered_art(3, false));
-    f.bind("ART.ANS");
-    f.t.front_end.type(console::printable_key('q'));
-    EXPECT_THROW(player::run_player(f.t.machine, f.player), headless::ScriptEnded);
-}
-
 TEST(ShowArt, BackgroundsAreBrightWhileArtWithICEColoursIsShown) {
     for (const bool ice_colours : {false, true}) {
         PresentationFixture f;
         write_shown(numbered_art(3, ice_colours));
         f.t.front_end.type(keys::escape);
-        view_art(f.t.machine, "ART.ANS");
+        app::view_art(f.t.machine, "ART.ANS");
         int art_frames = 0;
         for (const auto& frame : f.t.front_end.frames()) {
             if (frame.display.text_page[0] != 'L') continue;
@@ -127,6 +91,27 @@ TEST(ShowArt, ViewsFromATemporaryDirectoryAndLeavesOnlyTheExportsBehind) {
     EXPECT_TRUE(std::string(seen.begin(), seen.end()).ends_with(" 30"));
     EXPECT_EQ(testing_support::read_file(directory.path() / "here" / "copy"), std::vector<std::uint8_t>{'m'});
     EXPECT_TRUE(std::filesystem::is_empty(directory.path() / "tmp"));
+}
+
+TEST(ShowArt, RunsThePlayerAsItsViewer) {
+    testing_support::TemporaryDirectory directory;
+    testing_support::CurrentDirectory here(directory.path());
+    const std::string script = "#!/bin/sh\nprintf '%s|' \"$@\" >arguments\nexit 5\n";
+    write_file("player", std::vector<std::uint8_t>(script.begin(), script.end()));
+    std::filesystem::permissions("player", std::filesystem::perms::owner_all);
+    ::setenv("TMPDIR", directory.path().c_str(), 1);
+    std::ostringstream err;
+    const auto ended =
+        show_art(std::vector<std::uint8_t>(30, 1), "TITLE.ANS", false, err, player_viewer(directory.path() / "player"));
+    const auto missing = show_art(std::vector<std::uint8_t>(30, 1), "TITLE.ANS", false, err,
+                                  player_viewer(directory.path() / "missing"));
+    ::unsetenv("TMPDIR");
+    ASSERT_TRUE(ended) << ended.problem();
+    EXPECT_EQ(ended.value().status, 5);
+    const std::vector<std::uint8_t> arguments = testing_support::read_file("arguments");  // moved here as an export
+    EXPECT_EQ(std::string(arguments.begin(), arguments.end()), "--view-art|TITLE.ANS|");
+    ASSERT_TRUE(missing) << missing.problem();
+    EXPECT_EQ(missing.value().status, 127);
 }
 
 TEST(ShowPresentation, NamesWhatItCannotShow) {

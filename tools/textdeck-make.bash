@@ -47,7 +47,7 @@ _textdeck_make() {
     local command=${COMP_WORDS[1]} options
     case $command in
     play) options="--player --force --window" ;;
-    show) options="--window" ;;
+    show) options="--player --window" ;;
     bind) options="-o --output --player" ;;
     build | unpack | unbind) options="-o --output" ;;
     inspect | text | new) options="" ;;

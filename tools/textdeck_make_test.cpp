@@ -546,7 +546,9 @@ TEST_F(TextdeckMakeTest, ShowMakesAPresentationThePlayerPlaysAndRefusesWhatItCan
     EXPECT_TRUE(unplayable_problems(show_presentation(path("TITLE.ANS"), warnings).value()).empty());
     ::setenv("TMPDIR", path("tmp").c_str(), 1);
     EXPECT_EQ(run({"show", path("TITLE.DOC")}).status, exit_status::failed);
-    EXPECT_EQ(run({"show", path("TITLE.ANS"), "--player", "textdeck"}).status, exit_status::usage);
+    const Outcome no_player = run({"show", path("TITLE.ANS"), "--player", path("missing")});
+    EXPECT_EQ(no_player.status, exit_status::failed);
+    EXPECT_NE(no_player.err.find("(give the player with --player PATH)"), std::string::npos) << no_player.err;
     ::unsetenv("TMPDIR");
     EXPECT_TRUE(std::filesystem::is_empty(directory.path() / "tmp"));
 }
