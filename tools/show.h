@@ -1,8 +1,8 @@
 #pragma once
 
 // Showing one art file in the player's viewer, without a manifest: a presentation made in memory
-// for the art, whose intro screen the player's viewer shows from a private temporary directory that
-// goes when the viewer is left. One key leaves: Esc, Enter, or q as show's own key for Esc.
+// for the art, whose intro screen the player's viewer shows from a private temporary directory
+// that goes when the viewer is left. One key leaves: Esc, Enter, or q as show's own key for Esc.
 
 #include <cstdint>
 #include <filesystem>
@@ -17,9 +17,9 @@
 namespace tools {
 
 // The presentation that shows the art file: the art as its intro screen, and the one menu a
-// presentation needs, whose one item quits; the viewer of show never reaches it. Bright backgrounds when
-// the art has iCE colours. The format is the file's extension's, as in a manifest; warnings of
-// the import go to warnings.
+// presentation needs, whose one item quits; show's viewer never reaches it. Bright backgrounds
+// when the art has iCE colours. The format is the file's extension's, as in a manifest; warnings
+// of the import go to warnings.
 posix::Result<std::vector<std::uint8_t>> show_presentation(const std::filesystem::path& art,
                                                            std::vector<std::string>& warnings);
 
@@ -31,9 +31,9 @@ std::string shown_name_of(const std::filesystem::path& art);
 // exit status.
 using ArtViewer = std::function<int(const std::string& name)>;
 
-// The player at that path, run in place of the child as "PLAYER --view-art NAME": its intro screen
-// alone in the player's viewer, on the player's own front end, left by one Esc, Enter or q
-// (app/art_viewer.h).
+// The player at that path, run in place of the child as "PLAYER --view-art NAME": its intro
+// screen alone in the player's viewer, on the player's own front end, left by one Esc, Enter or
+// q (app/art_viewer.h).
 ArtViewer player_viewer(const std::filesystem::path& player);
 
 // Runs the viewer in a child process, in a new directory under TMPDIR that holds the presentation
