@@ -25,7 +25,7 @@ std::string terminal_instead_notice(std::string_view reason) {
     return "textdeck: " + std::string(reason) + ": playing in the terminal.\n";
 }
 
-int run_on_display(void (*program)(console::Machine&)) {
+int run_on_display(const console::Program& program, [[maybe_unused]] std::string_view presentation_name) {
     const char* value = std::getenv("TEXTDECK_DISPLAY");
     const DisplayChoice choice = choose_display(value == nullptr ? "" : value, TEXTDECK_HAS_WINDOW);
     if (!choice.problem.empty()) {
@@ -33,7 +33,7 @@ int run_on_display(void (*program)(console::Machine&)) {
     }
 #if TEXTDECK_HAS_WINDOW
     if (choice.display == Display::window) {
-        const posix::Result<int> status = window::run_in_window(program);
+        const posix::Result<int> status = window::run_in_window(program, presentation_name);
         if (status) return status.value();
         posix::write_all(STDERR_FILENO, terminal_instead_notice("no window can be opened (" + status.problem() + ")"));
     }

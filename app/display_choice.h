@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/machine.h"
+#include "console/program_run.h"
 
 namespace app {
 
@@ -25,7 +25,8 @@ DisplayChoice choose_display(std::string_view value, bool window_built_in);
 std::string terminal_instead_notice(std::string_view reason);
 
 // Runs the program on the display TEXTDECK_DISPLAY chooses, on the terminal where no window can
-// be opened, and returns its exit status.
-int run_on_display(void (*program)(console::Machine&));
+// be opened, and returns its exit status. presentation_name titles the window where it is not
+// the one the program's name tail names.
+int run_on_display(const console::Program& program, std::string_view presentation_name = {});
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "authoring/art_encoding.h"
+#include "authoring/line_stand_in.h"
 #include "authoring/nearest_colour.h"
 #include "console/cp437.h"
 #include "console/screen_geometry.h"
@@ -73,15 +74,20 @@ public:
             }
             if (utf8_ && byte >= 0x80) {
                 const console::Utf8Character character = console::decode_utf8(art.subspan(at));
-                painter_.put(character.code_point == no_break_space
-                                 ? 0xFF
-                                 : console::unicode_to_cp437(character.code_point).value_or('?'));
+                painter_.put(glyph_of(character.code_point));
                 at += std::max<std::size_t>(character.length, 1);
                 continue;
             }
             painter_.put(byte);
             ++at;
         }
+    }
+
+    // The code page 437 glyph a character of UTF-8 art is drawn as.
+    static std::uint8_t glyph_of(char32_t code_point) {
+        if (code_point == no_break_space) return 0xFF;
+        if (const std::optional<std::uint8_t> code = console::unicode_to_cp437(code_point)) return *code;
+        return line_stand_in(code_point).value_or('?');
     }
 
     void add_warnings(std::vector<std::string>& warnings) const {

@@ -515,7 +515,18 @@ TEST(AnsiArt, ReadsUtf8ArtAsTheCharactersItMeans) {
           "code page 437"}},
         {"a BEL that ends a hyperlink is no glyph", "\x1b]8;;http://x.org/\x07╔\x1b]8;;\x1b\\", "\xC9", {utf8_note}},
         {"nor are the characters of a hyperlink", "\x1b]8;;http://x.org/😀\x07╔", "\xC9", {utf8_note}},
-        {"so does a character without a code page 437 form",
+        {"lines code page 437 lacks are drawn as the nearest it has",
+         "╭──╮┃━┏┛╋┅┆╴╱",
+         "\xDA\xC4\xC4\xBF\xB3\xC4\xDA\xD9\xC5\xC4\xB3\xC4/",
+         {"the art is read as UTF-8 (it is valid UTF-8); 11 box-drawing characters that code page 437 lacks are "
+          "drawn as its nearest (the first: \"╭\" (U+256D) as \"┌\")"}},
+        {"the odd other character code page 437 lacks is \"?\"",
+         "╔═╗™╭",
+         "\xC9\xCD\xBB?\xDA",
+         {"the art is read as UTF-8 (it is valid UTF-8); 1 box-drawing characters that code page 437 lacks are "
+          "drawn as its nearest (the first: \"╭\" (U+256D) as \"┌\"); 1 other characters that code page 437 "
+          "lacks are drawn as \"?\" (the first: \"™\" (U+2122))"}},
+        {"so does a character without a code page 437 form when it is half of them",
          "╔😀",
          "\xE2\x95\x94\xF0\x9F\x98\x80",
          {"the art is UTF-8, but \"😀\" (U+1F600) has no code page 437 form; its bytes are read as code page "

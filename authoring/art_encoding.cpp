@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "authoring/line_stand_in.h"
 #include "authoring/text_import.h"
 #include "console/cp437.h"
 #include "console/utf8.h"
@@ -67,7 +68,8 @@ ArtEncoding art_encoding(std::span<const std::uint8_t> art, const std::optional<
     std::size_t wide_characters = 0;
     std::size_t malformed = 0;
     std::optional<Mismatch> mismatch;
-    std::optional<char32_t> without_form;
+    Oddity stood_in;      // lines code page 437 lacks, drawn as its nearest
+    Oddity without_form;  // other characters it lacks, drawn as "?"
     while (at < art.size()) {
         const std::uint8_t byte = art[at];
         if (byte == end_of_file) break;
@@ -95,7 +97,14 @@ ArtEncoding art_encoding(std::span<const std::uint8_t> art, const std::optional<
             ++at;
             continue;
         }
-        if (!without_form && !has_cp437_form(character.code_point)) without_form = character.code_point;
+        if (!has_cp437_form(character.code_point)) {
+            if (const std::optional<std::uint8_t> stand_in = line_stand_in(character.code_point)) {
+                stood_in.note(described_character(character.code_point) + " as \"" + console::cp437_utf8(*stand_in) +
+                              "\"");
+            } else {
+                without_form.note(described_character(character.code_point));
+            }
+        }
         ++wide_characters;
         at += character.length;
     }
@@ -108,14 +117,31 @@ ArtEncoding art_encoding(std::span<const std::uint8_t> art, const std::optional<
         return result;
     }
     if (wide_characters == 0 && !marked) return result;
-    if (without_form) {
-        result.note = "the art is UTF-8, but " + described_character(*without_form) +
+    // Code page 437 art read as UTF-8 by chance gives characters from all over Unicode, most of
+    // which code page 437 lacks; UTF-8 art, the odd one among the many it has.
+    if (without_form.count > 0 && without_form.count * 2 >= wide_characters) {
+        result.note = "the art is UTF-8, but " + without_form.first +
                       " has no code page 437 form; its bytes are read as code page 437";
         return result;
     }
     result.utf8 = true;
     result.skip = marked ? byte_order_mark.size() : 0;
-    result.note = "the art is read as UTF-8 (it is valid UTF-8, every character has a code page 437 form)";
+    if (stood_in.count == 0 && without_form.count == 0) {
+        result.note = "the art is read as UTF-8 (it is valid UTF-8, every character has a code page 437 form)";
+        return result;
+    }
+    result.note = "the art is read as UTF-8 (it is valid UTF-8)";
+    if (stood_in.count > 0) {
+        *result.note +=
+            "; " + std::to_string(stood_in.count) +
+            " box-drawing characters that code page 437 lacks are drawn as its nearest (the first: " + stood_in.first +
+            ")";
+    }
+    if (without_form.count > 0) {
+        *result.note +=
+            "; " + std::to_string(without_form.count) +
+            " other characters that code page 437 lacks are drawn as \"?\" (the first: " + without_form.first + ")";
+    }
     return result;
 }
 

@@ -6,8 +6,11 @@
 // art is taken as UTF-8 when
 // - all of it is well-formed UTF-8 (a UTF-8 byte order mark at its start is skipped), with at
 //   least one character of more than one byte, or the byte order mark;
-// - every such character has a code page 437 form (the console's table, and U+00A0, the
-//   no-break space, as FFh);
+// - most such characters have a code page 437 form (the console's table, and U+00A0, the
+//   no-break space, as FFh), or are lines of Unicode's box drawing that code page 437 lacks,
+//   drawn as the nearest it has (line_stand_in.h): fewer than half are neither, each drawn as
+//   "?" (code page 437 art that is well-formed UTF-8 by chance reads as characters from all
+//   over Unicode, few of which code page 437 has);
 // - and it holds no byte that only code page 437 art holds: a control code drawn as its glyph
 //   (00h-1Fh but TAB, LF, CR, ESC, SUB and the format's own control codes; 7Fh), which UTF-8
 //   text writes as the glyph's character.
@@ -24,6 +27,7 @@
 #include <string>
 #include <string_view>
 
+#include "authoring/art_import.h"
 #include "authoring/sauce.h"
 
 namespace authoring {

@@ -4,7 +4,7 @@
 
 namespace console {
 
-int run_program(FrontEnd& front_end, void (*program)(Machine&), const char* program_path) {
+int run_program(FrontEnd& front_end, const Program& program, const char* program_path) {
     Machine machine(front_end);
     // The running program's own file by default, even once it is removed or replaced
     // (textdeck-make play removes its copy as soon as the player has started): the player reads

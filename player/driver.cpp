@@ -17,6 +17,17 @@ void view_if_not_empty(console::Machine& machine, Player& player, const ItemReco
     view_screen(machine, player, 0, item.screen.start, item.screen.end, item.framed, item.auto_scroll, item.fade_after);
 }
 
+// Everything before the menus.
+void start_presentation(console::Machine& machine, Player& player) {
+    player.export_counter = 1;
+    player.current_menu = 1;
+    load_presentation(machine, player);
+    console::clear_screen(machine);
+    if (player.header.bright_background != 0) console::set_bright_background(machine, true);
+    if (player.header.keep_cursor == 0) console::hide_cursor(machine);
+    view_if_not_empty(machine, player, player.header.intro_item);
+}
+
 }  // namespace
 
 void play(console::Machine& machine) {
@@ -30,14 +41,13 @@ void run_player(console::Machine& machine, Player& player) {
 }
 
 void run_presentation(console::Machine& machine, Player& player) {
-    player.export_counter = 1;
-    player.current_menu = 1;
-    load_presentation(machine, player);
-    console::clear_screen(machine);
-    if (player.header.bright_background != 0) console::set_bright_background(machine, true);
-    if (player.header.keep_cursor == 0) console::hide_cursor(machine);
-    view_if_not_empty(machine, player, player.header.intro_item);
+    start_presentation(machine, player);
     run_menu(machine, player);
+    shut_down(machine, player);
+}
+
+void run_intro_alone(console::Machine& machine, Player& player) {
+    start_presentation(machine, player);
     shut_down(machine, player);
 }
 

@@ -3,6 +3,8 @@
 #include <png.h>
 
 #include <array>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,9 +20,15 @@ struct Pixels {
     std::vector<std::uint8_t> colormap;  // RGB triples, for indices
 };
 
-std::uint32_t rgb_at(const Image& image, std::size_t pixel) {
-    const std::size_t at = pixel * 4;
-    return std::uint32_t{image.rgba[at]} << 16 | std::uint32_t{image.rgba[at + 1]} << 8 | image.rgba[at + 2];
+std::uint32_t rgb_at(const std::uint8_t* rgba) {
+    return std::uint32_t{rgba[0]} << 16 | std::uint32_t{rgba[1]} << 8 | rgba[2];
+}
+
+// A pixel's four bytes as they lie, for telling it from the one before at a glance.
+std::uint32_t word_at(const std::uint8_t* rgba) {
+    std::uint32_t word;
+    std::memcpy(&word, rgba, sizeof word);
+    return word;
 }
 
 // The palette index of each colour met so far: an open-addressed table with room for twice
@@ -59,13 +67,18 @@ Pixels indexed_or_rgb(const Image& image) {
     Pixels pixels;
     ColourIndex colours;
     bool indexed = true;
-    pixels.bytes.reserve(count);
-    std::uint32_t last_rgb = 0;
+    pixels.bytes.resize(count);
+    std::uint8_t* index_out = pixels.bytes.data();
+    const std::uint8_t* rgba = image.rgba.data();
+    std::uint32_t last_word = 0;
     std::uint8_t last_index = 0;
-    for (std::size_t pixel = 0; pixel < count; ++pixel) {
-        const std::uint32_t rgb = rgb_at(image, pixel);
-        // Runs of one colour are the rule in text-mode pictures.
-        if (pixel == 0 || rgb != last_rgb) {
+    for (std::size_t pixel = 0; pixel < count; ++pixel, rgba += 4) {
+        // Runs of one colour are the rule in text-mode pictures. The alpha byte is compared with
+        // the rest rather than masked off pixel by pixel: a change of it alone costs a lookup that
+        // finds the same index.
+        const std::uint32_t word = word_at(rgba);
+        if (pixel == 0 || word != last_word) {
+            const std::uint32_t rgb = rgb_at(rgba);
             bool added = false;
             const std::optional<std::uint8_t> index = colours.index_of(rgb, added);
             if (!index) {
@@ -75,10 +88,10 @@ Pixels indexed_or_rgb(const Image& image) {
             if (added) {
                 for (int shift : {16, 8, 0}) pixels.colormap.push_back(static_cast<std::uint8_t>(rgb >> shift));
             }
-            last_rgb = rgb;
+            last_word = word;
             last_index = *index;
         }
-        pixels.bytes.push_back(last_index);
+        index_out[pixel] = last_index;
     }
     if (indexed) {
         pixels.format = PNG_FORMAT_RGB_COLORMAP;
@@ -107,11 +120,12 @@ posix::Result<std::vector<std::uint8_t>> encode_png(const Image& image) {
     const void* colormap = pixels.colormap.empty() ? nullptr : pixels.colormap.data();
     // Written once into room for the largest PNG the image can make: asking for the size first
     // would compress the picture twice.
+    // Left uninitialised: the compressed picture uses a small part of that room, and the rest is
+    // then never touched, let alone cleared.
     png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(description);
-    std::vector<std::uint8_t> encoded(size);
-    if (png_image_write_to_memory(&description, encoded.data(), &size, 0, pixels.bytes.data(), 0, colormap) != 0) {
-        encoded.resize(size);
-        return encoded;
+    const auto room = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    if (png_image_write_to_memory(&description, room.get(), &size, 0, pixels.bytes.data(), 0, colormap) != 0) {
+        return std::vector<std::uint8_t>(room.get(), room.get() + size);
     }
     const std::string message = description.message;
     png_image_free(&description);

@@ -6,7 +6,7 @@
 
 namespace terminal {
 
-int run_in_terminal(void (*program)(Machine&)) {
+int run_in_terminal(const console::Program& program) {
     TerminalFrontEnd front_end;
     return console::run_program(front_end, program);
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The real player on a real terminal: bound copies of textdeck, and textdeck-make play, run in a
+# The real player on a real terminal: bound copies of textdeck, textdeck-make play and show, run in a
 # shell inside a private tmux server (its own socket, no configuration) on a presentation that
 # e2e_presentation writes; the pane's screen, cursor and modes are read back with capture-pane
 # and display-message, the export files from the disk. Every wait polls with a bounded timeout.
@@ -144,6 +144,28 @@ kill -KILL "$make_pid"
 wait_until "the player to end with textdeck-make" bash -c "! kill -0 $player_pid 2>/dev/null"
 expect_restored "an orphaned player"
 [[ -z $(ls -A "$dir/tmp") ]] || fail "play left its temporary copy behind when killed: $(ls -A "$dir/tmp")"
+
+# --- textdeck-make show: the art in the viewer, one Esc or one q leaves ----------------------
+for ((n = 1; n <= 40; n++)); do printf 'A%d\r\n' "$n"; done >"$dir/art.ans"
+for leave in Escape q; do
+    run "clear; echo before-show; cd $(q "$dir/elsewhere") && TMPDIR=$(q "$dir/tmp") $(q "$make") show $(q "$dir/art.ans"); echo status=\$?"
+    wait_until "the art ($leave)" shows_line "A1"
+    state_is '#{alternate_on}' 1 || fail "show ($leave): not on the alternate screen"
+    key PageDown
+    wait_until "the art's last page ($leave)" shows_line "A40"
+    key "$leave"
+    wait_until "status 0 after one $leave" shows "status=0"
+    expect_restored "show left with $leave"
+    [[ -z $(ls -A "$dir/elsewhere") ]] || fail "show ($leave) wrote into the current directory: $(ls -A "$dir/elsewhere")"
+    [[ -z $(ls -A "$dir/tmp") ]] || fail "show ($leave) left its directory behind: $(ls -A "$dir/tmp")"
+done
+# Ended by a signal: the viewer gives the terminal back, show its directory.
+run "clear; echo before-show; cd $(q "$dir/elsewhere") && TMPDIR=$(q "$dir/tmp") bash -c 'echo \$\$ >$(q "$dir/show.pid"); exec \"\$@\"' show $(q "$make") show $(q "$dir/art.ans"); echo status=\$?"
+wait_until "the art (SIGTERM)" shows_line "A1"
+kill -TERM "$(cat "$dir/show.pid")"
+wait_until "status 143 after SIGTERM" shows "status=143"
+expect_restored "show ended by SIGTERM"
+[[ -z $(ls -A "$dir/tmp") ]] || fail "show left its directory behind on SIGTERM: $(ls -A "$dir/tmp")"
 
 # --- A missing presentation file: the coloured error line on the normal screen, status 2 ----
 mkdir "$dir/empty"

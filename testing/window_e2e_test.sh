@@ -173,6 +173,14 @@ wait_until "the intro in play's window" shows intro
 close_window
 expect_status 143
 
+# --- textdeck-make show --window: titled after the art, one q leaves ---------------------------
+printf '\e[1;44mART\r\n' >"$dir/art.ans"
+start show "$dir/elsewhere" "$make" show --window "$dir/art.ans"
+take_window "show" "art\.ans"
+key q
+expect_status 0
+[[ -z $(ls -A "$dir/elsewhere") ]] || fail "show --window wrote into the current directory: $(ls -A "$dir/elsewhere")"
+
 # --- The demo in play's window, screen for screen as its snapshots -------------------------
 # The main menu is left out: the stars by Showcase are random, drawn anew at each showing.
 mkdir "$dir/demo"

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,29 @@ volatile sig_atomic_t running_player = 0;
 void pass_on(int signal_number) {
     if (running_player > 0) ::kill(static_cast<pid_t>(running_player), signal_number);
 }
+
+// While the player runs, the signals that would end this tool go to the player, which gives the
+// terminal back; the child puts back what they did before, for the player to take them over.
+class SignalsPassedOn {
+public:
+    SignalsPassedOn() {
+        struct sigaction forward {};
+        forward.sa_handler = pass_on;
+        sigemptyset(&forward.sa_mask);
+        for (std::size_t at = 0; at < signals.size(); ++at) sigaction(signals[at], &forward, &previous_[at]);
+    }
+    ~SignalsPassedOn() { put_back(); }
+    SignalsPassedOn(const SignalsPassedOn&) = delete;
+    SignalsPassedOn& operator=(const SignalsPassedOn&) = delete;
+
+    void put_back() const {
+        for (std::size_t at = 0; at < signals.size(); ++at) sigaction(signals[at], &previous_[at], nullptr);
+    }
+
+private:
+    static constexpr std::array<int, 4> signals = {SIGINT, SIGQUIT, SIGHUP, SIGTERM};
+    std::array<struct sigaction, signals.size()> previous_{};
+};
 
 // What a child that never became the player writes to its parent: the step and its errno.
 enum class StartStep : int { enter_directory = 1, run_program = 2 };
@@ -139,23 +163,11 @@ Run run_and_wait(const PlayerCopy& copy, const std::vector<std::string>& environ
     if (::pipe2(report, O_CLOEXEC) != 0) {
         return {std::nullopt, posix::Problem{"cannot start the player: " + std::string(std::strerror(errno))}};
     }
-    struct sigaction forward {};
-    forward.sa_handler = pass_on;
-    sigemptyset(&forward.sa_mask);
-    struct sigaction old_interrupt {
-    }, old_quit{}, old_hangup{}, old_terminate{};
-    sigaction(SIGINT, &forward, &old_interrupt);
-    sigaction(SIGQUIT, &forward, &old_quit);
-    sigaction(SIGHUP, &forward, &old_hangup);
-    sigaction(SIGTERM, &forward, &old_terminate);
-
+    const SignalsPassedOn passed_on;
     const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child == 0) {
-        sigaction(SIGINT, &old_interrupt, nullptr);
-        sigaction(SIGQUIT, &old_quit, nullptr);
-        sigaction(SIGHUP, &old_hangup, nullptr);
-        sigaction(SIGTERM, &old_terminate, nullptr);
+        passed_on.put_back();
         end_with(parent);
         ::close(report[0]);
         become_player(copy, environment_pointers.data(), directory, report[1]);
@@ -176,10 +188,6 @@ Run run_and_wait(const PlayerCopy& copy, const std::vector<std::string>& environ
     }
     ::close(report[0]);
     running_player = 0;
-    sigaction(SIGINT, &old_interrupt, nullptr);
-    sigaction(SIGQUIT, &old_quit, nullptr);
-    sigaction(SIGHUP, &old_hangup, nullptr);
-    sigaction(SIGTERM, &old_terminate, nullptr);
     return run;
 }
 
@@ -211,6 +219,22 @@ posix::Result<PlayerCopy> copy_on_disk(const std::vector<std::uint8_t>& program)
 }
 
 }  // namespace
+
+posix::Result<PlayerEnd> run_in_child(const std::function<int()>& body) {
+    const SignalsPassedOn passed_on;
+    const pid_t parent = ::getpid();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        passed_on.put_back();
+        end_with(parent);
+        ::_exit(body());
+    }
+    if (child < 0) return posix::Problem{"cannot start the viewer: " + std::string(std::strerror(errno))};
+    running_player = child;
+    const PlayerEnd end = wait_for(child);
+    running_player = 0;
+    return end;
+}
 
 bool PlayerEnd::on_file_error() const { return !by_signal && fileio::is_file_error_code(status); }
 

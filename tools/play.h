@@ -3,6 +3,7 @@
 // Playing a presentation file without binding a player by hand.
 
 #include <filesystem>
+#include <functional>
 
 #include "posix/result.h"
 
@@ -28,5 +29,9 @@ std::filesystem::path directory_played_in(const std::filesystem::path& file);
 // TEXTDECK_DISPLAY=window, whatever this process has.
 posix::Result<PlayerEnd> play_presentation(const std::filesystem::path& file, const std::filesystem::path& player,
                                            bool in_window = false);
+
+// Runs body in a child process, as the player runs: it ends with this tool, the signals that
+// would end this tool go to it instead, and its exit status is what body returns.
+posix::Result<PlayerEnd> run_in_child(const std::function<int()>& body);
 
 }  // namespace tools

@@ -1,12 +1,19 @@
 #include "tools/show.h"
 
 #include <signal.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <system_error>
 
+#include "app/art_viewer.h"
 #include "authoring/art_formats.h"
 #include "authoring/presentation_builder.h"
+#include "posix/transfer.h"
 #include "tools/command_line.h"
+#include "tools/exit_status.h"
 #include "tools/file_check.h"
 #include "tools/name_tail.h"
 #include "tools/private_directory.h"
@@ -90,8 +97,21 @@ posix::Result<std::vector<std::uint8_t>> show_presentation(const std::filesystem
     return std::move(*file);
 }
 
+ArtViewer player_viewer(const std::filesystem::path& player) {
+    return [player](const std::string& name) {
+        const std::string program = player.string();
+        const std::string option(app::view_art_option);
+        char* const argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(option.c_str()),
+                              const_cast<char*>(name.c_str()), nullptr};
+        ::execv(program.c_str(), argv);
+        posix::write_all(STDERR_FILENO,
+                         "textdeck-make: cannot run the player " + program + ": " + std::strerror(errno) + "\n");
+        return 127;
+    };
+}
+
 posix::Result<PlayerEnd> show_art(const std::vector<std::uint8_t>& presentation, const std::string& name,
-                                  const std::filesystem::path& player, bool in_window, std::ostream& err) {
+                                  bool in_window, std::ostream& err, const ArtViewer& viewer) {
     const sigset_t held = ending_signals();
     sigset_t before;
     sigprocmask(SIG_BLOCK, &held, &before);
@@ -109,7 +129,15 @@ posix::Result<PlayerEnd> show_art(const std::vector<std::uint8_t>& presentation,
     if (!written) return posix::Problem{written.problem()};
     if (interrupted) return posix::Problem{"interrupted before the player started"};
 
-    const posix::Result<PlayerEnd> ended = play_presentation(file, player, in_window);
+    const posix::Result<PlayerEnd> ended = run_in_child([&] {
+        if (::chdir(directory.value().path().c_str()) != 0) {
+            posix::write_all(STDERR_FILENO, "textdeck-make: cannot enter " + directory.value().path().string() + ": " +
+                                                std::strerror(errno) + "\n");
+            return exit_status::failed;
+        }
+        if (in_window) ::setenv("TEXTDECK_DISPLAY", "window", 1);
+        return viewer(name);
+    });
     move_exports(directory.value().path(), name, err);
     return ended;
 }

@@ -2,18 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <numeric>
+#include <cstdlib>
+#include <sstream>
 
+#include "app/art_viewer.h"
 #include "authoring/sauce.h"
 #include "console/keyboard.h"
-#include "player/driver.h"
 #include "testing/presentation_fixture.h"
 
 namespace tools {
 namespace {
 
 using testing_support::PresentationFixture;
-using testing_support::shown_lines;
 using testing_support::write_file;
 namespace keys = console::keys;
 
@@ -32,53 +32,21 @@ std::vector<std::uint8_t> numbered_art(int lines, bool ice_colours) {
     return bytes;
 }
 
-std::vector<int> lines_from(int first) {
-    std::vector<int> lines(25);
-    std::iota(lines.begin(), lines.end(), first);
-    return lines;
-}
-
-struct ShowTest : ::testing::Test {
-    PresentationFixture f;
-
-    // Plays what show makes of the art on the headless machine, pressing keys_pressed.
-    void play(const std::vector<std::uint8_t>& art, std::initializer_list<console::KeyStroke> keys_pressed) {
-        write_file("ART.ANS", art);
-        std::vector<std::string> warnings;
-        const posix::Result<std::vector<std::uint8_t>> presentation = show_presentation("ART.ANS", warnings);
-        ASSERT_TRUE(presentation) << presentation.problem();
-        EXPECT_EQ(shown_name_of("some/where/ART.ANS"), "ART.ANS");
-        f.write(presentation.value(), "ART.ANS");
-        f.bind("ART.ANS");
-        for (const auto& key : keys_pressed) f.t.front_end.type(key);
-        player::run_player(f.t.machine, f.player);
-    }
-};
-
-TEST_F(ShowTest, TheArtComesFirstScrollsAndEscLeavesItForAMenuThatEscQuits) {
-    play(numbered_art(40, false), {keys::page_down, keys::up, keys::escape, keys::escape});
-    std::vector<std::vector<int>> tops;
-    for (const auto& frame : f.t.front_end.frames()) {
-        const std::vector<int> shown = shown_lines(frame.display.text_page, 1, 25);
-        if (shown.front() != 0 && (tops.empty() || tops.back() != shown)) tops.push_back(shown);
-    }
-    // The first page, the last (lines 16 to 40), one line up; then the art is gone.
-    EXPECT_EQ(tops, (std::vector<std::vector<int>>{lines_from(1), lines_from(16), lines_from(15)}));
-    EXPECT_EQ(shown_lines(f.t.machine, 1, 25), std::vector<int>(25, 0));
+// Writes what show makes of the art into the current directory as ART.ANS.
+void write_shown(const std::vector<std::uint8_t>& art) {
+    write_file("ART.ANS", art);
+    std::vector<std::string> warnings;
+    const posix::Result<std::vector<std::uint8_t>> presentation = show_presentation("ART.ANS", warnings);
+    ASSERT_TRUE(presentation) << presentation.problem();
+    write_file("ART.ANS", presentation.value());
 }
 
 TEST(ShowArt, BackgroundsAreBrightWhileArtWithICEColoursIsShown) {
     for (const bool ice_colours : {false, true}) {
         PresentationFixture f;
-        write_file("ART.ANS", numbered_art(3, ice_colours));
-        std::vector<std::string> warnings;
-        const auto presentation = show_presentation("ART.ANS", warnings);
-        ASSERT_TRUE(presentation) << presentation.problem();
-        f.write(presentation.value(), "ART.ANS");
-        f.bind("ART.ANS");
+        write_shown(numbered_art(3, ice_colours));
         f.t.front_end.type(keys::escape);
-        f.t.front_end.type(keys::escape);
-        player::run_player(f.t.machine, f.player);
+        app::view_art(f.t.machine, "ART.ANS");
         int art_frames = 0;
         for (const auto& frame : f.t.front_end.frames()) {
             if (frame.display.text_page[0] != 'L') continue;
@@ -88,6 +56,62 @@ TEST(ShowArt, BackgroundsAreBrightWhileArtWithICEColoursIsShown) {
         EXPECT_GT(art_frames, 0);
         EXPECT_FALSE(f.t.machine.display.bright_background);  // given back at the end
     }
+}
+
+TEST(ShowArt, ViewsFromATemporaryDirectoryAndLeavesOnlyTheExportsBehind) {
+    testing_support::TemporaryDirectory directory;
+    std::filesystem::create_directory(directory.path() / "here");
+    std::filesystem::create_directory(directory.path() / "tmp");
+    write_file(directory.path() / "here" / "copy", std::vector<std::uint8_t>{'m'});
+    ::setenv("TMPDIR", (directory.path() / "tmp").c_str(), 1);
+    ::setenv("TEXTDECK_DISPLAY", "terminal", 1);
+    // In the child: what it was given and where, then exports, one of them a name taken here.
+    const ArtViewer viewer = [](const std::string& name) {
+        const std::filesystem::path in = std::filesystem::current_path();
+        const std::string display = std::getenv("TEXTDECK_DISPLAY");
+        const std::string seen =
+            name + " " + display + " " + in.string() + " " + std::to_string(std::filesystem::file_size(name));
+        write_file("seen", std::vector<std::uint8_t>(seen.begin(), seen.end()));
+        write_file("copy", std::vector<std::uint8_t>{'x'});
+        return 7;
+    };
+    std::ostringstream err;
+    const auto ended = [&] {
+        testing_support::CurrentDirectory here(directory.path() / "here");
+        return show_art(std::vector<std::uint8_t>(30, 1), "TITLE.ANS", true, err, viewer);
+    }();
+    ::unsetenv("TEXTDECK_DISPLAY");
+    ::unsetenv("TMPDIR");
+    ASSERT_TRUE(ended) << ended.problem();
+    EXPECT_EQ(ended.value().status, 7);
+    EXPECT_EQ(err.str(), "warning: the export copy is lost: a file of that name is in the current directory\n");
+    const std::vector<std::uint8_t> seen = testing_support::read_file(directory.path() / "here" / "seen");
+    EXPECT_TRUE(std::string(seen.begin(), seen.end())
+                    .starts_with("TITLE.ANS window " + (directory.path() / "tmp" / "textdeck-show-").string()));
+    EXPECT_TRUE(std::string(seen.begin(), seen.end()).ends_with(" 30"));
+    EXPECT_EQ(testing_support::read_file(directory.path() / "here" / "copy"), std::vector<std::uint8_t>{'m'});
+    EXPECT_TRUE(std::filesystem::is_empty(directory.path() / "tmp"));
+}
+
+TEST(ShowArt, RunsThePlayerAsItsViewer) {
+    testing_support::TemporaryDirectory directory;
+    testing_support::CurrentDirectory here(directory.path());
+    const std::string script = "#!/bin/sh\nprintf '%s|' \"$@\" >arguments\nexit 5\n";
+    write_file("player", std::vector<std::uint8_t>(script.begin(), script.end()));
+    std::filesystem::permissions("player", std::filesystem::perms::owner_all);
+    ::setenv("TMPDIR", directory.path().c_str(), 1);
+    std::ostringstream err;
+    const auto ended =
+        show_art(std::vector<std::uint8_t>(30, 1), "TITLE.ANS", false, err, player_viewer(directory.path() / "player"));
+    const auto missing = show_art(std::vector<std::uint8_t>(30, 1), "TITLE.ANS", false, err,
+                                  player_viewer(directory.path() / "missing"));
+    ::unsetenv("TMPDIR");
+    ASSERT_TRUE(ended) << ended.problem();
+    EXPECT_EQ(ended.value().status, 5);
+    const std::vector<std::uint8_t> arguments = testing_support::read_file("arguments");  // moved here as an export
+    EXPECT_EQ(std::string(arguments.begin(), arguments.end()), "--view-art|TITLE.ANS|");
+    ASSERT_TRUE(missing) << missing.problem();
+    EXPECT_EQ(missing.value().status, 127);
 }
 
 TEST(ShowPresentation, NamesWhatItCannotShow) {
@@ -111,6 +135,7 @@ TEST(ShowPresentation, NamesWhatItCannotShow) {
 
 TEST(ShownName, IsTheArtsFileNameWhenAPlayerCanBeBoundToIt) {
     EXPECT_EQ(shown_name_of("screens/title.ans"), "title.ans");
+    EXPECT_EQ(shown_name_of("some/where/ART.ANS"), "ART.ANS");
     EXPECT_EQ(shown_name_of("a-rather-long-art-file-name.ans"), "show.dat");
 }
 

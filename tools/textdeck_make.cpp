@@ -192,8 +192,12 @@ int show(const Invocation& call) {
     const posix::Result<std::vector<std::uint8_t>> presentation = show_presentation(art, warnings);
     list_messages(call.err, "warning: ", warnings, 0, "warnings");
     if (!presentation) return call.fail(presentation.problem());
+    const std::filesystem::path player = player_of(call.line);
+    if (const posix::Result<std::vector<std::uint8_t>> program = read_player(player); !program) {
+        return call.fail(program.problem() + " (give the player with --player PATH)");
+    }
     const posix::Result<PlayerEnd> ended =
-        show_art(presentation.value(), shown_name_of(art), player_of(call.line), call.line.has("--window"), call.err);
+        show_art(presentation.value(), shown_name_of(art), call.line.has("--window"), call.err, player_viewer(player));
     return ended ? ended.value().status : call.fail(ended.problem());
 }
 
@@ -495,12 +499,13 @@ const std::vector<CommandSpec>& commands() {
          .options = {player_option, window_option},
          .summary = "Show one art file in the player's viewer, in this terminal or a window.",
          .description = "Show the art file FILE in the player's viewer, as a presentation would: Up, Down, PgUp, "
-                        "PgDn, Home and End scroll, Esc or Enter leaves it for a menu of one item that Esc or "
-                        "Enter leaves too. FILE is read by its extension as a manifest reads a screen file (bin, ans, "
-                        "asc, pcb, avt, tnd, xb, adf, idf), with bright backgrounds where it has iCE colours.\n\n"
-                        "The presentation is made in memory and played as play plays a file, from a temporary "
-                        "directory that is removed when the player ends; B and T write their exports into the "
-                        "current directory, never over a file there. The exit status is the player's.",
+                        "PgDn, Home and End scroll, and one Esc, q or Enter leaves. FILE is read by its extension as "
+                        "a manifest reads a screen file (bin, ans, asc, pcb, avt, tnd, xb, adf, idf), with bright "
+                        "backgrounds where it has iCE colours.\n\n"
+                        "The presentation is made in memory and shown by the player's own viewer (the player runs as "
+                        "\"textdeck --view-art NAME\"), from a temporary directory that is removed when the viewer "
+                        "ends; B and T write their exports into the current directory, never over a file there. The "
+                        "exit status is the player's.",
          .run = show},
         {.name = "bind",
          .operands = {"NAME"},

@@ -567,38 +567,17 @@ TEST_F(TextdeckMakeTest, PlayRunsABoundCopyInTheFilesDirectoryRemovesItOnceItRun
 
 // show plays from a directory of its own under TMPDIR and moves what the player wrote there (the
 // stand-in's reports, as if exports) into the current directory, never over a file there.
-TEST_F(TextdeckMakeTest, ShowPlaysTheArtFromATemporaryDirectoryAndLeavesOnlyTheExportsBehind) {
-    write_file(player, with_name_tail(read_file(STAND_IN_PLAYER), ""));
-    std::filesystem::create_directory(directory.path() / "here");
+TEST_F(TextdeckMakeTest, ShowMakesAPresentationThePlayerPlaysAndRefusesWhatItCannotShow) {
     std::filesystem::create_directory(directory.path() / "tmp");
     write_file(directory.path() / "TITLE.ANS", text_bytes("\x1b[1;44mTITLE\r\n"));
-    write_file(directory.path() / "here" / "copy", text_bytes("mine"));
-    ::setenv("TMPDIR", path("tmp").c_str(), 1);
-    ::setenv("TEXTDECK_DISPLAY", "terminal", 1);
-    const Outcome result = [&] {
-        testing_support::CurrentDirectory here(directory.path() / "here");
-        return run({"show", path("TITLE.ANS"), "--window", "--player", player.string()});
-    }();
-    ::unsetenv("TEXTDECK_DISPLAY");
-    ::unsetenv("TMPDIR");
-    EXPECT_EQ(result.status, 7) << result.err;
-    EXPECT_EQ(result.err, "warning: the export copy is lost: a file of that name is in the current directory\n");
-    const auto text_of = [&](const char* name) {
-        const auto bytes = read_file(directory.path() / "here" / name);
-        return std::string(bytes.begin(), bytes.end());
-    };
-    EXPECT_EQ(text_of("played_name"), "TITLE.ANS");
-    EXPECT_TRUE(text_of("played_in").starts_with(path("tmp/textdeck-show-"))) << text_of("played_in");
-    EXPECT_EQ(text_of("display"), "window\n");
-    EXPECT_EQ(text_of("copy"), "mine");
-    EXPECT_EQ(names_in(directory.path() / "here"),
-              (std::set<std::string>{"copy", "display", "played_in", "played_name"}));
-    EXPECT_TRUE(std::filesystem::is_empty(directory.path() / "tmp"));
-
-    // The presentation is one the player plays, and what cannot be shown is refused before it runs.
     std::vector<std::string> warnings;
     EXPECT_TRUE(unplayable_problems(show_presentation(path("TITLE.ANS"), warnings).value()).empty());
-    EXPECT_EQ(run({"show", path("TITLE.DOC"), "--player", player.string()}).status, exit_status::failed);
+    ::setenv("TMPDIR", path("tmp").c_str(), 1);
+    EXPECT_EQ(run({"show", path("TITLE.DOC")}).status, exit_status::failed);
+    const Outcome no_player = run({"show", path("TITLE.ANS"), "--player", path("missing")});
+    EXPECT_EQ(no_player.status, exit_status::failed);
+    EXPECT_NE(no_player.err.find("(give the player with --player PATH)"), std::string::npos) << no_player.err;
+    ::unsetenv("TMPDIR");
     EXPECT_TRUE(std::filesystem::is_empty(directory.path() / "tmp"));
 }
 

@@ -26,17 +26,22 @@ Scaling chosen_scaling() {
     return Scaling::whole_multiple;
 }
 
-// "DEMO.DAT — textdeck", after the presentation the program's name tail names (its file's last
-// 21 bytes: a length byte and up to 20 characters); "textdeck" for a program that names none.
-std::string window_title(const char* program_path) {
+// The presentation the program's name tail names (its file's last 21 bytes: a length byte and up
+// to 20 characters); empty for a program that names none.
+std::string tail_name(const char* program_path) {
     constexpr std::streamoff tail_size = 21;
     std::ifstream program(program_path, std::ios::binary);
     std::array<char, tail_size> tail{};
     program.seekg(-tail_size, std::ios::end);
-    if (!program.read(tail.data(), tail_size)) return "textdeck";
+    if (!program.read(tail.data(), tail_size)) return "";
     const auto length = static_cast<unsigned char>(tail[0]);
-    if (length == 0 || length >= tail_size) return "textdeck";
-    std::string name(tail.data() + 1, length);
+    if (length == 0 || length >= tail_size) return "";
+    return std::string(tail.data() + 1, length);
+}
+
+// "DEMO.DAT — textdeck", after the presentation's name; "textdeck" without one.
+std::string window_title(std::string name) {
+    if (name.empty()) return "textdeck";
     // The title is UTF-8; a name is plain ASCII but for a rare byte of code page 437.
     for (char& c : name) {
         if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '?';
@@ -46,13 +51,13 @@ std::string window_title(const char* program_path) {
 
 }  // namespace
 
-posix::Result<int> run_in_window(void (*program)(console::Machine&)) {
+posix::Result<int> run_in_window(const console::Program& program, std::string_view presentation_name) {
     std::string problem;
     std::optional<Picture> picture = vga_picture(problem);
+    const std::string title =
+        window_title(presentation_name.empty() ? tail_name("/proc/self/exe") : std::string(presentation_name));
     std::unique_ptr<WindowFrontEnd> front_end;
-    if (picture)
-        front_end =
-            WindowFrontEnd::open(std::move(*picture), chosen_scaling(), window_title("/proc/self/exe"), problem);
+    if (picture) front_end = WindowFrontEnd::open(std::move(*picture), chosen_scaling(), title, problem);
     if (front_end == nullptr) return posix::Problem{problem};
     return console::run_program(*front_end, program);
 }
