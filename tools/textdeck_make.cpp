@@ -27,6 +27,7 @@
 #include "tools/file_kind.h"
 #include "tools/inspect.h"
 #include "tools/inspect_findings.h"
+#include "tools/joined_text.h"
 #include "tools/name_tail.h"
 #include "tools/new_deck.h"
 #include "tools/play.h"
@@ -217,17 +218,24 @@ void warn_of_shortened_name(const Invocation& call, const std::filesystem::path&
     if (name.shortened) call.err << "warning: " << shortened_name_warning(file_name, name.name) << "\n";
 }
 
-posix::Result<int> snapshot_scale(const CommandLine& line) {
-    if (!line.has("--scale")) return 1;
-    const std::string& text = line.value("--scale");
-    const bool digits = !text.empty() && text.size() <= 2 &&
+// The whole number from 1 to `most` that `option` gives, or `otherwise` where it is not given. It
+// has at most `most_digits` digits, so that reading it cannot overflow.
+posix::Result<int> whole_number_option(const CommandLine& line, std::string_view option, int most,
+                                       std::size_t most_digits, int otherwise) {
+    if (!line.has(option)) return otherwise;
+    const std::string text = line.value(option);
+    const bool digits = !text.empty() && text.size() <= most_digits &&
                         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    const int scale = digits ? std::stoi(text) : 0;
-    if (scale < 1 || scale > max_snapshot_scale) {
-        return posix::Problem{"--scale takes a whole number from 1 to " + std::to_string(max_snapshot_scale) +
+    const int number = digits ? std::stoi(text) : 0;
+    if (number < 1 || number > most) {
+        return posix::Problem{std::string(option) + " takes a whole number from 1 to " + std::to_string(most) +
                               ", not \"" + text + "\""};
     }
-    return scale;
+    return number;
+}
+
+posix::Result<int> snapshot_scale(const CommandLine& line) {
+    return whole_number_option(line, "--scale", max_snapshot_scale, 2, 1);
 }
 
 posix::Result<int> snapshot_cell_pixels(const CommandLine& line, int otherwise) {
@@ -351,17 +359,10 @@ posix::Result<RecordRequest> record_request(const CommandLine& line) {
     if (line.has("--font")) request.font = line.value("--font");
     request.title = line.has("--title") ? line.value("--title") : request.presentation.filename().string();
     request.loop = !line.has("--once");
-    if (line.has("--fps")) {
-        const std::string& text = line.value("--fps");
-        const bool digits = !text.empty() && text.size() <= 3 &&
-                            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-        const int fps = digits ? std::stoi(text) : 0;
-        if (fps < 1 || fps > max_frames_per_second) {
-            return posix::Problem{"--fps takes a whole number from 1 to " + std::to_string(max_frames_per_second) +
-                                  ", not \"" + text + "\""};
-        }
-        request.frames_per_second = fps;
-    }
+    const posix::Result<int> fps =
+        whole_number_option(line, "--fps", max_frames_per_second, 3, request.frames_per_second);
+    if (!fps) return posix::Problem{fps.problem()};
+    request.frames_per_second = fps.value();
     return request;
 }
 
@@ -476,6 +477,36 @@ constexpr OptionSpec output_option(std::string_view value, std::string_view help
     return {.name = "--output", .alias = "-o", .value = value, .required = true, .help = help};
 }
 
+constexpr OptionSpec keys_option(std::string_view help) { return {.name = "--keys", .value = "KEYS", .help = help}; }
+
+constexpr OptionSpec title_option(std::string_view help) { return {.name = "--title", .value = "TITLE", .help = help}; }
+
+// The help goes on with the width each command takes by default.
+template <LiteralText by_default>
+constexpr OptionSpec cells_option() {
+    return {
+        .name = "--cells",
+        .value = "8|9",
+        .help =
+            joined_text<"Cells 8 or 9 pixels wide (the ninth repeats the eighth for line drawing); ", by_default>()};
+}
+
+constexpr OptionSpec scale_option{.name = "--scale", .value = "N", .help = "N times as large, 1 to 8."};
+
+constexpr OptionSpec aspect_option{
+    .name = "--aspect",
+    .help = "The height stretched by 27/20 (400 to 540 lines, rows repeated), to the 4:3 shape a monitor gave it."};
+
+// The help goes on with what the command uses the font for, if it says more, and ends the sentence.
+template <LiteralText use>
+constexpr OptionSpec font_option() {
+    return {.name = "--font",
+            .value = "PSF",
+            .help = joined_text<"An 8 x 16 PSF font instead of the VGA's, /usr/share/consolefonts/default8x16.psf.gz "
+                                "(Debian's console-data)",
+                                use>()};
+}
+
 // The commands in the order the help lists them.
 const std::vector<CommandSpec>& commands() {
     static const std::vector<CommandSpec> table = {
@@ -568,25 +599,15 @@ const std::vector<CommandSpec>& commands() {
          .operands = {"FILE"},
          .last_operand_repeats = true,
          .options = {output_option("IMAGE.png", "The PNG image to write, or the directory for many files' images."),
-                     {.name = "--keys",
-                      .value = "KEYS",
-                      .help = "The keys to press, names between blanks: Up Down Left Right Home End PgUp PgDn Enter "
-                              "Esc F1 Space (in any letter case), or one character, which types itself."},
+                     keys_option("The keys to press, names between blanks: Up Down Left Right Home End PgUp PgDn "
+                                 "Enter Esc F1 Space (in any letter case), or one character, which types itself."),
                      {.name = "--whole",
                       .help = "The screen on view in the viewer instead of the page, at its full length (80 "
                               "columns by all its lines)."},
-                     {.name = "--cells",
-                      .value = "8|9",
-                      .help = "Cells 8 or 9 pixels wide (the ninth repeats the eighth for line drawing); 8 for art "
-                              "files, 9 for presentations unless this says otherwise."},
-                     {.name = "--scale", .value = "N", .help = "N times as large, 1 to 8."},
-                     {.name = "--aspect",
-                      .help = "The height stretched by 27/20 (400 to 540 lines, rows repeated), to the 4:3 shape a "
-                              "monitor gave it."},
-                     {.name = "--font",
-                      .value = "PSF",
-                      .help = "An 8 x 16 PSF font instead of the VGA's, /usr/share/consolefonts/default8x16.psf.gz "
-                              "(Debian's console-data); for art files, those without a font of their own."}},
+                     cells_option<"8 for art files, 9 for presentations unless this says otherwise.">(),
+                     scale_option,
+                     aspect_option,
+                     font_option<"; for art files, those without a font of their own.">()},
          .summary = "Write what the VGA shows of a presentation, or pictures of art files, as PNG images.",
          .description = "Play the presentation FILE without a screen, in its directory, press KEYS, and write what "
                         "the VGA shows then as a 720 x 400 PNG image, blinking text and the cursor in their shown "
@@ -607,10 +628,8 @@ const std::vector<CommandSpec>& commands() {
          .options = {output_option("OUTPUT",
                                    "The recording to write: .gif or .cast, or .webp, .mp4 or .webm where "
                                    "this textdeck-make was built with their libraries."),
-                     {.name = "--keys",
-                      .value = "KEYS",
-                      .help = "The keys to press, names between blanks as for snapshot, with pauses between them: "
-                              "\"Enter 2s Down Down 500ms Enter\" (ms or s, decimals allowed)."},
+                     keys_option("The keys to press, names between blanks as for snapshot, with pauses between "
+                                 "them: \"Enter 2s Down Down 500ms Enter\" (ms or s, decimals allowed)."),
                      {.name = "--pace",
                       .value = "TIME",
                       .help = "The pause before each key that has none of its own; 1s unless this says otherwise."},
@@ -619,27 +638,17 @@ const std::vector<CommandSpec>& commands() {
                       .help = "How long the recording goes on once the keys are used up and the presentation waits "
                               "for another; 2s unless this says otherwise."},
                      {.name = "--length", .value = "TIME", .help = "The longest the recording may be."},
-                     {.name = "--title",
-                      .value = "TITLE",
-                      .help = "The recording's title, where its format carries one (a GIF's comment, a cast's "
-                              "header); by default FILE's name."},
+                     title_option("The recording's title, where its format carries one (a GIF's comment, a cast's "
+                                  "header); by default FILE's name."),
                      {.name = "--once", .help = "A GIF or WebP that plays once instead of again and again."},
                      {.name = "--fps",
                       .value = "N",
                       .help = "Frames a second of a video, 1 to 240; 70, as the VGA draws, unless this says "
                               "otherwise."},
-                     {.name = "--cells",
-                      .value = "8|9",
-                      .help = "Cells 8 or 9 pixels wide (the ninth repeats the eighth for line drawing); 9 unless "
-                              "this says otherwise."},
-                     {.name = "--scale", .value = "N", .help = "N times as large, 1 to 8."},
-                     {.name = "--aspect",
-                      .help = "The height stretched by 27/20 (400 to 540 lines, rows repeated), to the 4:3 shape a "
-                              "monitor gave it."},
-                     {.name = "--font",
-                      .value = "PSF",
-                      .help = "An 8 x 16 PSF font instead of the VGA's, /usr/share/consolefonts/default8x16.psf.gz "
-                              "(Debian's console-data)."}},
+                     cells_option<"9 unless this says otherwise.">(),
+                     scale_option,
+                     aspect_option,
+                     font_option<".">()},
          .summary = "Record a presentation as it plays, as a GIF, an asciicast, a WebP or a video.",
          .description =
              "Play the presentation FILE as snapshot does, without a screen, in its directory, on a clock of its own, "
@@ -659,11 +668,8 @@ const std::vector<CommandSpec>& commands() {
         {.name = "web",
          .operands = {"FILE"},
          .options = {output_option("PAGE.html", "The web page to write."),
-                     {.name = "--title", .value = "TITLE", .help = "The page's title; by default FILE's name."},
-                     {.name = "--font",
-                      .value = "PSF",
-                      .help = "An 8 x 16 PSF font instead of the VGA's, /usr/share/consolefonts/default8x16.psf.gz "
-                              "(Debian's console-data)."},
+                     title_option("The page's title; by default FILE's name."),
+                     font_option<".">(),
                      {.name = "--player",
                       .value = "DIR",
                       .alone = true,
@@ -688,13 +694,8 @@ const std::vector<CommandSpec>& commands() {
          .operands = {"FILE"},
          .last_operand_repeats = true,
          .options = {output_option("DIRECTORY", "The directory to write the site into, made if it is not there."),
-                     {.name = "--title",
-                      .value = "TITLE",
-                      .help = "The heading of the index page; by default \"Presentations\"."},
-                     {.name = "--font",
-                      .value = "PSF",
-                      .help = "An 8 x 16 PSF font instead of the VGA's, /usr/share/consolefonts/default8x16.psf.gz "
-                              "(Debian's console-data), for the player and the thumbnails."}},
+                     title_option("The heading of the index page; by default \"Presentations\"."),
+                     font_option<", for the player and the thumbnails.">()},
          .summary = "Write a web site of many presentations: an index of thumbnails, and a page that plays each.",
          .description =
              "Write a static web site of the presentation files into DIRECTORY: index.html, a grid of their "
