@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "console/utf8.h"
+#include "tools/html_text.h"
 
 namespace tools {
 
@@ -51,45 +51,6 @@ std::string size_text(std::uint64_t bytes) {
 std::string script_name(std::string_view presentation) { return std::string(presentation) + ".js"; }
 std::string thumbnail_name(std::string_view presentation) { return std::string(presentation) + ".png"; }
 std::string page_name(std::string_view presentation) { return std::string(presentation) + ".html"; }
-
-std::string html_text(std::string_view text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        const console::Utf8Character character = console::decode_utf8(text.substr(at));
-        if (character.status != console::Utf8Character::Status::valid) {
-            escaped += "\uFFFD";
-            at += std::max<std::size_t>(std::min(character.length, text.size() - at), 1);
-            continue;
-        }
-        const char32_t code = character.code_point;
-        switch (code) {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        case '\'':
-            escaped += "&#39;";
-            break;
-        default:
-            if ((code < 0x20 && code != '\t' && code != '\n') || (code >= 0x7F && code < 0xA0)) {
-                escaped += "\uFFFD";
-            } else {
-                escaped.append(text.substr(at, character.length));
-            }
-        }
-        at += character.length;
-    }
-    return escaped;
-}
 
 std::string url_path_segment(std::string_view name) {
     constexpr char hex[] = "0123456789ABCDEF";

@@ -28,11 +28,6 @@ std::string script_name(std::string_view presentation);
 std::string thumbnail_name(std::string_view presentation);
 std::string page_name(std::string_view presentation);
 
-// Text for HTML, as element content or a quoted attribute value: & < > " ' as references, and
-// each byte that is no part of well-formed UTF-8, and each control character but tab and line
-// feed, as U+FFFD (the page is UTF-8, and HTML allows control characters nowhere).
-std::string html_text(std::string_view text);
-
 // A name as one segment of a URL path: every byte but ASCII letters, digits and - . _ ~ as %XX,
 // so that no name is read as a query, a fragment, a scheme or a further segment.
 std::string url_path_segment(std::string_view name);

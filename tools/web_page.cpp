@@ -9,35 +9,13 @@
 #include "posix/escaped_text.h"
 #include "raster/psf_font.h"
 #include "tools/base64.h"
+#include "tools/html_text.h"
 
 namespace tools {
 
 namespace {
 
 constexpr std::string_view template_name = "textdeck-page.html";
-
-std::string escaped_html(std::string_view text) {
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
-}
 
 }  // namespace
 
@@ -108,10 +86,10 @@ posix::Result<std::string> fill_page(std::string_view page_template, const PageC
     // In the order the template has them: the font is in the player's script, the program and
     // the presentation in scripts of their own after it.
     const TemplateMark marks[] = {
-        {"@@TEXTDECK_TITLE@@", escaped_html(contents.title)},
+        {"@@TEXTDECK_TITLE@@", html_text(contents.title)},
         {"@@TEXTDECK_FONT@@", base64(raster::write_psf1(contents.font))},
         {"@@TEXTDECK_PROGRAM@@", base64(contents.program)},
-        {"@@TEXTDECK_NAME@@", escaped_html(contents.name)},
+        {"@@TEXTDECK_NAME@@", html_text(contents.name)},
         {"@@TEXTDECK_DECK@@", base64(contents.presentation)},
     };
     posix::Result<std::string> page = fill_marks(page_template, marks);
