@@ -114,6 +114,18 @@ void end_with(pid_t parent) {
     if (::getppid() != parent) ::_exit(128 + SIGHUP);  // the tool ended before the line above
 }
 
+// fork, with the child taking back the signals that `passed_on` passes on and ending with this
+// tool; the parent's stay passed on while `passed_on` lasts.
+pid_t fork_passing_on(const SignalsPassedOn& passed_on) {
+    const pid_t parent = ::getpid();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        passed_on.put_back();
+        end_with(parent);
+    }
+    return child;
+}
+
 // How the child failed to become the player, if it did; reads its report until the exec closes it.
 std::optional<StartFailure> start_failure(int report) {
     StartFailure failure{};
@@ -164,11 +176,8 @@ Run run_and_wait(const PlayerCopy& copy, const std::vector<std::string>& environ
         return {std::nullopt, posix::Problem{"cannot start the player: " + std::string(std::strerror(errno))}};
     }
     const SignalsPassedOn passed_on;
-    const pid_t parent = ::getpid();
-    const pid_t child = ::fork();
+    const pid_t child = fork_passing_on(passed_on);
     if (child == 0) {
-        passed_on.put_back();
-        end_with(parent);
         ::close(report[0]);
         become_player(copy, environment_pointers.data(), directory, report[1]);
     }
@@ -222,13 +231,8 @@ posix::Result<PlayerCopy> copy_on_disk(const std::vector<std::uint8_t>& program)
 
 posix::Result<PlayerEnd> run_in_child(const std::function<int()>& body) {
     const SignalsPassedOn passed_on;
-    const pid_t parent = ::getpid();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        passed_on.put_back();
-        end_with(parent);
-        ::_exit(body());
-    }
+    const pid_t child = fork_passing_on(passed_on);
+    if (child == 0) ::_exit(body());
     if (child < 0) return posix::Problem{"cannot start the viewer: " + std::string(std::strerror(errno))};
     running_player = child;
     const PlayerEnd end = wait_for(child);
