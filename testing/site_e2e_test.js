@@ -8,25 +8,14 @@
 //
 // usage: node site_e2e_test.js TEXTDECK-MAKE E2E-PRESENTATION WORK-DIRECTORY
 "use strict";
-const { chromium } = require("playwright-core");
-const { execFileSync } = require("child_process");
 const fs = require("fs");
-const http = require("http");
 const path = require("path");
 const { fileURLToPath, pathToFileURL } = require("url");
+const {
+  waitMs, fail, run, launchBrowser, newLocalPage, decodeInPage, startServer, accessibilityViolations,
+} = require("./browser_test.js");
 
 const [make, presentation, work] = process.argv.slice(2);
-// Every wait's bound: a minute, far longer than anything waited for takes on a busy machine.
-const waitMs = 60000;
-
-function fail(message) {
-  console.log("FAIL: " + message);
-  process.exit(1);
-}
-
-function run(program, args) {
-  return execFileSync(program, args, { encoding: "utf8", stdio: ["ignore", "pipe", "pipe"] });
-}
 
 // The presentations: e2e_presentation's, and textdeck-make new's in variants that differ in a
 // label, so that every first screen is its own and a link to the wrong one shows.
@@ -51,20 +40,6 @@ function firstScreen(file) {
   const png = path.join(work, "expected.png");
   run(make, ["snapshot", file, "-o", png]);
   return fs.readFileSync(png);
-}
-
-// Decodes a PNG in the page, as the browser decodes any image, into window[variable] (its RGBA):
-// the pixels stay in the page, which compares them.
-async function decodeInPage(page, png, variable) {
-  await page.evaluate(async ([base64, variable]) => {
-    const image = new Image();
-    image.src = "data:image/png;base64," + base64;
-    await image.decode();
-    const canvas = document.createElement("canvas");
-    [canvas.width, canvas.height] = [image.width, image.height];
-    canvas.getContext("2d").drawImage(image, 0, 0);
-    window[variable] = canvas.getContext("2d").getImageData(0, 0, image.width, image.height).data;
-  }, [png.toString("base64"), variable]);
 }
 
 // Polls the player's canvas until it shows the picture of the PNG `expected`: the picture fades
@@ -94,44 +69,9 @@ async function waitForPicture(page, expected, what) {
 }
 
 async function openPage(browser, url, errors) {
-  const page = await browser.newPage({ viewport: { width: 1400, height: 1000 } });
-  page.setDefaultTimeout(waitMs);
-  page.setDefaultNavigationTimeout(waitMs);
-  page.on("pageerror", (error) => errors.push(error.message));
-  await page.route("**/*", (route) => {
-    const url = new URL(route.request().url());
-    if (["file:", "data:", "blob:"].includes(url.protocol) || url.hostname === "127.0.0.1") return route.continue();
-    return route.abort();
-  });
+  const page = await newLocalPage(browser, { viewport: { width: 1400, height: 1000 } }, errors);
   await page.goto(url);
   return page;
-}
-
-// A static server of `directory` under /gallery/ on 127.0.0.1.
-function startServer(directory) {
-  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".png": "image/png" };
-  const prefix = "/gallery/";
-  const server = http.createServer((request, response) => {
-    const wanted = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
-    const file = path.join(directory, path.normalize(wanted.slice(prefix.length)));
-    if (!wanted.startsWith(prefix) || !file.startsWith(directory) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404, { "Content-Type": "text/plain" });
-      response.end("not found");
-      return;
-    }
-    response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
-    response.end(fs.readFileSync(file));
-  });
-  return new Promise((resolve) =>
-    server.listen(0, "127.0.0.1", () => resolve({ server, url: `http://127.0.0.1:${server.address().port}${prefix}` })));
-}
-
-async function accessibilityViolations(page) {
-  await page.addScriptTag({ content: fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8") });
-  return page.evaluate(async () => {
-    const result = await axe.run(document);
-    return result.violations.map((violation) => violation.id + ": " + violation.nodes.map((node) => node.target).join(", "));
-  });
 }
 
 // The index at `base` (the site's address, ending in "/"), and every page it leads to.
@@ -223,14 +163,11 @@ async function checkSite(browser, base, site, decks, how) {
     fail("the index of a site with a missing presentation leaves out the others");
   }
 
-  const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-                "--disable-component-update", "--disable-sync"];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  const browser = await chromium.launch({ executablePath: process.env.TEXTDECK_CHROMIUM, args, timeout: waitMs });
+  const browser = await launchBrowser();
   let served = null;
   try {
     await checkSite(browser, pathToFileURL(site).href + "/", site, decks, "file URL");
-    served = await startServer(site);
+    served = await startServer(site, "/gallery/");
     await checkSite(browser, served.url, site, decks, "server");
     console.log("all site end-to-end checks passed");
   } finally {

@@ -13,26 +13,14 @@
 //
 // usage: node web_e2e_test.js TEXTDECK-MAKE E2E-PRESENTATION DEMO.DAT WORK-DIRECTORY
 "use strict";
-const { chromium } = require("playwright-core");
-const { execFileSync } = require("child_process");
 const fs = require("fs");
-const http = require("http");
 const path = require("path");
+// Each wait is bounded by waitMs, within which the demo's auto-scroll plays out in real time.
+const {
+  waitMs, fail, run, launchBrowser, newLocalPage, decodeInPage, startServer, accessibilityViolations,
+} = require("./browser_test.js");
 
 const [make, presentation, demo, work] = process.argv.slice(2);
-// Every wait's bound, and the driver's own for each of its steps: a minute, far longer than
-// anything waited for takes on a busy machine (the demo's auto-scroll plays out in real time
-// within it), so that only a fault lets it run out.
-const waitMs = 60000;
-
-function fail(message) {
-  console.log("FAIL: " + message);
-  process.exit(1);
-}
-
-function run(program, args, options = {}) {
-  return execFileSync(program, args, { encoding: "utf8", stdio: ["ignore", "pipe", "pipe"], ...options });
-}
 
 // The PNG of textdeck-make snapshot FILE --keys KEYS.
 function snapshot(file, keys) {
@@ -51,17 +39,8 @@ const browserKeys = { Enter: "Enter", Down: "ArrowDown", Up: "ArrowUp", PgDn: "P
 // any foreground (one that may be the background's colour, in the page or in the snapshot,
 // hiding the glyph).
 async function waitForPicture(page, expected, what, randomCells = [], player = "#player") {
-  await page.evaluate(async ([base64, cells]) => {
-    const image = new Image();
-    image.src = "data:image/png;base64," + base64;
-    await image.decode();
-    const decoded = document.createElement("canvas");
-    [decoded.width, decoded.height] = [image.width, image.height];
-    const context = decoded.getContext("2d");
-    context.drawImage(image, 0, 0);
-    window.expectedPicture = context.getImageData(0, 0, image.width, image.height).data;
-    window.randomCells = cells;
-  }, [expected.toString("base64"), randomCells]);
+  await decodeInPage(page, expected, "expectedPicture");
+  await page.evaluate((cells) => { window.randomCells = cells; }, randomCells);
   const differing = () =>
     page.evaluate((player) => {
       const canvas = document.querySelector(player + " .textdeck-screen");
@@ -112,19 +91,8 @@ async function waitForPicture(page, expected, what, randomCells = [], player = "
 
 // The page at url once its players (by selector) have shown their first frames.
 async function openPage(browser, url, players = ["#player"]) {
-  const page = await browser.newPage({ acceptDownloads: true, viewport: { width: 1600, height: 1000 } });
-  page.setDefaultTimeout(waitMs);
-  page.setDefaultNavigationTimeout(waitMs);
   const errors = [];
-  page.on("pageerror", (error) => errors.push(error.message));
-  // Nothing from the network but the local server.
-  await page.route("**/*", (route) => {
-    const url = new URL(route.request().url());
-    if (url.protocol === "file:" || url.protocol === "data:" || url.protocol === "blob:" || url.hostname === "127.0.0.1") {
-      return route.continue();
-    }
-    return route.abort();
-  });
+  const page = await newLocalPage(browser, { acceptDownloads: true, viewport: { width: 1600, height: 1000 } }, errors);
   await page.goto(url);
   for (const player of players) await waitForFirstFrame(page, player);
   if (errors.length > 0) fail("the page reported: " + errors.join("; "));
@@ -186,34 +154,6 @@ async function waitForEnd(page, player = "#player") {
       againFocused: document.activeElement === box.querySelector(".textdeck-again"),
     };
   }, player);
-}
-
-// A static server of `directory` on 127.0.0.1 that notes every path asked for.
-function startServer(directory) {
-  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
-  const asked = [];
-  const server = http.createServer((request, response) => {
-    const wanted = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
-    asked.push(wanted);
-    const file = path.join(directory, path.normalize(wanted));
-    if (!file.startsWith(directory) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404, { "Content-Type": "text/plain" });
-      response.end("not found");
-      return;
-    }
-    response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
-    response.end(fs.readFileSync(file));
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve({ server, port: server.address().port, asked })));
-}
-
-// The axe-core checks of the page as it is: every violation, by rule and the elements it names.
-async function accessibilityViolations(page) {
-  await page.addScriptTag({ content: fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8") });
-  return page.evaluate(async () => {
-    const result = await axe.run(document);
-    return result.violations.map((violation) => violation.id + ": " + violation.nodes.map((node) => node.target).join(", "));
-  });
 }
 
 async function expectAccessible(page, what) {
@@ -299,10 +239,7 @@ function writeSite(directory, kalto, demoDeck) {
 }
 
 (async () => {
-  const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-                "--disable-component-update", "--disable-sync"];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  const browser = await chromium.launch({ executablePath: process.env.TEXTDECK_CHROMIUM, args, timeout: waitMs });
+  const browser = await launchBrowser();
   const servers = [];
   try {
     // --- The small presentation from a file URL: screens, an export, the end --------------
