@@ -6,14 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "authoring/sauce.h"
+#include "bench/every_core.h"
 #include "raster/font_file.h"
 #include "testing/presentation_fixture.h"
 #include "tools/snapshot_batch.h"
@@ -141,11 +140,7 @@ void art_snapshots(benchmark::State& state) {
     state.counters["MB_per_s_per_core"] = benchmark::Counter(megabytes / threads, benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(art_snapshots)
-    ->Arg(1)
-    ->Arg(static_cast<int>(std::max(1U, std::thread::hardware_concurrency())))
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(art_snapshots)->Apply(bench::on_one_and_every_core);
 
 }  // namespace
 

@@ -10,14 +10,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "authoring/presentation_builder.h"
+#include "bench/every_core.h"
 #include "testing/presentation_fixture.h"
 #include "tools/site.h"
 #include "tools/site_pages.h"
@@ -123,11 +122,7 @@ void site_of_many(benchmark::State& state) {
     state.counters["index_bytes"] = static_cast<double>(std::filesystem::file_size(site / tools::index_page_name));
 }
 
-BENCHMARK(site_of_many)
-    ->Arg(1)
-    ->Arg(static_cast<int>(std::max(1U, std::thread::hardware_concurrency())))
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(site_of_many)->Apply(bench::on_one_and_every_core);
 
 }  // namespace
 
