@@ -32,6 +32,17 @@ TEST(WebPageTest, FillsEachMarkOnceWithItsContents) {
     EXPECT_EQ(page.value(), expected);
 }
 
+// The title comes from the command line unchecked; the page stays UTF-8 whatever its bytes.
+TEST(WebPageTest, TitleAndNameAreWrittenAsUtf8Html) {
+    const raster::Font font;
+    const posix::Result<std::string> page =
+        fill_page(page_template,
+                  {.title = "Kalto's \xFF\x07", .name = "O'NEIL.DAT", .presentation = {}, .font = font, .program = {}});
+    ASSERT_TRUE(page) << page.problem();
+    EXPECT_TRUE(page.value().starts_with("<title>Kalto&#39;s \uFFFD\uFFFD</title>")) << page.value();
+    EXPECT_NE(page.value().find(" n=\"O&#39;NEIL.DAT\" "), std::string::npos) << page.value();
+}
+
 // UTF-8 names, however far from ASCII, pass; any other bytes are named as \xNN, as are control
 // characters.
 TEST(WebPageTest, RefusesANameThatIsNotUtf8NamingItsBytes) {
