@@ -518,14 +518,19 @@ TEST(AnsiArt, ReadsUtf8ArtAsTheCharactersItMeans) {
         {"lines code page 437 lacks are drawn as the nearest it has",
          "╭──╮┃━┏┛╋┅┆╴╱",
          "\xDA\xC4\xC4\xBF\xB3\xC4\xDA\xD9\xC5\xC4\xB3\xC4/",
-         {"the art is read as UTF-8 (it is valid UTF-8); 11 box-drawing characters that code page 437 lacks are "
-          "drawn as its nearest (the first: \"╭\" (U+256D) as \"┌\")"}},
+         {"the art is read as UTF-8 (it is valid UTF-8); 11 box-drawing and block characters that code page 437 "
+          "lacks are drawn as its nearest (the first: \"╭\" (U+256D) as \"┌\")"}},
+        {"as are blocks and braille, in the shade of what they cover",
+         "▖▚▜▁▊⠀⣿▤▩",
+         "\xB0\xB1\xB2\xDC\xDB \xDB\xB0\xB2",
+         {"the art is read as UTF-8 (it is valid UTF-8); 9 box-drawing and block characters that code page 437 "
+          "lacks are drawn as its nearest (the first: \"▖\" (U+2596) as \"░\")"}},
         {"the odd other character code page 437 lacks is \"?\"",
          "╔═╗™╭",
          "\xC9\xCD\xBB?\xDA",
-         {"the art is read as UTF-8 (it is valid UTF-8); 1 box-drawing characters that code page 437 lacks are "
-          "drawn as its nearest (the first: \"╭\" (U+256D) as \"┌\"); 1 other characters that code page 437 "
-          "lacks are drawn as \"?\" (the first: \"™\" (U+2122))"}},
+         {"the art is read as UTF-8 (it is valid UTF-8); 1 box-drawing and block characters that code page 437 "
+          "lacks are drawn as its nearest (the first: \"╭\" (U+256D) as \"┌\"); 1 other characters that code page "
+          "437 lacks are drawn as \"?\" (the first: \"™\" (U+2122))"}},
         {"so does a character without a code page 437 form when it is half of them",
          "╔😀",
          "\xE2\x95\x94\xF0\x9F\x98\x80",
