@@ -281,7 +281,9 @@ private:
             pen = Pen{};
         } else if (parameter == 1) {
             pen.bold = true;
-        } else if (parameter == 22) {
+        } else if (parameter == 21 || parameter == 22) {
+            // 21 is double underline to ECMA-48, which a PC screen cannot show; the Linux console
+            // took it as normal intensity, and programs that export their screens write it so.
             pen.bold = false;
         } else if (parameter == 5) {
             pen.blink = true;
