@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "authoring/art_encoding.h"
-#include "authoring/line_stand_in.h"
 #include "authoring/nearest_colour.h"
 #include "console/cp437.h"
 #include "console/screen_geometry.h"
@@ -87,7 +86,7 @@ public:
     static std::uint8_t glyph_of(char32_t code_point) {
         if (code_point == no_break_space) return 0xFF;
         if (const std::optional<std::uint8_t> code = console::unicode_to_cp437(code_point)) return *code;
-        return line_stand_in(code_point).value_or('?');
+        return character_stand_in(code_point).value_or('?');
     }
 
     void add_warnings(std::vector<std::string>& warnings) const {
@@ -282,7 +281,9 @@ private:
             pen = Pen{};
         } else if (parameter == 1) {
             pen.bold = true;
-        } else if (parameter == 22) {
+        } else if (parameter == 21 || parameter == 22) {
+            // 21 is double underline to ECMA-48, which a PC screen cannot show; the Linux console
+            // took it as normal intensity, and programs that export their screens write it so.
             pen.bold = false;
         } else if (parameter == 5) {
             pen.blink = true;

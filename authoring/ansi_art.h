@@ -15,8 +15,9 @@
 //   whole; one that SUB or the end of the art cuts short is dropped as a broken sequence.
 // - An ESC that starts neither is skipped; a sequence broken by a byte that cannot belong to it is
 //   dropped and that byte is drawn as text.
-// - Renditions: 0 resets, 1 and 22 bold, 5 and 25 blink, 7 and 27 inverse, 30-37 and 40-47 the
-//   colours, 39 and 49 the default ones, 90-97 and 100-107 the bright ones; others change nothing.
+// - Renditions: 0 resets, 1 bold and 21 or 22 not (21 as the Linux console took it), 5 and 25
+//   blink, 7 and 27 inverse, 30-37 and 40-47 the colours, 39 and 49 the default ones, 90-97 and
+//   100-107 the bright ones; others change nothing.
 // - Colours beyond the 16: 38;5;n and 48;5;n (xterm's 256), 38;2;r;g;b and 48;2;r;g;b (true
 //   colour), also written with colons (38:5:n, 38:2:r:g:b, 38:2::r:g:b), are drawn in the
 //   nearest VGA colour (nearest_colour.h): a foreground of the 16, a background of the 8, or of

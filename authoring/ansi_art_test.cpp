@@ -48,6 +48,10 @@ const std::vector<DrawCase> draw_cases = {
      {cell(1, 1, 'A', 0x2C), cell(2, 1, 'B'), cell(3, 1, 'C')}},
     {"an empty parameter resets", "\x1b[1;31m\x1b[;32mA", 1, {cell(1, 1, 'A', 0x02)}},
     {"bold on and off", "\x1b[1;32mA\x1b[22mB", 1, {cell(1, 1, 'A', 0x0A), cell(2, 1, 'B', 0x02)}},
+    {"21 turns bold off too, as PC programs' exports write it",
+     "\x1b[1;32mA\x1b[21mB",
+     1,
+     {cell(1, 1, 'A', 0x0A), cell(2, 1, 'B', 0x02)}},
     {"blink sets bit 7", "\x1b[5;44mA\x1b[25mB", 1, {cell(1, 1, 'A', 0x97), cell(2, 1, 'B', 0x17)}},
     {"blink means the same byte with iCE colours", "\x1b[5;44mA", 1, {cell(1, 1, 'A', 0x97)}, true},
     {"inverse swaps the colours, not the intensities",
@@ -518,14 +522,19 @@ TEST(AnsiArt, ReadsUtf8ArtAsTheCharactersItMeans) {
         {"lines code page 437 lacks are drawn as the nearest it has",
          "╭──╮┃━┏┛╋┅┆╴╱",
          "\xDA\xC4\xC4\xBF\xB3\xC4\xDA\xD9\xC5\xC4\xB3\xC4/",
-         {"the art is read as UTF-8 (it is valid UTF-8); 11 box-drawing characters that code page 437 lacks are "
-          "drawn as its nearest (the first: \"╭\" (U+256D) as \"┌\")"}},
+         {"the art is read as UTF-8 (it is valid UTF-8); 11 box-drawing and block characters that code page 437 "
+          "lacks are drawn as its nearest (the first: \"╭\" (U+256D) as \"┌\")"}},
+        {"as are blocks and braille, in the shade of what they cover",
+         "▖▚▜▁▊⠀⣿▤▩",
+         "\xB0\xB1\xB2\xDC\xDB \xDB\xB0\xB2",
+         {"the art is read as UTF-8 (it is valid UTF-8); 9 box-drawing and block characters that code page 437 "
+          "lacks are drawn as its nearest (the first: \"▖\" (U+2596) as \"░\")"}},
         {"the odd other character code page 437 lacks is \"?\"",
          "╔═╗™╭",
          "\xC9\xCD\xBB?\xDA",
-         {"the art is read as UTF-8 (it is valid UTF-8); 1 box-drawing characters that code page 437 lacks are "
-          "drawn as its nearest (the first: \"╭\" (U+256D) as \"┌\"); 1 other characters that code page 437 "
-          "lacks are drawn as \"?\" (the first: \"™\" (U+2122))"}},
+         {"the art is read as UTF-8 (it is valid UTF-8); 1 box-drawing and block characters that code page 437 "
+          "lacks are drawn as its nearest (the first: \"╭\" (U+256D) as \"┌\"); 1 other characters that code page "
+          "437 lacks are drawn as \"?\" (the first: \"™\" (U+2122))"}},
         {"so does a character without a code page 437 form when it is half of them",
          "╔😀",
          "\xE2\x95\x94\xF0\x9F\x98\x80",

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "authoring/line_stand_in.h"
+#include "authoring/shade_stand_in.h"
 #include "authoring/text_import.h"
 #include "console/cp437.h"
 #include "console/utf8.h"
@@ -41,6 +42,11 @@ struct Mismatch {
 
 }  // namespace
 
+std::optional<std::uint8_t> character_stand_in(char32_t code_point) {
+    if (const std::optional<std::uint8_t> line = line_stand_in(code_point)) return line;
+    return shade_stand_in(code_point);
+}
+
 std::size_t operating_system_command_end(std::span<const std::uint8_t> art, std::size_t start) {
     for (std::size_t at = start + 2; at < art.size(); ++at) {
         if (art[at] == bell) return at + 1;
@@ -68,7 +74,7 @@ ArtEncoding art_encoding(std::span<const std::uint8_t> art, const std::optional<
     std::size_t wide_characters = 0;
     std::size_t malformed = 0;
     std::optional<Mismatch> mismatch;
-    Oddity stood_in;      // lines code page 437 lacks, drawn as its nearest
+    Oddity stood_in;      // lines and blocks code page 437 lacks, drawn as its nearest
     Oddity without_form;  // other characters it lacks, drawn as "?"
     while (at < art.size()) {
         const std::uint8_t byte = art[at];
@@ -98,7 +104,7 @@ ArtEncoding art_encoding(std::span<const std::uint8_t> art, const std::optional<
             continue;
         }
         if (!has_cp437_form(character.code_point)) {
-            if (const std::optional<std::uint8_t> stand_in = line_stand_in(character.code_point)) {
+            if (const std::optional<std::uint8_t> stand_in = character_stand_in(character.code_point)) {
                 stood_in.note(described_character(character.code_point) + " as \"" + console::cp437_utf8(*stand_in) +
                               "\"");
             } else {
@@ -134,8 +140,8 @@ ArtEncoding art_encoding(std::span<const std::uint8_t> art, const std::optional<
     if (stood_in.count > 0) {
         *result.note +=
             "; " + std::to_string(stood_in.count) +
-            " box-drawing characters that code page 437 lacks are drawn as its nearest (the first: " + stood_in.first +
-            ")";
+            " box-drawing and block characters that code page 437 lacks are drawn as its nearest (the first: " +
+            stood_in.first + ")";
     }
     if (without_form.count > 0) {
         *result.note +=

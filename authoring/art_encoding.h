@@ -7,10 +7,10 @@
 // - all of it is well-formed UTF-8 (a UTF-8 byte order mark at its start is skipped), with at
 //   least one character of more than one byte, or the byte order mark;
 // - most such characters have a code page 437 form (the console's table, and U+00A0, the
-//   no-break space, as FFh), or are lines of Unicode's box drawing that code page 437 lacks,
-//   drawn as the nearest it has (line_stand_in.h): fewer than half are neither, each drawn as
-//   "?" (code page 437 art that is well-formed UTF-8 by chance reads as characters from all
-//   over Unicode, few of which code page 437 has);
+//   no-break space, as FFh), or are lines of Unicode's box drawing or blocks and braille that
+//   code page 437 lacks, drawn as the nearest it has (line_stand_in.h, shade_stand_in.h): fewer
+//   than half are neither, each drawn as "?" (code page 437 art that is well-formed UTF-8 by chance reads as characters
+//   from all over Unicode, few of which code page 437 has);
 // - and it holds no byte that only code page 437 art holds: a control code drawn as its glyph
 //   (00h-1Fh but TAB, LF, CR, ESC, SUB and the format's own control codes; 7Fh), which UTF-8
 //   text writes as the glyph's character.
@@ -44,6 +44,9 @@ struct ArtEncoding {
 // and SUB; `escapes`, whether it has ANSI escape sequences.
 ArtEncoding art_encoding(std::span<const std::uint8_t> art, const std::optional<Sauce>& sauce,
                          std::string_view controls = {}, bool escapes = true);
+
+// The code page 437 character drawn for one it lacks: a line's or a block's stand-in, if any.
+std::optional<std::uint8_t> character_stand_in(char32_t code_point);
 
 // Where the operating system command whose ESC is at `start` ends: after its BEL or ESC \; 0
 // when the art, or SUB, ends it first.
