@@ -21,7 +21,6 @@
 #include "recording/display_timeline.h"
 #include "tools/file_check.h"
 #include "tools/headless_play.h"
-#include "tools/name_tail.h"
 #include "tools/output_path.h"
 #include "tools/snapshot.h"
 #if defined(TEXTDECK_HAS_GIF)
@@ -200,13 +199,8 @@ std::optional<std::string> missing_writer(RecordFormat format) {
 posix::Result<RecordSummary> record_presentation(const RecordRequest& request,
                                                  const std::function<void(const RecordProgress&)>& progress) {
     if (const std::optional<std::string> missing = missing_writer(request.format)) return posix::Problem{*missing};
-    if (const posix::Result<void> named =
-            check_tail_name(presentation_name(request.presentation.filename().string()).name);
-        !named) {
-        return posix::Problem{named.problem()};
-    }
-    if (const posix::Result<struct stat> file = regular_file_status(request.presentation, "read"); !file) {
-        return posix::Problem{file.problem()};
+    if (const posix::Result<void> playable = check_playable(request.presentation); !playable) {
+        return posix::Problem{playable.problem()};
     }
     const bool pictures_of_vga = request.format != RecordFormat::cast;
     raster::Font font;
