@@ -37,19 +37,32 @@ namespace tools {
 
 namespace {
 
-// Any of the writers of pictures, driven alike.
+// Any of the writers of pictures, driven alike. `hold`, where the writer has it, writes the
+// picture on view up to a moment, the work a long still screen costs.
 struct ImageWriter {
     std::function<posix::Result<void>(const raster::Image&, std::uint64_t)> add;
     std::function<posix::Result<void>(std::uint64_t)> finish;
     std::function<std::uint64_t()> bytes_so_far;
+    std::function<posix::Result<void>(std::uint64_t)> hold = {};
 };
 
 template <typename Writer>
 [[maybe_unused]] ImageWriter image_writer_of(Writer writer) {
     auto held = std::make_shared<Writer>(std::move(writer));
-    return {[held](const raster::Image& image, std::uint64_t at_us) { return held->add(image, at_us); },
-            [held](std::uint64_t end_us) { return held->finish(end_us); }, [held] { return held->bytes_so_far(); }};
+    ImageWriter images{[held](const raster::Image& image, std::uint64_t at_us) { return held->add(image, at_us); },
+                       [held](std::uint64_t end_us) { return held->finish(end_us); },
+                       [held] { return held->bytes_so_far(); }};
+    if constexpr (requires { held->hold_until(std::uint64_t{}); }) {
+        images.hold = [held](std::uint64_t until_us) { return held->hold_until(until_us); };
+    }
+    return images;
 }
+
+// A still screen of a video is held in steps of this much of the recording, each told to the
+// progress line and each a moment to see an interruption.
+constexpr std::uint64_t hold_step_us = 1'000'000;
+
+posix::Problem interrupted_problem() { return posix::Problem{"the recording was interrupted"}; }
 
 template <typename Writer>
 [[maybe_unused]] posix::Result<ImageWriter> opened(posix::Result<Writer> writer) {
@@ -197,7 +210,8 @@ std::optional<std::string> missing_writer(RecordFormat format) {
 }
 
 posix::Result<RecordSummary> record_presentation(const RecordRequest& request,
-                                                 const std::function<void(const RecordProgress&)>& progress) {
+                                                 const std::function<void(const RecordProgress&)>& progress,
+                                                 const std::function<bool()>& interrupted) {
     if (const std::optional<std::string> missing = missing_writer(request.format)) return posix::Problem{*missing};
     if (const posix::Result<void> playable = check_playable(request.presentation); !playable) {
         return posix::Problem{playable.problem()};
@@ -233,12 +247,32 @@ posix::Result<RecordSummary> record_presentation(const RecordRequest& request,
         return std::get<recording::CastWriter>(writer).bytes_so_far();
     };
 
+    const auto told = [&] {
+        summary.recorded.bytes = bytes_so_far();
+        if (progress) progress(summary.recorded);
+    };
+    const auto is_interrupted = [&] { return interrupted && interrupted(); };
+    // The picture on view, up to a moment, in steps.
+    const auto held_until = [&](std::uint64_t until_us) -> posix::Result<void> {
+        auto* images = std::get_if<ImageWriter>(&writer);
+        if (images == nullptr || !images->hold || summary.recorded.pictures == 0) return {};
+        for (std::uint64_t at_us = summary.recorded.recorded_us + hold_step_us; at_us < until_us;
+             at_us += hold_step_us) {
+            if (is_interrupted()) return interrupted_problem();
+            if (posix::Result<void> held = images->hold(at_us); !held) return held;
+            summary.recorded.recorded_us = at_us;
+            told();
+        }
+        return {};
+    };
+
     PictureCache pictures(font, request);
     std::vector<std::uint8_t> last_rgba;
     const auto seen = [&](const console::Display& display, std::uint64_t at_us) -> posix::Result<void> {
         if (auto* images = std::get_if<ImageWriter>(&writer)) {
             const raster::Image& image = pictures.picture(display, raster::frame_at(at_us));
             if (summary.recorded.pictures > 0 && image.rgba == last_rgba) return {};
+            if (posix::Result<void> held = held_until(at_us); !held) return held;
             if (posix::Result<void> added = images->add(image, at_us); !added) return added;
             last_rgba = image.rgba;
         } else {
@@ -249,8 +283,7 @@ posix::Result<RecordSummary> record_presentation(const RecordRequest& request,
         }
         ++summary.recorded.pictures;
         summary.recorded.recorded_us = at_us;
-        summary.recorded.bytes = bytes_so_far();
-        if (progress) progress(summary.recorded);
+        told();
         return {};
     };
     recording::DisplayTimeline timeline(pictures_of_vga ? recording::NextChange(raster::next_picture_change_us)
@@ -263,6 +296,10 @@ posix::Result<RecordSummary> record_presentation(const RecordRequest& request,
     kept.on_frame = [&](const headless::HeadlessFrontEnd::Frame& frame) {
         summary.most_frames_held = std::max(summary.most_frames_held, watched->frames().size());
         if (problem) return;
+        if (is_interrupted()) {
+            problem = interrupted_problem();
+            throw headless::ScriptEnded{};
+        }
         if (posix::Result<void> presented = timeline.present(frame.display, frame.time_us); !presented) {
             problem = posix::Problem{presented.problem()};
         }
@@ -282,6 +319,8 @@ posix::Result<RecordSummary> record_presentation(const RecordRequest& request,
     if (summary.recorded.pictures == 0) {
         return posix::Problem{"nothing to record: the presentation ended before it showed anything for any time"};
     }
+    if (posix::Result<void> held = held_until(end_us); !held) return posix::Problem{held.problem()};
+    if (is_interrupted()) return interrupted_problem();
     const posix::Result<void> written = std::visit(
         [&](auto& opened) -> posix::Result<void> {
             if constexpr (std::is_same_v<std::decay_t<decltype(opened)>, std::monostate>) {

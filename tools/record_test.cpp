@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <sstream>
 
 #include "console/blink_timing.h"
 #include "console/keyboard.h"
@@ -122,6 +124,45 @@ TEST_F(RecordTest, AFailureLeavesNothingBehindAndNoInputIsReplaced) {
     EXPECT_EQ(files(), before);
 }
 
+// Interrupted part way, a recording of any format stops and leaves no file, its temporary one
+// neither.
+TEST_F(RecordTest, AnInterruptionLeavesNothingBehind) {
+    const std::set<std::filesystem::path> before = files();
+    for (const char* output : {"tour.cast", "tour.gif", "tour.webp", "tour.mp4", "tour.webm"}) {
+        SCOPED_TRACE(output);
+        if (missing_writer(*record_format_of(output))) continue;
+        int asked = 0;
+        const posix::Result<RecordSummary> recorded =
+            record_presentation(request(output, "Down Enter"), {}, [&] { return ++asked > 3; });
+        EXPECT_EQ(recorded.problem(), "the recording was interrupted");
+        EXPECT_EQ(asked, 4);
+        EXPECT_EQ(files(), before);
+    }
+}
+
+// A video's still screen is a frame every retrace, which are written in steps: the progress
+// line moves through it, and an interruption stops it part way.
+TEST_F(RecordTest, AVideosStillScreenGoesInSteps) {
+    if (const auto missing = missing_writer(RecordFormat::mp4)) GTEST_SKIP() << *missing;
+    RecordRequest asked = request("still.mp4", "");
+    asked.cell_pixels = 8;
+    asked.tail_us = 20'000'000;
+    std::vector<std::uint64_t> told_us;
+    const auto told = [&](const RecordProgress& progress) { told_us.push_back(progress.recorded_us); };
+    const posix::Result<RecordSummary> recorded = record_presentation(asked, told);
+    ASSERT_TRUE(recorded) << recorded.problem();
+    EXPECT_TRUE(std::is_sorted(told_us.begin(), told_us.end()));
+    EXPECT_GE(told_us.size(), 20U);
+
+    told_us.clear();
+    asked.output = directory.path() / "stopped.mp4";
+    const posix::Result<RecordSummary> stopped =
+        record_presentation(asked, told, [&] { return !told_us.empty() && told_us.back() >= 5'000'000; });
+    EXPECT_EQ(stopped.problem(), "the recording was interrupted");
+    EXPECT_LT(told_us.back(), 10'000'000U);
+    EXPECT_FALSE(std::filesystem::exists(asked.output));
+}
+
 // The picture as snapshot shapes it: 8-pixel cells, twice as large, stretched to 4:3.
 TEST_F(RecordTest, AGifTakesSnapshotsShape) {
     if (const auto missing = missing_writer(RecordFormat::gif)) GTEST_SKIP() << *missing;
@@ -138,6 +179,19 @@ TEST_F(RecordTest, AGifTakesSnapshotsShape) {
     EXPECT_EQ(gif[6] | gif[7] << 8, 1280);
     EXPECT_EQ(gif[8] | gif[9] << 8, 1080);
     EXPECT_EQ(recorded.value().recorded.recorded_us, 500'000U);
+}
+
+TEST(RecordProgress, ALineEndsOrIsTakenAway) {
+    for (const bool interrupted : {false, true}) {
+        std::ostringstream err;
+        RecordProgressLine line(err, true);
+        line.show({.recorded_us = 12'345'678, .pictures = 150, .bytes = 46'694}, true);
+        line.show({.recorded_us = 13'000'000, .pictures = 9, .bytes = 46'694}, true);
+        if (interrupted) line.erase();
+        line.end();
+        const std::string shown = "\rrecorded 12.3 s, 150 frames, 45.6 KB\rrecorded 13.0 s, 9 frames, 45.6 KB  ";
+        EXPECT_EQ(err.str(), shown + (interrupted ? "\r\x1b[K" : "\n"));
+    }
 }
 
 TEST(RecordProgress, SecondsFramesAndSize) {
