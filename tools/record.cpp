@@ -317,7 +317,12 @@ posix::Result<RecordSummary> record_presentation(const RecordRequest& request,
     const std::uint64_t end_us = front_end.now_us();
     if (posix::Result<void> finished = timeline.finish(end_us); !finished) return posix::Problem{finished.problem()};
     if (summary.recorded.pictures == 0) {
-        return posix::Problem{"nothing to record: the presentation ended before it showed anything for any time"};
+        if (played.value().presentation_ended) {
+            return posix::Problem{"nothing to record: the presentation ended before it showed anything for any time"};
+        }
+        return posix::Problem{
+            "nothing to record: the recording ended (its tail or length was used up) before the "
+            "presentation showed anything for any time"};
     }
     if (posix::Result<void> held = held_until(end_us); !held) return posix::Problem{held.problem()};
     if (is_interrupted()) return interrupted_problem();

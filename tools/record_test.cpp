@@ -124,6 +124,20 @@ TEST_F(RecordTest, AFailureLeavesNothingBehindAndNoInputIsReplaced) {
     EXPECT_EQ(files(), before);
 }
 
+// A recording whose tail or length is used up before anything showed for any time says so, not
+// that the presentation ended.
+TEST_F(RecordTest, NothingToRecordSaysWhatEndedIt) {
+    RecordRequest waited = request("none.cast", "");
+    waited.tail_us = 0;
+    RecordRequest cut = request("none.cast", "Enter");
+    cut.length_us = 0;
+    for (const RecordRequest& asked : {waited, cut}) {
+        EXPECT_EQ(record_presentation(asked).problem(),
+                  "nothing to record: the recording ended (its tail or length was used up) before the presentation "
+                  "showed anything for any time");
+    }
+}
+
 // Interrupted part way, a recording of any format stops and leaves no file, its temporary one
 // neither.
 TEST_F(RecordTest, AnInterruptionLeavesNothingBehind) {
