@@ -55,8 +55,8 @@ class Check:
         subprocess.run([self.make, "record", self.deck, "-o", output, *options], check=True)
         return output
 
-    def record_tour(self, extension, *options):
-        return self.record("tour." + extension, "--keys", SCRIPT, "--tail", "10s", "--length", f"{LENGTH_MS}ms",
+    def record_tour(self, extension, *options, name="tour", length_ms=LENGTH_MS):
+        return self.record(f"{name}.{extension}", "--keys", SCRIPT, "--tail", "10s", "--length", f"{length_ms}ms",
                            *options)
 
     def snapshot(self, keys):
@@ -143,6 +143,13 @@ def check_animation(check, extension):
         check(all(d >= 20 and d % 10 == 0 for d in durations), f"a delay under 2 hundredths: {durations}")
     else:
         check(all(d > 0 for d in durations), f"a frame of no time: {durations}")
+
+    # Cut short in the fade, its last step shown for under 2 hundredths, the recording lasts its
+    # length; a WebP ends on that step.
+    cut = animation_frames(check.record_tour(extension, name="cut", length_ms=5300))
+    check(sum(d for _, d, _ in cut) == 5300, f"a recording of 5.3 s lasts {sum(d for _, d, _ in cut)} ms")
+    if not gif:
+        check(cut[-1][2] == shown_at(frames, 5299), "a recording cut short ends on another picture")
 
     for at, keys, expected in check.expected_pictures():
         check(shown_at(frames, at) == expected, f"at {at} ms the animation shows another picture than snapshot "
