@@ -19,7 +19,7 @@ recordings=$dir/recordings
 mkdir "$recordings"
 "$record_deck" "$recordings/DECK.DAT" || fail "record_deck failed"
 q() { printf '%q' "$1"; }
-files() { (cd "$recordings" && ls -A | paste -sd' '); }
+files() { find "$recordings" -mindepth 1 -printf '%P\n' | sort | paste -sd' '; }
 temporary_made() { [[ $(files) == *.held.* ]]; }
 
 run "cd $(q "$recordings") && clear"
