@@ -8,11 +8,12 @@ picture textdeck-make snapshot takes after the keys before it: pixel for pixel i
 (lossless) WebP, within a small mean error in a video, and nearer to it than to the others.
 
 GIF and WebP: the frames last what the virtual clock says, all of them the recording's length
-exactly (a GIF's delays in hundredths, each at least 2; a WebP's in milliseconds, each frame
-starting on a retrace of the VGA); they play again and again, or once with --once; a still screen
-held longer than the longest delay lasts exactly as long; an auto-scroll shows its lines 40 ms
-(and the wait for a retrace) apart, and a fade's 64 steps of a retrace and 4 ms go to black in the
-time the steps take. A GIF carries its title in a comment.
+exactly (a GIF's delays in hundredths, each at least 2; a WebP's in milliseconds), also when the
+length cuts a fade short; a key's frame starts at its moment; they play again and again, or once
+with --once; an auto-scroll shows its lines 40 ms (and the wait for a retrace) apart, and a fade's
+64 steps of a retrace and 4 ms go to black in the time the steps take, a WebP's each on its
+retrace to the millisecond. A GIF carries its title in a comment, and a still screen held longer
+than its longest delay lasts exactly as long; a WebP of a still screen is a still picture.
 
 MP4 and WebM: H.264 or VP9 in yuv420p, as many frames as the length at the frame rate (70, or
 --fps), lasting the length, of the picture's size (larger with --scale, taller with --aspect).
@@ -143,6 +144,9 @@ def check_animation(check, extension):
         check(all(d >= 20 and d % 10 == 0 for d in durations), f"a delay under 2 hundredths: {durations}")
     else:
         check(all(d > 0 for d in durations), f"a frame of no time: {durations}")
+    # Down and Enter change the screen at their own moments, on a retrace each.
+    starts = [start for start, _, _ in frames]
+    check(all(at in starts for _, at in KEYS[:2]), f"no frame starts at a key's moment: {starts[:5]}")
 
     # Cut short in the fade, its last step shown for under 2 hundredths, the recording lasts its
     # length; a WebP ends on that step.
