@@ -311,4 +311,6 @@ std::uint64_t VideoWriter::bytes_so_far() const {
     return at < 0 ? 0 : static_cast<std::uint64_t>(at);
 }
 
+std::uint64_t VideoWriter::frames_so_far() const { return static_cast<std::uint64_t>(state_->next_frame); }
+
 }  // namespace recording

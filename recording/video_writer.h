@@ -36,6 +36,8 @@ public:
     posix::Result<void> hold_until(std::uint64_t until_us);
     posix::Result<void> finish(std::uint64_t end_us);
     std::uint64_t bytes_so_far() const;
+    // The video frames given to the encoder so far: after finish, all of them.
+    std::uint64_t frames_so_far() const;
 
 private:
     struct State;

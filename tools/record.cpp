@@ -44,6 +44,8 @@ struct ImageWriter {
     std::function<posix::Result<void>(std::uint64_t)> finish;
     std::function<std::uint64_t()> bytes_so_far;
     std::function<posix::Result<void>(std::uint64_t)> hold = {};
+    // Where the output's frames are not the pictures given (a video's come at its frame rate).
+    std::function<std::uint64_t()> frames_so_far = {};
 };
 
 template <typename Writer>
@@ -54,6 +56,7 @@ template <typename Writer>
                        [held] { return held->bytes_so_far(); }};
     if constexpr (requires { held->hold_until(std::uint64_t{}); }) {
         images.hold = [held](std::uint64_t until_us) { return held->hold_until(until_us); };
+        images.frames_so_far = [held] { return held->frames_so_far(); };
     }
     return images;
 }
@@ -247,7 +250,15 @@ posix::Result<RecordSummary> record_presentation(const RecordRequest& request,
         return std::get<recording::CastWriter>(writer).bytes_so_far();
     };
 
+    std::uint64_t pictures_seen = 0;
+    const auto frames_of_output = [&] {
+        if (auto* images = std::get_if<ImageWriter>(&writer); images != nullptr && images->frames_so_far) {
+            return images->frames_so_far();
+        }
+        return pictures_seen;
+    };
     const auto told = [&] {
+        summary.recorded.pictures = frames_of_output();
         summary.recorded.bytes = bytes_so_far();
         if (progress) progress(summary.recorded);
     };
@@ -255,7 +266,7 @@ posix::Result<RecordSummary> record_presentation(const RecordRequest& request,
     // The picture on view, up to a moment, in steps.
     const auto held_until = [&](std::uint64_t until_us) -> posix::Result<void> {
         auto* images = std::get_if<ImageWriter>(&writer);
-        if (images == nullptr || !images->hold || summary.recorded.pictures == 0) return {};
+        if (images == nullptr || !images->hold || pictures_seen == 0) return {};
         for (std::uint64_t at_us = summary.recorded.recorded_us + hold_step_us; at_us < until_us;
              at_us += hold_step_us) {
             if (is_interrupted()) return interrupted_problem();
@@ -271,7 +282,7 @@ posix::Result<RecordSummary> record_presentation(const RecordRequest& request,
     const auto seen = [&](const console::Display& display, std::uint64_t at_us) -> posix::Result<void> {
         if (auto* images = std::get_if<ImageWriter>(&writer)) {
             const raster::Image& image = pictures.picture(display, raster::frame_at(at_us));
-            if (summary.recorded.pictures > 0 && image.rgba == last_rgba) return {};
+            if (pictures_seen > 0 && image.rgba == last_rgba) return {};
             if (posix::Result<void> held = held_until(at_us); !held) return held;
             if (posix::Result<void> added = images->add(image, at_us); !added) return added;
             last_rgba = image.rgba;
@@ -281,7 +292,7 @@ posix::Result<RecordSummary> record_presentation(const RecordRequest& request,
                 return added;
             if (bytes_so_far() == before) return {};
         }
-        ++summary.recorded.pictures;
+        ++pictures_seen;
         summary.recorded.recorded_us = at_us;
         told();
         return {};
@@ -316,7 +327,7 @@ posix::Result<RecordSummary> record_presentation(const RecordRequest& request,
     summary.most_frames_held = std::max(summary.most_frames_held, front_end.frames().size());
     const std::uint64_t end_us = front_end.now_us();
     if (posix::Result<void> finished = timeline.finish(end_us); !finished) return posix::Problem{finished.problem()};
-    if (summary.recorded.pictures == 0) {
+    if (pictures_seen == 0) {
         if (played.value().presentation_ended) {
             return posix::Problem{"nothing to record: the presentation ended before it showed anything for any time"};
         }
@@ -337,6 +348,7 @@ posix::Result<RecordSummary> record_presentation(const RecordRequest& request,
         writer);
     if (!written) return posix::Problem{written.problem()};
     summary.recorded.recorded_us = end_us;
+    summary.recorded.pictures = frames_of_output();
     summary.recorded.bytes = bytes_so_far();
     if (const posix::Result<void> kept_file = temporary.value().keep_as(target.value(), request.output); !kept_file) {
         return posix::Problem{kept_file.problem()};

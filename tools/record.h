@@ -48,7 +48,7 @@ struct RecordRequest {
 
 struct RecordProgress {
     std::uint64_t recorded_us = 0;
-    std::uint64_t pictures = 0;  // frames of the output
+    std::uint64_t pictures = 0;  // frames of the output (a video's, so many a second)
     std::uint64_t bytes = 0;     // of the output so far
 };
 

@@ -155,18 +155,27 @@ TEST_F(RecordTest, AnInterruptionLeavesNothingBehind) {
 }
 
 // A video's still screen is a frame every retrace, which are written in steps: the progress
-// line moves through it, and an interruption stops it part way.
+// line moves through it, counting the video's frames, and an interruption stops it part way.
 TEST_F(RecordTest, AVideosStillScreenGoesInSteps) {
     if (const auto missing = missing_writer(RecordFormat::mp4)) GTEST_SKIP() << *missing;
     RecordRequest asked = request("still.mp4", "");
     asked.cell_pixels = 8;
     asked.tail_us = 20'000'000;
     std::vector<std::uint64_t> told_us;
-    const auto told = [&](const RecordProgress& progress) { told_us.push_back(progress.recorded_us); };
+    std::vector<std::uint64_t> told_frames;
+    const auto told = [&](const RecordProgress& progress) {
+        told_us.push_back(progress.recorded_us);
+        told_frames.push_back(progress.pictures);
+    };
     const posix::Result<RecordSummary> recorded = record_presentation(asked, told);
     ASSERT_TRUE(recorded) << recorded.problem();
     EXPECT_TRUE(std::is_sorted(told_us.begin(), told_us.end()));
     EXPECT_GE(told_us.size(), 20U);
+    // Its frames are the video's, 70 a second.
+    EXPECT_TRUE(std::is_sorted(told_frames.begin(), told_frames.end()));
+    EXPECT_GE(told_frames.back(), 19U * 70);
+    const RecordProgress& whole = recorded.value().recorded;
+    EXPECT_NEAR(static_cast<double>(whole.pictures), static_cast<double>(whole.recorded_us) * 70 / 1e6, 1.0);
 
     told_us.clear();
     asked.output = directory.path() / "stopped.mp4";
