@@ -280,6 +280,8 @@ posix::Result<RecordSummary> record_presentation(const RecordRequest& request,
     PictureCache pictures(font, request);
     std::vector<std::uint8_t> last_rgba;
     const auto seen = [&](const console::Display& display, std::uint64_t at_us) -> posix::Result<void> {
+        // A screen held still may still be many pictures (a blink for hours).
+        if (is_interrupted()) return interrupted_problem();
         if (auto* images = std::get_if<ImageWriter>(&writer)) {
             const raster::Image& image = pictures.picture(display, raster::frame_at(at_us));
             if (pictures_seen > 0 && image.rgba == last_rgba) return {};
@@ -307,12 +309,13 @@ posix::Result<RecordSummary> record_presentation(const RecordRequest& request,
     kept.on_frame = [&](const headless::HeadlessFrontEnd::Frame& frame) {
         summary.most_frames_held = std::max(summary.most_frames_held, watched->frames().size());
         if (problem) return;
+        if (posix::Result<void> presented = timeline.present(frame.display, frame.time_us); !presented) {
+            problem = posix::Problem{presented.problem()};
+        }
+        // An interruption, seen here or by a picture of the timeline, stops the play at once.
         if (is_interrupted()) {
             problem = interrupted_problem();
             throw headless::ScriptEnded{};
-        }
-        if (posix::Result<void> presented = timeline.present(frame.display, frame.time_us); !presented) {
-            problem = posix::Problem{presented.problem()};
         }
     };
     kept.key_wanted_end_us = request.tail_us;

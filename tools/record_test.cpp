@@ -138,18 +138,19 @@ TEST_F(RecordTest, NothingToRecordSaysWhatEndedIt) {
     }
 }
 
-// Interrupted part way, a recording of any format stops and leaves no file, its temporary one
-// neither.
+// Interrupted part way through a blinking screen held for long, a recording of any format
+// stops at the picture it is at and leaves no file, its temporary one neither.
 TEST_F(RecordTest, AnInterruptionLeavesNothingBehind) {
     const std::set<std::filesystem::path> before = files();
-    for (const char* output : {"tour.cast", "tour.gif", "tour.webp", "tour.mp4", "tour.webm"}) {
+    for (const char* output : {"blink.cast", "blink.gif", "blink.webp", "blink.mp4", "blink.webm"}) {
         SCOPED_TRACE(output);
         if (missing_writer(*record_format_of(output))) continue;
-        int asked = 0;
-        const posix::Result<RecordSummary> recorded =
-            record_presentation(request(output, "Down Enter"), {}, [&] { return ++asked > 3; });
+        RecordRequest asked = request(output, "Enter");
+        asked.cell_pixels = 8;
+        asked.tail_us = 100'000'000;
+        int questions = 0;
+        const posix::Result<RecordSummary> recorded = record_presentation(asked, {}, [&] { return ++questions > 50; });
         EXPECT_EQ(recorded.problem(), "the recording was interrupted");
-        EXPECT_EQ(asked, 4);
         EXPECT_EQ(files(), before);
     }
 }
