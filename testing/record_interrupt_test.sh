@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# textdeck-make record stopped by Ctrl-C part way, in a shell inside a private tmux server: a
-# video of a screen held for hours is still being written when the key comes. The recording
+# textdeck-make record stopped by Ctrl-C part way, in a shell inside a private tmux server: an
+# asciicast of blinking text held for a day is still being written when the key comes. The recording
 # ends at once, as the signal ends a program (status 130), its progress line taken off the
 # screen and its temporary file off the disk. Every wait polls with a bounded timeout.
 #
@@ -24,7 +24,7 @@ temporary_made() { [[ $(files) == *.held.* ]]; }
 
 run "cd $(q "$recordings") && clear"
 wait_until "the cleared screen" shows_line '$'
-run "$(q "$make") record DECK.DAT -o held.mp4 --tail 36000s"
+run "$(q "$make") record DECK.DAT -o held.cast --keys Enter --tail 86400s"
 wait_until "the progress line" shows "recorded "
 wait_until "the temporary file" temporary_made
 key C-c
