@@ -19,9 +19,13 @@ std::optional<std::uint64_t> GifDelays::next(std::uint64_t at_us) {
     return delay;
 }
 
-std::uint64_t GifDelays::last(std::uint64_t end_us) const {
+GifDelays::Ending GifDelays::ending(std::optional<std::uint64_t> before, std::uint64_t end_us) const {
     const std::uint64_t end = hundredths_at(end_us);
-    return std::max(end > held_start_ ? end - held_start_ : 0, shortest_gif_delay);
+    const std::uint64_t last = end > held_start_ ? end - held_start_ : 0;
+    if (last >= shortest_gif_delay || !before) return {before, std::max(last, shortest_gif_delay)};
+    const std::uint64_t lacking = shortest_gif_delay - last;
+    if (*before >= shortest_gif_delay + lacking) return {*before - lacking, shortest_gif_delay};
+    return {std::nullopt, *before + last};
 }
 
 }  // namespace recording

@@ -79,6 +79,9 @@ struct GifWriter::State {
     std::uint64_t first_us = 0;
     raster::Image written;              // what the frames written so far show
     std::optional<raster::Image> held;  // the frame whose delay is not known yet
+    // The frame before it, its delay known, held back in case the ending takes from it.
+    std::optional<raster::Image> before;
+    std::uint64_t before_delay = 0;
 
     ~State() {
         if (gif != nullptr) {
@@ -191,8 +194,12 @@ posix::Result<void> GifWriter::add(const raster::Image& image, std::uint64_t at_
     }
     const std::optional<std::uint64_t> delay = s.delays.next(at_us - s.first_us);
     if (delay) {
-        if (const posix::Result<void> put = s.put_frame(*s.held, *delay); !put) return put;
-        s.written = std::move(*s.held);
+        if (s.before) {
+            if (const posix::Result<void> put = s.put_frame(*s.before, s.before_delay); !put) return put;
+            s.written = std::move(*s.before);
+        }
+        s.before = std::move(s.held);
+        s.before_delay = *delay;
     }
     s.held = image;
     return {};
@@ -201,7 +208,14 @@ posix::Result<void> GifWriter::add(const raster::Image& image, std::uint64_t at_
 posix::Result<void> GifWriter::finish(std::uint64_t end_us) {
     State& s = *state_;
     if (s.held) {
-        if (const posix::Result<void> put = s.put_frame(*s.held, s.delays.last(end_us - s.first_us)); !put) return put;
+        const GifDelays::Ending ending = s.delays.ending(
+            s.before ? std::optional<std::uint64_t>(s.before_delay) : std::nullopt, end_us - s.first_us);
+        if (ending.before) {
+            if (const posix::Result<void> put = s.put_frame(*s.before, *ending.before); !put) return put;
+            s.written = std::move(*s.before);
+        }
+        s.before.reset();
+        if (const posix::Result<void> put = s.put_frame(*s.held, ending.last); !put) return put;
         s.held.reset();
     }
     int error = 0;

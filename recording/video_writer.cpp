@@ -273,6 +273,15 @@ posix::Result<void> VideoWriter::add(const raster::Image& image, std::uint64_t a
     return {};
 }
 
+posix::Result<void> VideoWriter::hold_until(std::uint64_t until_us) {
+    State& s = *state_;
+    if (s.finished) return posix::Problem{"the video is already finished"};
+    if (s.failed) return posix::Problem{"the video could not be written"};
+    if (!s.has_picture) return posix::Problem{"no picture to hold yet"};
+    if (until_us < s.last_us) return posix::Problem{"a hold earlier than the picture held"};
+    return s.encode_frames_until(until_us);
+}
+
 posix::Result<void> VideoWriter::finish(std::uint64_t end_us) {
     State& s = *state_;
     if (s.finished) return posix::Problem{"the video is already finished"};
@@ -301,5 +310,7 @@ std::uint64_t VideoWriter::bytes_so_far() const {
     const std::int64_t at = avio_tell(s.format->pb);
     return at < 0 ? 0 : static_cast<std::uint64_t>(at);
 }
+
+std::uint64_t VideoWriter::frames_so_far() const { return static_cast<std::uint64_t>(state_->next_frame); }
 
 }  // namespace recording

@@ -30,8 +30,14 @@ public:
     // next one's time, the last until finish's end_us. Each video frame shows the picture that
     // was on view at its own time (before the first frame's time, the first).
     posix::Result<void> add(const raster::Image& image, std::uint64_t at_us);
+    // Encodes the frames of the picture on view that start before until_us, as the next add or
+    // finish would: a screen held still for long is a frame a retrace, and so many of them take
+    // a while, which its caller may spend in steps.
+    posix::Result<void> hold_until(std::uint64_t until_us);
     posix::Result<void> finish(std::uint64_t end_us);
     std::uint64_t bytes_so_far() const;
+    // The video frames given to the encoder so far: after finish, all of them.
+    std::uint64_t frames_so_far() const;
 
 private:
     struct State;

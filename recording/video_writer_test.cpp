@@ -50,8 +50,8 @@ TEST(VideoWriter, FramesShowThePictureOnViewAtTheirTimes) {
         GTEST_SKIP() << "FFmpeg's ffprobe and ffmpeg are not installed";
     }
     // Two screens of text, then colours that a wrong conversion would change. The second picture
-    // comes between two frames' times, the third at one's; 1.5 s at 70 frames a second are 105
-    // frames.
+    // comes between two frames' times, is held part of the way to the third, which comes at a
+    // frame's time; 1.5 s at 70 frames a second are 105 frames.
     const std::vector<raster::Image> pictures = {recording_test::text_screen(1), recording_test::text_screen(2),
                                                  recording_test::colour_bands()};
     const std::uint64_t times_us[] = {0, 507'000, 1'000'000};
@@ -88,6 +88,11 @@ TEST(VideoWriter, FramesShowThePictureOnViewAtTheirTimes) {
         for (std::size_t n = 0; n < pictures.size(); ++n) {
             const posix::Result<void> added = writer.value().add(pictures[n], times_us[n]);
             ASSERT_TRUE(added) << added.problem();
+            // A hold part way to the next picture changes nothing of the video.
+            if (n == 1) {
+                const posix::Result<void> held = writer.value().hold_until(800'000);
+                ASSERT_TRUE(held) << held.problem();
+            }
         }
         const posix::Result<void> finished = writer.value().finish(end_us);
         ASSERT_TRUE(finished) << finished.problem();

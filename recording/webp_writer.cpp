@@ -30,8 +30,11 @@ constexpr int fewest_frames_between_keys = 120;
 constexpr int lossless_preset = 6;
 
 // What a changed pixel of a page of text costs in the file, roughly (a fade of a page 0.015
-// bytes, a page scrolled 0.04), for an estimate of the size while the file is in the encoder.
+// bytes, a page scrolled 0.04), for an estimate of the size while the file is in the encoder;
+// and a pixel of a key frame, the whole page again however little changed (0.04 to 0.06), which
+// over a long recording of small changes (a blink) costs more than the changes themselves.
 constexpr double estimated_bytes_per_changed_pixel = 0.03;
+constexpr double estimated_bytes_per_key_frame_pixel = 0.05;
 
 std::string system_error_text(int error) { return std::generic_category().message(error); }
 
@@ -112,10 +115,12 @@ struct WebpWriter::State {
             return posix::Problem{std::string("libwebp could not encode a frame: ") +
                                   WebPAnimEncoderGetError(encoder.get())};
         }
-        estimated_bytes += static_cast<std::uint64_t>(
-            static_cast<double>(last_encoded ? changed_area(*last_encoded, *pending)
-                                             : static_cast<std::uint64_t>(settings.width) * settings.height) *
-            estimated_bytes_per_changed_pixel);
+        // The encoder's key frames come every most_frames_between_keys changed frames at most.
+        const double whole = static_cast<double>(settings.width) * settings.height;
+        estimated_bytes += static_cast<std::uint64_t>(frames_encoded % most_frames_between_keys == 0
+                                                          ? whole * estimated_bytes_per_key_frame_pixel
+                                                          : static_cast<double>(changed_area(*last_encoded, *pending)) *
+                                                                estimated_bytes_per_changed_pixel);
         last_encoded = std::move(pending);
         pending.reset();
         ++frames_encoded;

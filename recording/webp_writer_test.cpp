@@ -124,5 +124,30 @@ TEST(WebpWriter, FramesDecodeToThePicturesGivenForTheirDurations) {
     }
 }
 
+// A screen whose one word blinks, as a progress line sees it: the estimate of the size before
+// the end counts the key frames, whole pictures, that the encoder puts in every so many frames,
+// and comes near the file's size.
+TEST(WebpWriter, TheSizeEstimatedComesNearTheFilesSize) {
+    const raster::Image shown = recording_test::text_screen(1);
+    raster::Image hidden = shown;
+    for (int y = 96; y < 112; ++y) {
+        std::fill_n(hidden.rgba.begin() + (static_cast<std::ptrdiff_t>(y) * shown.width + 90) * 4, 72 * 4, 0);
+    }
+    testing_support::TemporaryDirectory directory;
+    const std::filesystem::path path = directory.path() / "blink.webp";
+    posix::Result<WebpWriter> writer =
+        WebpWriter::open(path, {raster::image_width, raster::image_height, "", true, 70});
+    ASSERT_TRUE(writer) << writer.problem();
+    const std::uint64_t frames = 300;
+    for (std::uint64_t n = 0; n < frames; ++n) {
+        ASSERT_TRUE(writer.value().add(n % 2 == 0 ? shown : hidden, n * 228'571));
+    }
+    const double estimated = static_cast<double>(writer.value().bytes_so_far());
+    ASSERT_TRUE(writer.value().finish(frames * 228'571));
+    const double written = static_cast<double>(std::filesystem::file_size(path));
+    EXPECT_GT(estimated, written / 2);
+    EXPECT_LT(estimated, written * 2);
+}
+
 }  // namespace
 }  // namespace recording

@@ -151,6 +151,16 @@ posix::Result<HeadlessPlayEnd> play_in(
 
 }  // namespace
 
+posix::Result<void> check_playable(const std::filesystem::path& presentation) {
+    if (posix::Result<void> named = check_tail_name(presentation_name(presentation.filename().string()).name); !named) {
+        return named;
+    }
+    if (const posix::Result<struct stat> file = regular_file_status(presentation, "read"); !file) {
+        return posix::Problem{file.problem()};
+    }
+    return {};
+}
+
 posix::Result<HeadlessPlayEnd> play_headless(
     const std::filesystem::path& presentation, headless::HeadlessFrontEnd& front_end,
     const std::function<posix::Result<void>(console::Machine&, player::Player&)>& after) {

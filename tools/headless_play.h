@@ -22,6 +22,11 @@ struct HeadlessPlayEnd {
     bool presentation_ended = false;
 };
 
+// Whether the file can be played so: its name makes a presentation's name (presentation_name,
+// check_tail_name) and it is a regular file that can be read. Asked before the work around the
+// play (a font read, an output made), so that a wrong file is the problem named.
+posix::Result<void> check_playable(const std::filesystem::path& presentation);
+
 // Plays until the presentation ends or the front end ends the run; its keys are typed already.
 // `after` looks at the machine and the player once play has stopped, still in the directory
 // played in. An error stop, or the break key, is a problem that quotes the stop's line.

@@ -21,7 +21,6 @@
 #include "recording/display_timeline.h"
 #include "tools/file_check.h"
 #include "tools/headless_play.h"
-#include "tools/name_tail.h"
 #include "tools/output_path.h"
 #include "tools/snapshot.h"
 #if defined(TEXTDECK_HAS_GIF)
@@ -38,19 +37,35 @@ namespace tools {
 
 namespace {
 
-// Any of the writers of pictures, driven alike.
+// Any of the writers of pictures, driven alike. `hold`, where the writer has it, writes the
+// picture on view up to a moment, the work a long still screen costs.
 struct ImageWriter {
     std::function<posix::Result<void>(const raster::Image&, std::uint64_t)> add;
     std::function<posix::Result<void>(std::uint64_t)> finish;
     std::function<std::uint64_t()> bytes_so_far;
+    std::function<posix::Result<void>(std::uint64_t)> hold = {};
+    // Where the output's frames are not the pictures given (a video's come at its frame rate).
+    std::function<std::uint64_t()> frames_so_far = {};
 };
 
 template <typename Writer>
 [[maybe_unused]] ImageWriter image_writer_of(Writer writer) {
     auto held = std::make_shared<Writer>(std::move(writer));
-    return {[held](const raster::Image& image, std::uint64_t at_us) { return held->add(image, at_us); },
-            [held](std::uint64_t end_us) { return held->finish(end_us); }, [held] { return held->bytes_so_far(); }};
+    ImageWriter images{[held](const raster::Image& image, std::uint64_t at_us) { return held->add(image, at_us); },
+                       [held](std::uint64_t end_us) { return held->finish(end_us); },
+                       [held] { return held->bytes_so_far(); }};
+    if constexpr (requires { held->hold_until(std::uint64_t{}); }) {
+        images.hold = [held](std::uint64_t until_us) { return held->hold_until(until_us); };
+        images.frames_so_far = [held] { return held->frames_so_far(); };
+    }
+    return images;
 }
+
+// A still screen of a video is held in steps of this much of the recording, each told to the
+// progress line and each a moment to see an interruption.
+constexpr std::uint64_t hold_step_us = 1'000'000;
+
+posix::Problem interrupted_problem() { return posix::Problem{"the recording was interrupted"}; }
 
 template <typename Writer>
 [[maybe_unused]] posix::Result<ImageWriter> opened(posix::Result<Writer> writer) {
@@ -198,15 +213,11 @@ std::optional<std::string> missing_writer(RecordFormat format) {
 }
 
 posix::Result<RecordSummary> record_presentation(const RecordRequest& request,
-                                                 const std::function<void(const RecordProgress&)>& progress) {
+                                                 const std::function<void(const RecordProgress&)>& progress,
+                                                 const std::function<bool()>& interrupted) {
     if (const std::optional<std::string> missing = missing_writer(request.format)) return posix::Problem{*missing};
-    if (const posix::Result<void> named =
-            check_tail_name(presentation_name(request.presentation.filename().string()).name);
-        !named) {
-        return posix::Problem{named.problem()};
-    }
-    if (const posix::Result<struct stat> file = regular_file_status(request.presentation, "read"); !file) {
-        return posix::Problem{file.problem()};
+    if (const posix::Result<void> playable = check_playable(request.presentation); !playable) {
+        return posix::Problem{playable.problem()};
     }
     const bool pictures_of_vga = request.format != RecordFormat::cast;
     raster::Font font;
@@ -239,12 +250,42 @@ posix::Result<RecordSummary> record_presentation(const RecordRequest& request,
         return std::get<recording::CastWriter>(writer).bytes_so_far();
     };
 
+    std::uint64_t pictures_seen = 0;
+    const auto frames_of_output = [&] {
+        if (auto* images = std::get_if<ImageWriter>(&writer); images != nullptr && images->frames_so_far) {
+            return images->frames_so_far();
+        }
+        return pictures_seen;
+    };
+    const auto told = [&] {
+        summary.recorded.pictures = frames_of_output();
+        summary.recorded.bytes = bytes_so_far();
+        if (progress) progress(summary.recorded);
+    };
+    const auto is_interrupted = [&] { return interrupted && interrupted(); };
+    // The picture on view, up to a moment, in steps.
+    const auto held_until = [&](std::uint64_t until_us) -> posix::Result<void> {
+        auto* images = std::get_if<ImageWriter>(&writer);
+        if (images == nullptr || !images->hold || pictures_seen == 0) return {};
+        for (std::uint64_t at_us = summary.recorded.recorded_us + hold_step_us; at_us < until_us;
+             at_us += hold_step_us) {
+            if (is_interrupted()) return interrupted_problem();
+            if (posix::Result<void> held = images->hold(at_us); !held) return held;
+            summary.recorded.recorded_us = at_us;
+            told();
+        }
+        return {};
+    };
+
     PictureCache pictures(font, request);
     std::vector<std::uint8_t> last_rgba;
     const auto seen = [&](const console::Display& display, std::uint64_t at_us) -> posix::Result<void> {
+        // A screen held still may still be many pictures (a blink for hours).
+        if (is_interrupted()) return interrupted_problem();
         if (auto* images = std::get_if<ImageWriter>(&writer)) {
             const raster::Image& image = pictures.picture(display, raster::frame_at(at_us));
-            if (summary.recorded.pictures > 0 && image.rgba == last_rgba) return {};
+            if (pictures_seen > 0 && image.rgba == last_rgba) return {};
+            if (posix::Result<void> held = held_until(at_us); !held) return held;
             if (posix::Result<void> added = images->add(image, at_us); !added) return added;
             last_rgba = image.rgba;
         } else {
@@ -253,10 +294,9 @@ posix::Result<RecordSummary> record_presentation(const RecordRequest& request,
                 return added;
             if (bytes_so_far() == before) return {};
         }
-        ++summary.recorded.pictures;
+        ++pictures_seen;
         summary.recorded.recorded_us = at_us;
-        summary.recorded.bytes = bytes_so_far();
-        if (progress) progress(summary.recorded);
+        told();
         return {};
     };
     recording::DisplayTimeline timeline(pictures_of_vga ? recording::NextChange(raster::next_picture_change_us)
@@ -272,6 +312,11 @@ posix::Result<RecordSummary> record_presentation(const RecordRequest& request,
         if (posix::Result<void> presented = timeline.present(frame.display, frame.time_us); !presented) {
             problem = posix::Problem{presented.problem()};
         }
+        // An interruption, seen here or by a picture of the timeline, stops the play at once.
+        if (is_interrupted()) {
+            problem = interrupted_problem();
+            throw headless::ScriptEnded{};
+        }
     };
     kept.key_wanted_end_us = request.tail_us;
     if (request.length_us) kept.end_us = *request.length_us;
@@ -285,9 +330,16 @@ posix::Result<RecordSummary> record_presentation(const RecordRequest& request,
     summary.most_frames_held = std::max(summary.most_frames_held, front_end.frames().size());
     const std::uint64_t end_us = front_end.now_us();
     if (posix::Result<void> finished = timeline.finish(end_us); !finished) return posix::Problem{finished.problem()};
-    if (summary.recorded.pictures == 0) {
-        return posix::Problem{"nothing to record: the presentation ended before it showed anything for any time"};
+    if (pictures_seen == 0) {
+        if (played.value().presentation_ended) {
+            return posix::Problem{"nothing to record: the presentation ended before it showed anything for any time"};
+        }
+        return posix::Problem{
+            "nothing to record: the recording ended (its tail or length was used up) before the "
+            "presentation showed anything for any time"};
     }
+    if (posix::Result<void> held = held_until(end_us); !held) return posix::Problem{held.problem()};
+    if (is_interrupted()) return interrupted_problem();
     const posix::Result<void> written = std::visit(
         [&](auto& opened) -> posix::Result<void> {
             if constexpr (std::is_same_v<std::decay_t<decltype(opened)>, std::monostate>) {
@@ -299,6 +351,7 @@ posix::Result<RecordSummary> record_presentation(const RecordRequest& request,
         writer);
     if (!written) return posix::Problem{written.problem()};
     summary.recorded.recorded_us = end_us;
+    summary.recorded.pictures = frames_of_output();
     summary.recorded.bytes = bytes_so_far();
     if (const posix::Result<void> kept_file = temporary.value().keep_as(target.value(), request.output); !kept_file) {
         return posix::Problem{kept_file.problem()};

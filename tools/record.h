@@ -48,7 +48,7 @@ struct RecordRequest {
 
 struct RecordProgress {
     std::uint64_t recorded_us = 0;
-    std::uint64_t pictures = 0;  // frames of the output
+    std::uint64_t pictures = 0;  // frames of the output (a video's, so many a second)
     std::uint64_t bytes = 0;     // of the output so far
 };
 
@@ -61,8 +61,11 @@ struct RecordSummary {
 // Why this build cannot write the format, naming the Debian packages it needs; none when it can.
 std::optional<std::string> missing_writer(RecordFormat format);
 
-// `progress` is told of each picture as it is written.
+// `progress` is told of each picture as it is written, and of each second of a video's still
+// screen. `interrupted` is asked at each picture and each such second: once it says so, the
+// recording stops, leaves nothing, and is a problem.
 posix::Result<RecordSummary> record_presentation(const RecordRequest& request,
-                                                 const std::function<void(const RecordProgress&)>& progress = {});
+                                                 const std::function<void(const RecordProgress&)>& progress = {},
+                                                 const std::function<bool()>& interrupted = {});
 
 }  // namespace tools

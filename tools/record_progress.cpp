@@ -30,4 +30,10 @@ void RecordProgressLine::end() {
     written_length_ = 0;
 }
 
+void RecordProgressLine::erase() {
+    // To the end of the line: the terminal may have echoed ^C after it.
+    if (written_length_ > 0) err_ << "\r\x1b[K" << std::flush;
+    written_length_ = 0;
+}
+
 }  // namespace tools

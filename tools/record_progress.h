@@ -24,6 +24,9 @@ public:
     void show(const RecordProgress& progress, bool now = false);
     // Ends the line, where one was written.
     void end();
+    // Takes the line away, where one was written, for what comes after it to start the line.
+    // Only ever shown on a terminal, it is cleared as a terminal clears a line (ESC [ K).
+    void erase();
 
 private:
     std::ostream& err_;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <sstream>
 
 #include "console/blink_timing.h"
 #include "console/keyboard.h"
@@ -122,6 +124,69 @@ TEST_F(RecordTest, AFailureLeavesNothingBehindAndNoInputIsReplaced) {
     EXPECT_EQ(files(), before);
 }
 
+// A recording whose tail or length is used up before anything showed for any time says so, not
+// that the presentation ended.
+TEST_F(RecordTest, NothingToRecordSaysWhatEndedIt) {
+    RecordRequest waited = request("none.cast", "");
+    waited.tail_us = 0;
+    RecordRequest cut = request("none.cast", "Enter");
+    cut.length_us = 0;
+    for (const RecordRequest& asked : {waited, cut}) {
+        EXPECT_EQ(record_presentation(asked).problem(),
+                  "nothing to record: the recording ended (its tail or length was used up) before the presentation "
+                  "showed anything for any time");
+    }
+}
+
+// Interrupted part way through a blinking screen held for long, a recording of any format
+// stops at the picture it is at and leaves no file, its temporary one neither.
+TEST_F(RecordTest, AnInterruptionLeavesNothingBehind) {
+    const std::set<std::filesystem::path> before = files();
+    for (const char* output : {"blink.cast", "blink.gif", "blink.webp", "blink.mp4", "blink.webm"}) {
+        SCOPED_TRACE(output);
+        if (missing_writer(*record_format_of(output))) continue;
+        RecordRequest asked = request(output, "Enter");
+        asked.cell_pixels = 8;
+        asked.tail_us = 100'000'000;
+        int questions = 0;
+        const posix::Result<RecordSummary> recorded = record_presentation(asked, {}, [&] { return ++questions > 50; });
+        EXPECT_EQ(recorded.problem(), "the recording was interrupted");
+        EXPECT_EQ(files(), before);
+    }
+}
+
+// A video's still screen is a frame every retrace, which are written in steps: the progress
+// line moves through it, counting the video's frames, and an interruption stops it part way.
+TEST_F(RecordTest, AVideosStillScreenGoesInSteps) {
+    if (const auto missing = missing_writer(RecordFormat::mp4)) GTEST_SKIP() << *missing;
+    RecordRequest asked = request("still.mp4", "");
+    asked.cell_pixels = 8;
+    asked.tail_us = 20'000'000;
+    std::vector<std::uint64_t> told_us;
+    std::vector<std::uint64_t> told_frames;
+    const auto told = [&](const RecordProgress& progress) {
+        told_us.push_back(progress.recorded_us);
+        told_frames.push_back(progress.pictures);
+    };
+    const posix::Result<RecordSummary> recorded = record_presentation(asked, told);
+    ASSERT_TRUE(recorded) << recorded.problem();
+    EXPECT_TRUE(std::is_sorted(told_us.begin(), told_us.end()));
+    EXPECT_GE(told_us.size(), 20U);
+    // Its frames are the video's, 70 a second.
+    EXPECT_TRUE(std::is_sorted(told_frames.begin(), told_frames.end()));
+    EXPECT_GE(told_frames.back(), 19U * 70);
+    const RecordProgress& whole = recorded.value().recorded;
+    EXPECT_NEAR(static_cast<double>(whole.pictures), static_cast<double>(whole.recorded_us) * 70 / 1e6, 1.0);
+
+    told_us.clear();
+    asked.output = directory.path() / "stopped.mp4";
+    const posix::Result<RecordSummary> stopped =
+        record_presentation(asked, told, [&] { return !told_us.empty() && told_us.back() >= 5'000'000; });
+    EXPECT_EQ(stopped.problem(), "the recording was interrupted");
+    EXPECT_LT(told_us.back(), 10'000'000U);
+    EXPECT_FALSE(std::filesystem::exists(asked.output));
+}
+
 // The picture as snapshot shapes it: 8-pixel cells, twice as large, stretched to 4:3.
 TEST_F(RecordTest, AGifTakesSnapshotsShape) {
     if (const auto missing = missing_writer(RecordFormat::gif)) GTEST_SKIP() << *missing;
@@ -138,6 +203,19 @@ TEST_F(RecordTest, AGifTakesSnapshotsShape) {
     EXPECT_EQ(gif[6] | gif[7] << 8, 1280);
     EXPECT_EQ(gif[8] | gif[9] << 8, 1080);
     EXPECT_EQ(recorded.value().recorded.recorded_us, 500'000U);
+}
+
+TEST(RecordProgress, ALineEndsOrIsTakenAway) {
+    for (const bool interrupted : {false, true}) {
+        std::ostringstream err;
+        RecordProgressLine line(err, true);
+        line.show({.recorded_us = 12'345'678, .pictures = 150, .bytes = 46'694}, true);
+        line.show({.recorded_us = 13'000'000, .pictures = 9, .bytes = 46'694}, true);
+        if (interrupted) line.erase();
+        line.end();
+        const std::string shown = "\rrecorded 12.3 s, 150 frames, 45.6 KB\rrecorded 13.0 s, 9 frames, 45.6 KB  ";
+        EXPECT_EQ(err.str(), shown + (interrupted ? "\r\x1b[K" : "\n"));
+    }
 }
 
 TEST(RecordProgress, SecondsFramesAndSize) {

@@ -11,9 +11,7 @@
 #include "headless/headless_front_end.h"
 #include "player/screen_copy.h"
 #include "raster/image_scale.h"
-#include "tools/file_check.h"
 #include "tools/headless_play.h"
-#include "tools/name_tail.h"
 #include "tools/whole_file.h"
 
 namespace tools {
@@ -119,13 +117,8 @@ posix::Result<std::vector<console::KeyStroke>> parse_key_names(std::string_view 
 }
 
 posix::Result<raster::Image> snapshot_image(const SnapshotRequest& request) {
-    if (const posix::Result<void> named =
-            check_tail_name(presentation_name(request.presentation.filename().string()).name);
-        !named) {
-        return posix::Problem{named.problem()};
-    }
-    if (const posix::Result<struct stat> file = regular_file_status(request.presentation, "read"); !file) {
-        return posix::Problem{file.problem()};
+    if (const posix::Result<void> playable = check_playable(request.presentation); !playable) {
+        return posix::Problem{playable.problem()};
     }
     const posix::Result<raster::Font> font = raster::read_font_file(request.font);
     if (!font) return posix::Problem{font.problem()};

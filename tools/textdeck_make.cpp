@@ -34,6 +34,7 @@
 #include "tools/program_file.h"
 #include "tools/record.h"
 #include "tools/record_progress.h"
+#include "tools/record_signals.h"
 #include "tools/show.h"
 #include "tools/site.h"
 #include "tools/site_pages.h"
@@ -375,9 +376,16 @@ int record(const Invocation& call) {
     }
     warn_of_shortened_name(call, request.value().presentation);
     RecordProgressLine line(call.err, &call.err == &std::cerr && ::isatty(STDERR_FILENO) == 1);
-    const posix::Result<RecordSummary> recorded =
-        record_presentation(request.value(), [&](const RecordProgress& progress) { line.show(progress); });
+    std::optional<HeldEndingSignals> held(std::in_place);
+    const posix::Result<RecordSummary> recorded = record_presentation(
+        request.value(), [&](const RecordProgress& progress) { line.show(progress); }, [&] { return held->pending(); });
     if (!recorded) {
+        // Interrupted: nothing is left, and the signal ends the program as it came, the terminal's
+        // line clear for the shell.
+        if (held->pending()) {
+            line.erase();
+            held.reset();
+        }
         line.end();
         return call.fail(recorded.problem());
     }
@@ -662,8 +670,9 @@ const std::vector<CommandSpec>& commands() {
              "for another for the tail (a pause after the last key adds to it), or at its length. A screen held "
              "still is one frame; blinking text and the cursor change it as the VGA blinks them. Exports that keys "
              "ask for are written beside FILE. The recording is written as a temporary file beside OUTPUT and "
-             "renamed into place once whole; a failure leaves nothing. Where standard error is a terminal, a line "
-             "shows the seconds recorded, the frames and the size so far.",
+             "renamed into place once whole; a failure, or an interruption (Ctrl-C), leaves nothing. Where "
+             "standard error is a terminal, a line shows the seconds recorded, the frames and the size so far, "
+             "and goes once the recording is interrupted.",
          .run = record},
         {.name = "web",
          .operands = {"FILE"},

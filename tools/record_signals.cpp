@@ -1,0 +1,36 @@
+#include "tools/record_signals.h"
+
+#include <array>
+
+namespace tools {
+
+namespace {
+
+constexpr std::array<int, 4> ending = {SIGINT, SIGQUIT, SIGHUP, SIGTERM};
+
+sigset_t ending_signals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (const int signal_number : ending) sigaddset(&signals, signal_number);
+    return signals;
+}
+
+}  // namespace
+
+HeldEndingSignals::HeldEndingSignals() {
+    const sigset_t signals = ending_signals();
+    sigprocmask(SIG_BLOCK, &signals, &previous_);
+}
+
+HeldEndingSignals::~HeldEndingSignals() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
+bool HeldEndingSignals::pending() const {
+    sigset_t waiting;
+    sigpending(&waiting);
+    for (const int signal_number : ending) {
+        if (sigismember(&waiting, signal_number) == 1 && sigismember(&previous_, signal_number) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace tools
