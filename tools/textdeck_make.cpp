@@ -367,10 +367,36 @@ posix::Result<RecordRequest> record_request(const CommandLine& line) {
     return request;
 }
 
+// Options that the output's format has no use for are said to be unused, not silently dropped.
+void warn_of_unused_record_options(const Invocation& call, RecordFormat format) {
+    const bool video = format == RecordFormat::mp4 || format == RecordFormat::webm;
+    const bool pictures = format != RecordFormat::cast;
+    const struct {
+        std::string_view option;
+        bool used;
+        std::string_view for_whom;
+    } options[] = {
+        {"--fps", video, ".mp4 and .webm recordings"},
+        {"--once", format == RecordFormat::gif || format == RecordFormat::webp, ".gif and .webp recordings"},
+        {"--title", format != RecordFormat::webp, ".gif, .cast, .mp4 and .webm recordings"},
+        {"--cells", pictures, "recordings of the VGA's picture, not .cast"},
+        {"--scale", pictures, "recordings of the VGA's picture, not .cast"},
+        {"--aspect", pictures, "recordings of the VGA's picture, not .cast"},
+        {"--font", pictures, "recordings of the VGA's picture, not .cast"},
+    };
+    for (const auto& entry : options) {
+        if (!entry.used && call.line.has(entry.option)) {
+            call.err << "warning: " << entry.option << " is for " << entry.for_whom
+                     << ": this recording does not use it\n";
+        }
+    }
+}
+
 int record(const Invocation& call) {
     const posix::Result<RecordRequest> request = record_request(call.line);
     if (!request) return call.misuse(request.problem());
     if (const std::optional<std::string> missing = missing_writer(request.value().format)) return call.fail(*missing);
+    warn_of_unused_record_options(call, request.value().format);
     if (const posix::Result<void> checked = check_presentation_file("record", request.value().presentation); !checked) {
         return call.fail(checked.problem());
     }

@@ -198,6 +198,14 @@ TEST_F(TextdeckMakeTest, MisuseGetsAClearMessage) {
          usage},
         {{"record", path("A.DAT"), "-o", path("x.gif"), "--scale", "9"}, "--scale takes a whole number", usage},
         {{"record", path("missing.dat"), "-o", path("x.cast")}, "cannot read", failed},
+        // Options the format has no use for are named before the file is looked at.
+        {{"record", path("missing.dat"), "-o", path("x.cast"), "--fps", "30"},
+         "warning: --fps is for .mp4 and .webm recordings: this recording does not use it",
+         failed},
+        {{"record", path("missing.dat"), "-o", path("x.cast"), "--once", "--scale", "2"},
+         "warning: --once is for .gif and .webp recordings: this recording does not use it\nwarning: --scale is for "
+         "recordings of the VGA's picture, not .cast: this recording does not use it",
+         failed},
 #if !defined(TEXTDECK_HAS_GIF)
         {{"record", path("missing.dat"), "-o", path("x.gif")}, "(Debian: libgif-dev)", failed},
 #endif
