@@ -9,9 +9,11 @@
 #include <system_error>
 
 #include "console/ascii.h"
+#include "console/keyboard.h"
 #include "raster/image_scale.h"
 #include "raster/png_image.h"
 #include "tools/file_kind.h"
+#include "tools/headless_play.h"
 #include "tools/input_limits.h"
 #include "tools/inspect_findings.h"
 #include "tools/name_tail.h"
@@ -45,11 +47,29 @@ posix::Result<void> check_playable(const std::filesystem::path& input, std::span
     return posix::Problem{"cannot put " + input.string() + " on the site: " + problems.front() + more};
 }
 
-// The first screen as a thumbnail: what the presentation shows waiting for its first key.
+// Whether the presentation starts with an intro screen in the viewer, which Enter leaves for the
+// first menu.
+posix::Result<bool> starts_in_viewer(const std::filesystem::path& input) {
+    headless::HeadlessFrontEnd front_end(headless::HeadlessFrontEnd::last_frame_only);
+    bool in_viewer = false;
+    const posix::Result<HeadlessPlayEnd> played =
+        play_headless(input, front_end, [&](console::Machine&, player::Player& player) -> posix::Result<void> {
+            in_viewer = player.viewed_screen != player::ScreenRange{};
+            return {};
+        });
+    if (!played) return posix::Problem{played.problem()};
+    return in_viewer && !played.value().presentation_ended;
+}
+
+// The first menu as a thumbnail: what the presentation shows waiting for a key once its intro
+// screen, where it has one, has been left.
 posix::Result<raster::Image> thumbnail_of(const std::filesystem::path& input, const std::filesystem::path& font) {
     SnapshotRequest request;
     request.presentation = input;
     request.font = font;
+    const posix::Result<bool> intro = starts_in_viewer(input);
+    if (!intro) return posix::Problem{"cannot picture " + input.string() + ": " + intro.problem()};
+    if (intro.value()) request.keys.push_back(*console::key_named("Enter"));
     const posix::Result<raster::Image> image = snapshot_image(request);
     if (!image) return posix::Problem{"cannot picture " + input.string() + ": " + image.problem()};
     // Reduced by the whole factor that makes it thumbnail_width wide (3 for the VGA's 720), the

@@ -84,7 +84,7 @@ std::string index_page(std::string_view title, std::span<const GalleryEntry> ent
         page += "<li><a href=\"" + folder + url_path_segment(page_name(entry.file_name)) + "\"><img src=\"" + folder +
                 url_path_segment(thumbnail_name(entry.file_name)) + "\" width=\"" +
                 std::to_string(entry.thumbnail_width) + "\" height=\"" + std::to_string(entry.thumbnail_height) +
-                "\" alt=\"The first screen of " + entry_title + "\" loading=\"lazy\"><span class=\"title\">" +
+                "\" alt=\"The first menu of " + entry_title + "\" loading=\"lazy\"><span class=\"title\">" +
                 entry_title + "</span></a>";
         if (entry.title != entry.file_name) page += "<span class=\"file\">" + name + "</span>";
         page += "</li>\n";

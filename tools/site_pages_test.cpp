@@ -39,11 +39,11 @@ TEST(SitePages, IndexLeadsToEveryPresentationInItsOrder) {
     EXPECT_NE(page.find("<h1>Our &lt;decks&gt;</h1>"), std::string::npos);
     const std::size_t first = page.find(
         "<a href=\"decks/Z%20%3Cfirst%3E.html\"><img src=\"decks/Z%20%3Cfirst%3E.png\" width=\"240\" height=\"133\" "
-        "alt=\"The first screen of Z &lt;first&gt;\" loading=\"lazy\"><span class=\"title\">Z "
+        "alt=\"The first menu of Z &lt;first&gt;\" loading=\"lazy\"><span class=\"title\">Z "
         "&lt;first&gt;</span></a></li>");
     const std::size_t second = page.find(
         "<a href=\"decks/a%20b.dat.html\"><img src=\"decks/a%20b.dat.png\" width=\"240\" height=\"90\" "
-        "alt=\"The first screen of A &amp; &quot;B&quot;\" loading=\"lazy\"><span class=\"title\">A &amp; "
+        "alt=\"The first menu of A &amp; &quot;B&quot;\" loading=\"lazy\"><span class=\"title\">A &amp; "
         "&quot;B&quot;</span></a>"
         "<span class=\"file\">a b.dat</span></li>");
     EXPECT_NE(first, std::string::npos) << page;

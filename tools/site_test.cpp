@@ -100,10 +100,10 @@ struct SiteTest : ::testing::Test {
     }
 };
 
-// Each presentation's file, script, page and thumbnail: the snapshot of what it shows before its
-// first key, each block of 3 x 3 pixels averaged (the 400th row makes no block). The index leads to each page, in the
-// order given, under its escaped title and encoded name; the player is written once. Each plays in a directory of its
-// own, at the same time as the others.
+// Each presentation's file, script, page and thumbnail: the snapshot of its first menu (these
+// have no intro screen), each block of 3 x 3 pixels averaged (the 400th row makes no block). The index leads to each
+// page, in the order given, under its escaped title and encoded name; the player is written once. Each plays in a
+// directory of its own, at the same time as the others.
 TEST_F(SiteTest, WritesEveryPresentationAndAnIndexOfThem) {
     const std::vector<std::string> names = {"ONE.DAT", "it's <2> & more.dat", "caf\xC3\xA9 #3?.DAT", "4%20.DAT"};
     std::vector<std::filesystem::path> inputs;
@@ -142,7 +142,7 @@ TEST_F(SiteTest, WritesEveryPresentationAndAnIndexOfThem) {
         EXPECT_EQ(thumbnail.rgba, raster::box_reduced(raster::cropped(shown, 720, 399), 240, 133).rgba) << names[n];
 
         const std::string entry = "<a href=\"decks/" + links[n] + ".html\"><img src=\"decks/" + links[n] +
-                                  ".png\" width=\"240\" height=\"133\" alt=\"The first screen of " + titles[n] +
+                                  ".png\" width=\"240\" height=\"133\" alt=\"The first menu of " + titles[n] +
                                   "\" loading=\"lazy\"><span class=\"title\">" + titles[n] + "</span></a>";
         const std::size_t at = index.find(entry);
         ASSERT_NE(at, std::string::npos) << entry << "\n" << index;
@@ -151,6 +151,32 @@ TEST_F(SiteTest, WritesEveryPresentationAndAnIndexOfThem) {
     }
     // The thumbnails differ as their presentations do.
     EXPECT_NE(read_file(site / "decks" / "ONE.DAT.png"), read_file(site / "decks" / "4%20.DAT.png"));
+}
+
+// An intro screen is left with Enter: the thumbnail is the first menu, the one a thumbnail of a
+// presentation without an intro shows at once.
+TEST_F(SiteTest, AThumbnailShowsTheFirstMenuPastAnIntroScreen) {
+    std::vector<std::uint8_t> with_intro = [] {
+        authoring::PresentationBuilder builder;
+        builder.intro_screen = builder.add_screen(authoring::text_screen({"an intro screen"}, 0x4F));
+        authoring::MenuSpec menu;
+        menu.record.menu_number = 1;
+        menu.record.parent_menu = 1;
+        menu.background = builder.add_screen(authoring::text_screen({"menu", "", "menu"}, 0x17));
+        menu.items.push_back({make_item(ItemAction::quit, "quit", "QUIT", 1, 5), {}});
+        builder.menus.push_back(menu);
+        return builder.build().value();
+    }();
+    const std::filesystem::path intro = add("INTRO.DAT", with_intro);
+    const std::filesystem::path plain = add("PLAIN.DAT", deck("menu", 0x17));
+    EXPECT_TRUE(written(request({intro, plain})).empty());
+    EXPECT_EQ(read_file(site / "decks" / "INTRO.DAT.png"), read_file(site / "decks" / "PLAIN.DAT.png"));
+    SnapshotRequest first_screen;
+    first_screen.presentation = intro;
+    first_screen.font = in / "font.psf";
+    const raster::Image shown = snapshot_image(first_screen).value();
+    EXPECT_NE(decoded_png(site / "decks" / "INTRO.DAT.png").rgba,
+              raster::box_reduced(raster::cropped(shown, 720, 399), 240, 133).rgba);
 }
 
 // A presentation that cannot be read, played or named on a page is named with its problem; the

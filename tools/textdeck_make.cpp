@@ -734,7 +734,7 @@ const std::vector<CommandSpec>& commands() {
          .summary = "Write a web site of many presentations: an index of thumbnails, and a page that plays each.",
          .description =
              "Write a static web site of the presentation files into DIRECTORY: index.html, a grid of their "
-             "thumbnails (the first screen of each, what it shows waiting for its first key, 240 pixels wide), titles "
+             "thumbnails (the first menu of each, past its intro screen where it has one, 240 pixels wide), titles "
              "and file names, each leading to a page that plays the presentation, with a link back to the index and "
              "one to download the file. The web player is written once, beside the index; decks/ holds for each "
              "presentation its file, its script form NAME.js (which a page opened from the disk loads instead), its "
