@@ -19,6 +19,7 @@
 #include "fileio/dos_error.h"
 #include "posix/transfer.h"
 #include "tools/file_check.h"
+#include "tools/held_signals.h"
 #include "tools/name_tail.h"
 #include "tools/program_file.h"
 
@@ -41,19 +42,22 @@ public:
         struct sigaction forward {};
         forward.sa_handler = pass_on;
         sigemptyset(&forward.sa_mask);
-        for (std::size_t at = 0; at < signals.size(); ++at) sigaction(signals[at], &forward, &previous_[at]);
+        for (std::size_t at = 0; at < outside_ending_signals.size(); ++at) {
+            sigaction(outside_ending_signals[at], &forward, &previous_[at]);
+        }
     }
     ~SignalsPassedOn() { put_back(); }
     SignalsPassedOn(const SignalsPassedOn&) = delete;
     SignalsPassedOn& operator=(const SignalsPassedOn&) = delete;
 
     void put_back() const {
-        for (std::size_t at = 0; at < signals.size(); ++at) sigaction(signals[at], &previous_[at], nullptr);
+        for (std::size_t at = 0; at < outside_ending_signals.size(); ++at) {
+            sigaction(outside_ending_signals[at], &previous_[at], nullptr);
+        }
     }
 
 private:
-    static constexpr std::array<int, 4> signals = {SIGINT, SIGQUIT, SIGHUP, SIGTERM};
-    std::array<struct sigaction, signals.size()> previous_{};
+    std::array<struct sigaction, outside_ending_signals.size()> previous_{};
 };
 
 // What a child that never became the player writes to its parent: the step and its errno.

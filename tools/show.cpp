@@ -1,6 +1,5 @@
 #include "tools/show.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +14,7 @@
 #include "tools/command_line.h"
 #include "tools/exit_status.h"
 #include "tools/file_check.h"
+#include "tools/held_signals.h"
 #include "tools/name_tail.h"
 #include "tools/private_directory.h"
 #include "tools/whole_file.h"
@@ -24,24 +24,6 @@ namespace tools {
 namespace {
 
 constexpr std::string_view fallback_name = "show.dat";
-
-// The signals that would end this tool while it sets up: held back until the player runs, so
-// that none leaves the directory behind.
-sigset_t ending_signals() {
-    sigset_t signals;
-    sigemptyset(&signals);
-    for (const int signal_number : {SIGINT, SIGQUIT, SIGHUP, SIGTERM}) sigaddset(&signals, signal_number);
-    return signals;
-}
-
-bool ending_signal_pending() {
-    sigset_t pending;
-    sigpending(&pending);
-    for (const int signal_number : {SIGINT, SIGQUIT, SIGHUP, SIGTERM}) {
-        if (sigismember(&pending, signal_number) == 1) return true;
-    }
-    return false;
-}
 
 // Moves what the player wrote beside the presentation into the current directory.
 void move_exports(const std::filesystem::path& directory, const std::string& name, std::ostream& err) {
@@ -110,24 +92,29 @@ ArtViewer player_viewer(const std::filesystem::path& player) {
     };
 }
 
-posix::Result<PlayerEnd> show_art(const std::vector<std::uint8_t>& presentation, const std::string& name,
-                                  bool in_window, std::ostream& err, const ArtViewer& viewer) {
-    const sigset_t held = ending_signals();
-    sigset_t before;
-    sigprocmask(SIG_BLOCK, &held, &before);
+namespace {
+
+// The private directory with the presentation in it, made while the signals that would end this
+// tool are held: one that comes meanwhile ends it as it would have, with nothing left behind.
+posix::Result<PrivateDirectory> directory_holding(const std::vector<std::uint8_t>& presentation,
+                                                  const std::string& name) {
+    const HeldEndingSignals held;
     posix::Result<PrivateDirectory> directory = PrivateDirectory::make("textdeck-show");
-    if (!directory) {
-        sigprocmask(SIG_SETMASK, &before, nullptr);
-        return posix::Problem{directory.problem()};
-    }
-    const std::filesystem::path file = directory.value().path() / name;
-    const posix::Result<void> written = write_file_whole(file, presentation, 0600);
-    // A signal that came meanwhile ends this tool as it would have, with nothing left behind.
-    const bool interrupted = ending_signal_pending();
+    if (!directory) return directory;
+    const posix::Result<void> written = write_file_whole(directory.value().path() / name, presentation, 0600);
+    const bool interrupted = held.pending();
     if (!written || interrupted) directory.value().remove();
-    sigprocmask(SIG_SETMASK, &before, nullptr);
     if (!written) return posix::Problem{written.problem()};
     if (interrupted) return posix::Problem{"interrupted before the player started"};
+    return directory;
+}
+
+}  // namespace
+
+posix::Result<PlayerEnd> show_art(const std::vector<std::uint8_t>& presentation, const std::string& name,
+                                  bool in_window, std::ostream& err, const ArtViewer& viewer) {
+    posix::Result<PrivateDirectory> directory = directory_holding(presentation, name);
+    if (!directory) return posix::Problem{directory.problem()};
 
     const posix::Result<PlayerEnd> ended = run_in_child([&] {
         if (::chdir(directory.value().path().c_str()) != 0) {

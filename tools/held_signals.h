@@ -1,13 +1,17 @@
 #pragma once
 
-// The signals that end a recording from outside (SIGINT, SIGQUIT, SIGHUP, SIGTERM: Ctrl-C, a
-// closed terminal, kill), held back while it runs, so that it stops where it is and takes its
-// temporary file and its progress line away first. Once it has, the signal goes through and
+// The signals that end a tool from outside (SIGINT, SIGQUIT, SIGHUP, SIGTERM: Ctrl-C, a closed
+// terminal, kill), held back while it makes something it must not leave half made (a recording,
+// show's directory), so that it takes that away first. Once it has, the signal goes through and
 // ends the program as it would have ended it at once.
 
 #include <signal.h>
 
+#include <array>
+
 namespace tools {
+
+inline constexpr std::array<int, 4> outside_ending_signals = {SIGINT, SIGQUIT, SIGHUP, SIGTERM};
 
 class HeldEndingSignals {
 public:

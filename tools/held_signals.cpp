@@ -1,17 +1,13 @@
-#include "tools/record_signals.h"
-
-#include <array>
+#include "tools/held_signals.h"
 
 namespace tools {
 
 namespace {
 
-constexpr std::array<int, 4> ending = {SIGINT, SIGQUIT, SIGHUP, SIGTERM};
-
 sigset_t ending_signals() {
     sigset_t signals;
     sigemptyset(&signals);
-    for (const int signal_number : ending) sigaddset(&signals, signal_number);
+    for (const int signal_number : outside_ending_signals) sigaddset(&signals, signal_number);
     return signals;
 }
 
@@ -27,7 +23,7 @@ HeldEndingSignals::~HeldEndingSignals() { sigprocmask(SIG_SETMASK, &previous_, n
 bool HeldEndingSignals::pending() const {
     sigset_t waiting;
     sigpending(&waiting);
-    for (const int signal_number : ending) {
+    for (const int signal_number : outside_ending_signals) {
         if (sigismember(&waiting, signal_number) == 1 && sigismember(&previous_, signal_number) == 0) return true;
     }
     return false;
