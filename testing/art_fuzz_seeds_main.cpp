@@ -9,13 +9,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "authoring/sauce.h"
 #include "console/vga_palette.h"
+#include "testing/seed_files.h"
 
 namespace {
 
@@ -177,11 +177,6 @@ Bytes icedraw() {
     return out;
 }
 
-struct Seed {
-    const char* name;
-    Bytes bytes;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -190,7 +185,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     using authoring::Sauce;
-    const std::vector<Seed> seeds = {
+    const std::vector<testing_support::SeedFile> seeds = {
         {"seed_screen_image.bin", cells_of(80)},
         {"seed_binary_text.bin", with_sauce(cells_of(40), Sauce::binary_text, 40, true)},
         {"seed_sauce.ans", with_sauce(ansi(), Sauce::character_art, 80, true)},
@@ -203,14 +198,5 @@ int main(int argc, char** argv) {
         {"seed_artworx.adf", artworx()},
         {"seed_icedraw.idf", with_sauce(icedraw(), Sauce::binary_text, 40)},
     };
-    const std::filesystem::path directory = argv[1];
-    for (const Seed& seed : seeds) {
-        std::ofstream out(directory / seed.name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(seed.bytes.data()), static_cast<std::streamsize>(seed.bytes.size()));
-        if (!out) {
-            std::fprintf(stderr, "art_fuzz_seeds: cannot write %s\n", (directory / seed.name).c_str());
-            return 1;
-        }
-    }
-    return 0;
+    return testing_support::write_seed_files("art_fuzz_seeds", argv[1], seeds);
 }

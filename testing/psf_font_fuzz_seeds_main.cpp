@@ -11,13 +11,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "console/cp437.h"
 #include "console/utf8.h"
 #include "raster/psf_font.h"
+#include "testing/seed_files.h"
 
 namespace {
 
@@ -78,11 +78,6 @@ Bytes gzipped(const Bytes& bytes) {
     return out;
 }
 
-struct Seed {
-    const char* name;
-    Bytes bytes;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,17 +87,7 @@ int main(int argc, char** argv) {
     }
     const raster::Font font = pattern_font();
     const Bytes psf1 = raster::write_psf1(font);
-    const std::vector<Seed> seeds = {
+    const std::vector<testing_support::SeedFile> seeds = {
         {"psf1.psf", psf1}, {"psf2_table.psf", psf2_with_table(font)}, {"psf1.psf.gz", gzipped(psf1)}};
-    const std::filesystem::path directory = argv[1];
-    std::filesystem::create_directories(directory);
-    for (const Seed& seed : seeds) {
-        std::ofstream out(directory / seed.name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(seed.bytes.data()), static_cast<std::streamsize>(seed.bytes.size()));
-        if (!out) {
-            std::fprintf(stderr, "psf_font_fuzz_seeds: cannot write %s\n", (directory / seed.name).c_str());
-            return 1;
-        }
-    }
-    return 0;
+    return testing_support::write_seed_files("psf_font_fuzz_seeds", argv[1], seeds);
 }
